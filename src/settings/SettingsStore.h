@@ -1,0 +1,51 @@
+// Decimal places and start values: the process-wide settings tables and the settings file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "Catalog.h"
+
+namespace zarvik {
+
+inline constexpr int kColdBlock = 0;
+inline constexpr int kHeatBlock = 1;
+
+using PrecisionTable = std::array<std::int32_t, kLastSlot + 1>;                         // [1..23]
+using StartValueTable = std::array<std::array<double, kLastInputSlot + 1>, 2>;  // [block][1..14]
+
+// The in-memory settings; zeros until LoadSettings has run.
+extern PrecisionTable Precisions;
+extern StartValueTable StartValues;
+
+// Built-in defaults, kept as texts and parsed like texts read from the file.
+extern const std::array<std::string_view, kLastSlot + 1> DefaultPrecisions;
+extern const std::array<std::array<std::string_view, kLastInputSlot + 1>, 2> DefaultStartValues;
+
+inline constexpr std::string_view kSettingsSection = "Zarvik";
+inline constexpr std::string_view kSettingsFileName = "Zarvik.ini";
+
+// The settings file could not be written; what() is "Unable to write to <full path>".
+class SettingsWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Full path of the settings file beside the running executable.
+std::filesystem::path SettingsFilePath();
+
+// Fills both tables from the settings file, each entry falling back to its built-in default.
+void LoadSettings();
+
+// Writes all 51 keys; throws SettingsWriteError and leaves the previous file whole on failure.
+void SaveSettings();
+
+// The three settings keys of a slot.
+std::string PrecisionKey(int slot);
+std::string StartValueKey(int block, int slot);
+
+}  // namespace zarvik

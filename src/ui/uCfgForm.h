@@ -1,0 +1,68 @@
+// The settings dialog "Ustawienia": start values and decimal places.
+#pragma once
+
+#include <QColor>
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+#include "Catalog.h"
+
+class QEvent;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPainter;
+class QPaintEvent;
+
+namespace zarvik {
+
+namespace Ui {
+class TCfgForm;
+}
+
+// Edits the in-memory settings (Precisions, StartValues) for one opening. Ends with Accepted after
+// "Ok" or "Zapisz" applied the values, with Rejected after "Anuluj", the close button or Escape.
+class TCfgForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TCfgForm(QWidget* parent = nullptr);
+  ~TCfgForm() override;
+
+  // Takes the list boxes into Precisions and the 28 edits into StartValues. An edit that does not
+  // convert gets the focus and a message (at most one per block); then both tables are put back as
+  // they were and the result is false.
+  bool ApplyChanges();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void DeclareFontsAndFrame();
+  void FormCreate();
+  void Paint(QPainter& canvas);
+
+  // Replaces a typed "." or "," by the current decimal separator; true when the key was replaced.
+  bool edKeyPress(QLineEdit* sender, QKeyEvent* event);
+  void lblbtnMouseEnter(QLabel* sender);
+  void lblbtnMouseLeave(QLabel* sender);
+  void lblbtnClick(QLabel* sender);
+  // Moves the selection of a one-item list box by one item per wheel step.
+  bool lbWheel(QListWidget* sender, QEvent* event);
+
+  std::unique_ptr<Ui::TCfgForm> ui;
+  // Fill colours of the painted bands.
+  QColor PanelColor;
+  QColor BarColor;
+  // [kColdBlock / kHeatBlock][input slot 1..14]
+  std::array<std::array<QLineEdit*, kLastInputSlot + 1>, 2> ValueEdits{};
+  // [slot 1..23]
+  std::array<QListWidget*, kLastSlot + 1> PrecisionLists{};
+  QLabel* pressedButton_ = nullptr;
+  int wheelRemainder_ = 0;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,47 @@
+// Number texts: the one formatter and the parsers that every window and the settings file share.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zarvik {
+
+// Significant digits of the fixed formatting: input edits and the settings dialog, result labels.
+inline constexpr int kInputPrecision = 10;
+inline constexpr int kResultPrecision = 15;
+
+// The one process-wide decimal separator of FormatFixed, FormatGeneral and ParseNumber.
+char DecimalSeparator() noexcept;
+void SetDecimalSeparator(char separator) noexcept;
+
+// Switches the decimal separator for the lifetime of the object and puts the previous one back
+// on every exit, exceptions included.
+class ScopedDecimalSeparator {
+ public:
+  explicit ScopedDecimalSeparator(char separator) noexcept;
+  ~ScopedDecimalSeparator();
+  ScopedDecimalSeparator(const ScopedDecimalSeparator&) = delete;
+  ScopedDecimalSeparator& operator=(const ScopedDecimalSeparator&) = delete;
+  ScopedDecimalSeparator(ScopedDecimalSeparator&&) = delete;
+  ScopedDecimalSeparator& operator=(ScopedDecimalSeparator&&) = delete;
+
+ private:
+  char previous_;
+};
+
+// Fixed notation with `decimals` places (clamped to 0..18); scientific notation once the integer
+// part needs more than `precision` digits. "INF", "-INF", "NAN" for the special values.
+std::string FormatFixed(double value, int precision, int decimals);
+
+// Shortest text with at most 15 significant digits, as the settings file stores start values.
+std::string FormatGeneral(double value);
+
+// Whole-text conversion with the current separator; nullopt when the text does not convert.
+std::optional<double> ParseNumber(std::string_view text);
+
+// Whole-text 32-bit integer: decimal with an optional sign, or hexadecimal after "$", "x" or "0x".
+std::optional<std::int32_t> ParseInteger(std::string_view text);
+
+}  // namespace zarvik
