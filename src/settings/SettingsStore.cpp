@@ -1,0 +1,124 @@
+// The settings tables, their built-in defaults, and loading and saving them in the settings file.
+#include "SettingsStore.h"
+
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "IniFile.h"
+#include "NumberText.h"
+#include "SettingsFileLocation.h"
+
+namespace zarvik {
+
+PrecisionTable Precisions{};
+StartValueTable StartValues{};
+
+// Entry 0 is unused.
+const std::array<std::string_view, kLastSlot + 1> DefaultPrecisions = {
+    "0",                                                         //
+    "1", "1", "2", "3", "3", "3", "0", "0", "0", "3", "3", "2",  // 1..12
+    "2", "2", "3", "3", "3", "3", "3", "2", "2", "2", "2",       // 13..23
+};
+
+const std::array<std::array<std::string_view, kLastInputSlot + 1>, 2> DefaultStartValues = {{
+    // Cold recovery: the outdoor air is hotter than the exhaust air.
+    {"0", "24", "46", "16500", "1.2", "93", "38", "76", "7000", "8760", "15", "22", "0.033", "0.1",
+     "250"},
+    // Heat recovery: the outdoor air is colder than the exhaust air.
+    {"0", "26", "-10", "16500", "1.2", "93", "38", "76", "7000", "8760", "15", "22", "0.033", "0.1",
+     "250"},
+}};
+
+namespace {
+
+std::optional<std::filesystem::path>& FolderForTesting() {
+  static std::optional<std::filesystem::path> folder;
+  return folder;
+}
+
+// The folder of the running executable, taken from the kernel's link to it and never from the
+// current directory; empty when the link cannot be read.
+std::filesystem::path ExecutableFolder() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  return executable.parent_path();
+}
+
+// Without a known folder there is no settings file: loading gives the defaults and saving fails.
+bool HasKnownFolder(const std::filesystem::path& path) { return path.has_parent_path(); }
+
+std::int32_t ReadPrecision(const IniFile& file, int slot) {
+  const std::string_view defaultText = DefaultPrecisions.at(static_cast<std::size_t>(slot));
+  const std::string text = file.Read(kSettingsSection, PrecisionKey(slot), defaultText);
+  if (const std::optional<std::int32_t> value = ParseInteger(text)) return *value;
+  return ParseInteger(defaultText).value_or(0);
+}
+
+double ReadStartValue(const IniFile& file, int block, int slot) {
+  const std::string_view defaultText =
+      DefaultStartValues.at(static_cast<std::size_t>(block)).at(static_cast<std::size_t>(slot));
+  const std::string text = file.Read(kSettingsSection, StartValueKey(block, slot), defaultText);
+  if (const std::optional<double> value = ParseNumber(text)) return *value;
+  return ParseNumber(defaultText).value_or(0.0);
+}
+
+}  // namespace
+
+void SetSettingsFolderForTesting(std::optional<std::filesystem::path> folder) {
+  FolderForTesting() = std::move(folder);
+}
+
+std::filesystem::path SettingsFilePath() {
+  const std::optional<std::filesystem::path>& testFolder = FolderForTesting();
+  const std::filesystem::path folder = testFolder ? *testFolder : ExecutableFolder();
+  return folder / kSettingsFileName;
+}
+
+std::string PrecisionKey(int slot) { return std::string(Slot(slot).key) + "Prec"; }
+
+std::string StartValueKey(int block, int slot) {
+  return std::string(Slot(slot).key) + (block == kColdBlock ? "StdValChlodu" : "StdValCiepla");
+}
+
+void LoadSettings() {
+  const ScopedDecimalSeparator point('.');
+  const std::filesystem::path path = SettingsFilePath();
+  const IniFile file(HasKnownFolder(path) ? path : std::filesystem::path());
+
+  for (int slot = 1; slot <= kLastSlot; ++slot) {
+    Precisions[static_cast<std::size_t>(slot)] = ReadPrecision(file, slot);
+  }
+  for (const int block : {kColdBlock, kHeatBlock}) {
+    for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
+      StartValues[static_cast<std::size_t>(block)][static_cast<std::size_t>(slot)] =
+          ReadStartValue(file, block, slot);
+    }
+  }
+  // Loading never writes: the file is left exactly as it was.
+}
+
+void SaveSettings() {
+  const ScopedDecimalSeparator point('.');
+  const std::filesystem::path path = SettingsFilePath();
+  const auto fail = [&path] { throw SettingsWriteError("Unable to write to " + path.string()); };
+  if (!HasKnownFolder(path)) fail();
+
+  IniFile file(path);
+  for (int slot = 1; slot <= kLastSlot; ++slot) {
+    const std::int32_t decimals = Precisions[static_cast<std::size_t>(slot)];
+    if (!file.Write(kSettingsSection, PrecisionKey(slot), std::to_string(decimals))) fail();
+  }
+  for (const int block : {kColdBlock, kHeatBlock}) {
+    for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
+      const double value =
+          StartValues[static_cast<std::size_t>(block)][static_cast<std::size_t>(slot)];
+      if (!file.Write(kSettingsSection, StartValueKey(block, slot), FormatGeneral(value))) fail();
+    }
+  }
+  // The file on disk is replaced as a whole or not at all.
+  if (!file.Flush()) fail();
+}
+
+}  // namespace zarvik
