@@ -1,0 +1,343 @@
+// Number texts: the fixed and general formatters and the strict parsers, all independent of the
+// C locale (the window toolkit sets LC_ALL from the environment, so printf and strtod may use
+// another decimal mark).
+#include "NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <system_error>
+
+namespace zarvik {
+
+namespace {
+
+char g_decimal_separator = '.';
+
+// Significant digits of the exact decimal expansion that both formatters start from.
+constexpr int kExpansionDigits = 18;
+
+// Significant digits of the general format.
+constexpr int kGeneralDigits = 15;
+
+// Decimal places FormatFixed is defined for.
+constexpr int kMaxDecimals = 18;
+
+// Significant digits a parsed mantissa keeps; every further digit only counts as "nonzero or not".
+// A double needs at most 767 significant digits to decide its rounding exactly.
+constexpr std::size_t kMaxParsedDigits = 800;
+
+// Exponent magnitude (as written) from which a text no longer converts.
+constexpr std::int64_t kExponentLimit = 5000;
+
+// The magnitude |v| = 0.d1d2d3... * 10^exponent of a finite, nonzero value.
+struct DecimalDigits {
+  std::string digits;  // significant digits, the first one nonzero
+  int exponent = 0;    // position of the decimal point relative to the first digit
+};
+
+// The decimal expansion of |value| (finite, nonzero) to 18 significant digits, rounded to nearest.
+DecimalDigits Expand(double value) {
+  std::array<char, 64> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                    std::chars_format::scientific, kExpansionDigits - 1);
+  // Form: d.ddddddddddddddddde[+-]xx
+  DecimalDigits expansion;
+  const char* p = buffer.data();
+  const char* end = result.ptr;
+  for (; p != end && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') expansion.digits.push_back(*p);
+  }
+  int power = 0;
+  if (p != end) {
+    ++p;
+    if (p != end && *p == '+') ++p;
+    std::from_chars(p, end, power);
+  }
+  expansion.exponent = power + 1;
+  return expansion;
+}
+
+// Keeps the first `keep` digits (0 <= keep <= digits.size()) and rounds them up when the first
+// dropped digit is 5 or more: ties go away from zero. A carry out of the first digit leaves the
+// single digit 1 and raises the exponent. An empty result means the value rounded to zero.
+void RoundHalfUp(DecimalDigits& number, std::size_t keep) {
+  const bool round_up = keep < number.digits.size() && number.digits[keep] >= '5';
+  number.digits.resize(keep);
+  if (!round_up) return;
+  std::size_t i = number.digits.size();
+  while (i > 0 && number.digits[i - 1] == '9') {
+    number.digits[i - 1] = '0';
+    --i;
+  }
+  if (i == 0) {
+    number.digits.insert(number.digits.begin(), '1');
+    ++number.exponent;
+  } else {
+    ++number.digits[i - 1];
+  }
+}
+
+void DropTrailingZeros(std::string& digits) {
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+}
+
+// "INF", "-INF" or "NAN" for a value that is not finite.
+std::string SpecialText(double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+// The scientific form shared by both formatters: first digit, separator and the other digits
+// when any are nonzero, then "E" and the power of ten.
+std::string ScientificText(bool negative, const DecimalDigits& number) {
+  std::string mantissa = number.digits;
+  DropTrailingZeros(mantissa);
+  std::string text;
+  if (negative) text.push_back('-');
+  text.push_back(mantissa.empty() ? '0' : mantissa.front());
+  if (mantissa.size() > 1) {
+    text.push_back(g_decimal_separator);
+    text.append(mantissa, 1, std::string::npos);
+  }
+  text.push_back('E');
+  text += std::to_string(number.exponent - 1);
+  return text;
+}
+
+std::string ZeroText(int decimals) {
+  std::string text = "0";
+  if (decimals > 0) {
+    text.push_back(g_decimal_separator);
+    text.append(static_cast<std::size_t>(decimals), '0');
+  }
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+char DecimalSeparator() noexcept { return g_decimal_separator; }
+
+void SetDecimalSeparator(char separator) noexcept { g_decimal_separator = separator; }
+
+ScopedDecimalSeparator::ScopedDecimalSeparator(char separator) noexcept
+    : previous_(g_decimal_separator) {
+  g_decimal_separator = separator;
+}
+
+ScopedDecimalSeparator::~ScopedDecimalSeparator() { g_decimal_separator = previous_; }
+
+std::string FormatFixed(double value, int precision, int decimals) {
+  if (!std::isfinite(value)) return SpecialText(value);
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  // The expansion has 18 digits, so more significant digits than that cannot be shown anyway.
+  precision = std::clamp(precision, 1, kExpansionDigits);
+  if (value == 0) return ZeroText(decimals);
+
+  DecimalDigits number = Expand(value);
+  const int keep = std::min(number.exponent + decimals, precision);
+  if (keep < 0) return ZeroText(decimals);
+  RoundHalfUp(number, static_cast<std::size_t>(keep));
+  if (number.digits.empty()) return ZeroText(decimals);
+
+  const bool negative = value < 0;
+  if (number.exponent > precision) return ScientificText(negative, number);
+
+  // Digit at position i counted from the first significant one; zeros outside the kept digits.
+  const auto digit_at = [&number](int i) {
+    return i >= 0 && i < static_cast<int>(number.digits.size())
+               ? number.digits[static_cast<std::size_t>(i)]
+               : '0';
+  };
+  std::string text;
+  if (negative) text.push_back('-');
+  if (number.exponent <= 0) {
+    text.push_back('0');
+  } else {
+    for (int i = 0; i < number.exponent; ++i) text.push_back(digit_at(i));
+  }
+  if (decimals > 0) {
+    text.push_back(g_decimal_separator);
+    for (int i = 0; i < decimals; ++i) text.push_back(digit_at(number.exponent + i));
+  }
+  return text;
+}
+
+std::string FormatGeneral(double value) {
+  if (!std::isfinite(value)) return SpecialText(value);
+  if (value == 0) return "0";
+
+  DecimalDigits number = Expand(value);
+  RoundHalfUp(number, kGeneralDigits);
+  DropTrailingZeros(number.digits);
+
+  const bool negative = value < 0;
+  if (number.exponent < -3 || number.exponent > kGeneralDigits) {
+    return ScientificText(negative, number);
+  }
+  std::string text;
+  if (negative) text.push_back('-');
+  const auto count = static_cast<int>(number.digits.size());
+  if (number.exponent <= 0) {
+    text.push_back('0');
+    text.push_back(g_decimal_separator);
+    text.append(static_cast<std::size_t>(-number.exponent), '0');
+    text += number.digits;
+  } else if (count <= number.exponent) {
+    text += number.digits;
+    text.append(static_cast<std::size_t>(number.exponent - count), '0');
+  } else {
+    text.append(number.digits, 0, static_cast<std::size_t>(number.exponent));
+    text.push_back(g_decimal_separator);
+    text.append(number.digits, static_cast<std::size_t>(number.exponent), std::string::npos);
+  }
+  return text;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  const char separator = g_decimal_separator;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+
+  // The mantissa's value is significant * 10^scale; digits past the cap only leave a sticky mark.
+  std::string significant;
+  std::int64_t scale = 0;
+  bool sticky = false;
+  bool mantissa_present = false;
+  const auto take_digit = [&](char c, bool fraction) {
+    if (significant.empty() && c == '0') {
+      if (fraction) --scale;
+    } else if (significant.size() < kMaxParsedDigits) {
+      significant.push_back(c);
+      if (fraction) --scale;
+    } else {
+      if (c != '0') sticky = true;
+      if (!fraction) ++scale;
+    }
+  };
+  for (; i < n && IsDigit(text[i]); ++i) {
+    take_digit(text[i], false);
+    mantissa_present = true;
+  }
+  if (i < n && text[i] == separator) {
+    mantissa_present = true;
+    ++i;
+    for (; i < n && IsDigit(text[i]); ++i) take_digit(text[i], true);
+  }
+  if (!mantissa_present) return std::nullopt;
+
+  std::int64_t exponent = 0;
+  if (i < n && (text[i] == 'E' || text[i] == 'e')) {
+    ++i;
+    bool exponent_negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+      exponent_negative = text[i] == '-';
+      ++i;
+    }
+    for (; i < n && IsDigit(text[i]); ++i) {
+      // Saturates: any exponent past the limit is rejected anyway.
+      if (exponent < kExponentLimit) exponent = exponent * 10 + (text[i] - '0');
+    }
+    if (exponent >= kExponentLimit) return std::nullopt;
+    if (exponent_negative) exponent = -exponent;
+  }
+
+  while (i < n && text[i] == ' ') ++i;
+  if (i != n) return std::nullopt;
+
+  const double zero = negative ? -0.0 : 0.0;
+  if (significant.empty()) return zero;
+  if (sticky) {
+    // A nonzero digit far behind the kept ones: enough to break a tie the right way.
+    significant.push_back('1');
+    --scale;
+  }
+  const std::int64_t power = scale + exponent;
+  // The value lies in [10^(magnitude-1), 10^magnitude).
+  const std::int64_t magnitude = static_cast<std::int64_t>(significant.size()) + power;
+  if (magnitude > 310) return std::nullopt;
+  if (magnitude < -330) return zero;
+
+  std::string canonical = significant;
+  canonical.push_back('e');
+  canonical += std::to_string(power);
+  double result = 0;
+  const auto [end, error] =
+      std::from_chars(canonical.data(), canonical.data() + canonical.size(), result);
+  if (error == std::errc::result_out_of_range) {
+    if (magnitude > 0) return std::nullopt;
+    return zero;
+  }
+  if (error != std::errc() || end != canonical.data() + canonical.size() ||
+      !std::isfinite(result)) {
+    return std::nullopt;
+  }
+  return negative ? -result : result;
+}
+
+std::optional<std::int32_t> ParseInteger(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  if (i == n) return std::nullopt;
+
+  // Hexadecimal after "$", "x", "X", "0x" or "0X": one to eight digits, a 32-bit pattern.
+  std::size_t hex_start = 0;
+  bool hexadecimal = false;
+  if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
+    hexadecimal = true;
+    hex_start = i + 1;
+  } else if (text[i] == '0' && i + 1 < n && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    hexadecimal = true;
+    hex_start = i + 2;
+  }
+  if (hexadecimal) {
+    const std::size_t count = n - hex_start;
+    if (count < 1 || count > 8) return std::nullopt;
+    std::uint32_t pattern = 0;
+    for (std::size_t j = hex_start; j < n; ++j) {
+      const int digit = HexDigitValue(text[j]);
+      if (digit < 0) return std::nullopt;
+      pattern = (pattern << 4) | static_cast<std::uint32_t>(digit);
+    }
+    return static_cast<std::int32_t>(pattern);
+  }
+
+  bool negative = false;
+  if (text[i] == '+' || text[i] == '-') {
+    negative = text[i] == '-';
+    ++i;
+  }
+  if (i == n) return std::nullopt;
+  // Saturates just past the range, so any number of digits is safe.
+  constexpr std::int64_t kLimit = std::int64_t{1} << 31;
+  std::int64_t magnitude = 0;
+  for (; i < n; ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    if (magnitude <= kLimit) magnitude = magnitude * 10 + (text[i] - '0');
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value < -kLimit || value > kLimit - 1) return std::nullopt;
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace zarvik
