@@ -10,6 +10,7 @@ packages=(
   fonts-liberation                       # metric-compatible window fonts
   libgtest-dev                           # core unit tests
   xvfb xauth                             # tests on a real X server
+  desktop-file-utils appstream dpkg-dev  # checks of the desktop entry, metainfo and .deb
 )
 packages+=("$@")
 

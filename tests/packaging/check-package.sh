@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the .deb and the portable .tar.gz, checks their contents, dependencies and desktop files,
+# and starts the installed program once from a scratch root under the offscreen platform.
+set -euo pipefail
+build_dir=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build_dir" && cpack -G "DEB;TGZ" -B "$scratch/out" > "$scratch/cpack.log" 2>&1) ||
+  { cat "$scratch/cpack.log"; fail "cpack"; }
+deb=$(ls "$scratch"/out/*.deb)
+tgz=$(ls "$scratch"/out/*-portable.tar.gz)
+
+info=$(dpkg-deb -I "$deb")
+depends=$(sed -n 's/^ Depends: //p' <<< "$info")
+echo "Depends: $depends"
+for need in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
+  grep -q "$need" <<< "$depends" || fail "the .deb does not depend on $need"
+done
+
+contents=$(dpkg-deb -c "$deb")
+for path in ./usr/bin/zarvik \
+            ./usr/share/applications/org.zarvik.Zarvik.desktop \
+            ./usr/share/metainfo/org.zarvik.Zarvik.metainfo.xml \
+            ./usr/share/icons/hicolor/scalable/apps/org.zarvik.Zarvik.svg \
+            ./usr/share/icons/hicolor/48x48/apps/org.zarvik.Zarvik.png; do
+  grep -q " $path\$" <<< "$contents" || fail "the .deb lacks $path"
+done
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/org.zarvik.Zarvik.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.zarvik.Zarvik.metainfo.xml" ||
+  fail "metainfo"
+
+tar -tzf "$tgz" | grep -q '/bin/zarvik$' || fail "the portable archive lacks bin/zarvik"
+
+# The installed program must start and keep running (it has no way to quit by itself): a timeout
+# (exit 124) is success, any other end is a crash or an error.
+set +e
+QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/zarvik"
+rc=$?
+set -e
+[ "$rc" -eq 124 ] || fail "the installed program ended with $rc"
+[ ! -e "$root/usr/bin/Zarvik.ini" ] || fail "starting created a settings file"
+echo "package checks passed"
