@@ -1,0 +1,48 @@
+// Shared by the start-up probes: report the moment the first frame of a window has been painted.
+#pragma once
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace zarvik::bench {
+
+// Prints "<realtime ns> <peak RSS KiB>" once the window's first paint has been handled, then quits.
+class FirstFrameProbe : public QObject {
+ public:
+  explicit FirstFrameProbe(QWidget& window) : window_(window) { window.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &window_ && event->type() == QEvent::Paint && !seen_) {
+      seen_ = true;
+      // Let the paint (and the children painted with it) finish before reading the clock.
+      QMetaObject::invokeMethod(
+          this,
+          [] {
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("%lld %ld\n",
+                        static_cast<long long>(
+                            std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
+                        usage.ru_maxrss);
+            std::fflush(stdout);
+            QApplication::exit(0);
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  bool seen_ = false;
+};
+
+}  // namespace zarvik::bench

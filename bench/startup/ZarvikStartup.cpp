@@ -1,0 +1,16 @@
+// Start-up probe of the program: the same steps as main, then the first painted frame.
+#include "FirstFrame.h"
+#include "FontSupport.h"
+#include "NumberText.h"
+#include "uZarvikForm.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  zarvik::InstallFontSubstitutes();
+  zarvik::SetDecimalSeparator(',');
+  QApplication::setApplicationDisplayName(QStringLiteral("Zarvik energii"));
+  zarvik::TZarvikForm form;
+  zarvik::bench::FirstFrameProbe probe(form);
+  form.show();
+  return QApplication::exec();
+}
