@@ -10,7 +10,7 @@
 #include "Catalog.h"
 
 class QEvent;
-class QKeyEvent;
+class QChar;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -18,6 +18,8 @@ class QPainter;
 class QPaintEvent;
 
 namespace zarvik {
+
+class DecimalKeyFilter;
 
 namespace Ui {
 class TCfgForm;
@@ -41,12 +43,12 @@ class TCfgForm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void DeclareFontsAndFrame();
+  void DeclareFormDetails();
   void FormCreate();
   void Paint(QPainter& canvas);
 
-  // Replaces a typed "." or "," by the current decimal separator; true when the key was replaced.
-  bool edKeyPress(QLineEdit* sender, QKeyEvent* event);
+  // A typed "." or "," becomes the current decimal separator; other keys pass unchanged.
+  void edKeyPress(QObject* sender, QChar& key);
   void lblbtnMouseEnter(QLabel* sender);
   void lblbtnMouseLeave(QLabel* sender);
   void lblbtnClick(QLabel* sender);
@@ -61,8 +63,9 @@ class TCfgForm : public QDialog {
   std::array<std::array<QLineEdit*, kLastInputSlot + 1>, 2> ValueEdits{};
   // [slot 1..23]
   std::array<QListWidget*, kLastSlot + 1> PrecisionLists{};
-  QLabel* pressedButton_ = nullptr;
-  int wheelRemainder_ = 0;
+  DecimalKeyFilter* keyFilter = nullptr;
+  QLabel* pressedButton = nullptr;
+  int wheelRemainder = 0;
 };
 
 }  // namespace zarvik
