@@ -1,0 +1,16 @@
+// Program entry: the decimal separator, the application title, the main window, the event loop.
+#include <QApplication>
+
+#include "FontSupport.h"
+#include "NumberText.h"
+#include "uZarvikForm.h"
+
+int main(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  zarvik::InstallFontSubstitutes();
+  zarvik::SetDecimalSeparator(',');
+  QApplication::setApplicationDisplayName(QStringLiteral("Zarvik energii"));
+  zarvik::TZarvikForm form;  // its creation loads the settings and computes the first results
+  form.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,39 @@
+#include "FontSupport.h"
+
+#include <QWidget>
+
+namespace zarvik {
+
+namespace {
+constexpr const char* kPixelSizeProperty = "pixelSize";
+
+void ApplyPixelSize(QWidget* widget) {
+  bool ok = false;
+  const int pixels = widget->property(kPixelSizeProperty).toInt(&ok);
+  if (!ok || pixels <= 0) return;
+  QFont font = widget->font();
+  font.setPixelSize(pixels);
+  widget->setFont(font);
+}
+}  // namespace
+
+void InstallFontSubstitutes() {
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+}
+
+void ApplyPixelSizes(QWidget* root) {
+  // The root first: children resolve the attributes they do not set against its font.
+  ApplyPixelSize(root);
+  const auto children = root->findChildren<QWidget*>();
+  for (QWidget* child : children) ApplyPixelSize(child);
+}
+
+QFont PixelFont(const QString& family, int pixelSize, bool bold) {
+  QFont font(family);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,24 @@
+// Fonts of the windows: stand-ins for the Windows families and the pixel sizes the forms declare.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QWidget;
+
+namespace zarvik {
+
+// Maps "MS Sans Serif" and "Times New Roman" to the metric-compatible Liberation families, so that
+// texts keep the widths the fixed-size labels were laid out for. Call once after the application
+// object exists and before any window is created.
+void InstallFontSubstitutes();
+
+// Gives `root` and every descendant that carries the dynamic property "pixelSize" (an int, set in
+// the .ui file) that character height in pixels; other font attributes stay as declared. Pixel
+// sizes follow the device pixel ratio and ignore the screen's dots per inch.
+void ApplyPixelSizes(QWidget* root);
+
+// A font of `family` with a character height of `pixelSize` pixels.
+QFont PixelFont(const QString& family, int pixelSize, bool bold);
+
+}  // namespace zarvik

@@ -1,0 +1,434 @@
+#include "uZarvikForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBitmap>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+
+#include "DecimalKeyFilter.h"
+#include "ErrorReporter.h"
+#include "FontSupport.h"
+#include "NumberText.h"
+#include "SettingsStore.h"
+#include "SystemCommand.h"
+#include "UnitStandards.h"
+#include "uCfgForm.h"
+#include "ui_uZarvikForm.h"
+
+namespace zarvik {
+
+namespace {
+
+// Colour key of the brand text: the pixels of the letters are not part of the window.
+const QColor kKeyColor(0x56, 0x34, 0x12);
+
+const QString kSerif = QStringLiteral("Times New Roman");
+const QString kBrandText = QStringLiteral("KALMERON");
+constexpr QPoint kBrandPos(3, 3);
+constexpr int kBrandPixels = 32;  // 24 pt at 96 dpi
+constexpr int kTitlePixels = 19;  // 14 pt
+constexpr int kBarPixels = 15;    // 11 pt
+
+// Painted regions as (left, top, right, bottom), right and bottom exclusive.
+struct Band {
+  int left, top, right, bottom;
+};
+constexpr std::array<Band, 5> kPanelBands{{
+    {0, 0, 600, 41},      // header band
+    {0, 60, 200, 237},    // input panel 1
+    {200, 60, 400, 237},  // input panel 2
+    {400, 60, 600, 237},  // input panel 3
+    {0, 257, 600, 380},   // results panel
+}};
+constexpr std::array<Band, 3> kBarBands{{
+    {0, 41, 600, 60},    // upper bar
+    {0, 237, 600, 257},  // middle bar
+    {0, 380, 600, 400},  // bottom bar
+}};
+
+// The controls that only cold recovery shows, in the order they are shown and hidden.
+constexpr std::array<const char*, 18> kColdOnlyControls{
+    "lblINaw", "edINaw", "cbINaw", "lblIZew", "edIZew", "cbIZew", "lblTOdz", "lblTOdzI", "lblQr",
+    "lblQrI",  "lblCR",  "lblCRI", "lblE1",   "edE1",   "cbE1",   "lblE3",   "edE3",     "cbE3"};
+
+QFont BrandFont() {
+  QFont font = PixelFont(kSerif, kBrandPixels, true);
+  // Solid glyphs: every stroke pixel is exactly the key colour and exactly a hole of the shape.
+  font.setStyleStrategy(QFont::NoAntialias);
+  return font;
+}
+
+// Draws a filled rectangle with a one-pixel outline in the current pen colour.
+void DrawBand(QPainter& canvas, const Band& band, const QColor& fill) {
+  const QRect area(band.left, band.top, band.right - band.left, band.bottom - band.top);
+  canvas.fillRect(area, fill);
+  canvas.setBrush(Qt::NoBrush);
+  canvas.drawRect(area.adjusted(0, 0, -1, -1));
+}
+
+// Draws `text` with the top left of its cell at `pos` on an opaque background.
+void DrawCellText(QPainter& canvas, QPoint pos, const QString& text, const QColor& color,
+                  const QColor& background) {
+  canvas.setPen(color);
+  canvas.setBackgroundMode(Qt::OpaqueMode);
+  canvas.setBackground(background);
+  canvas.drawText(pos + QPoint(0, canvas.fontMetrics().ascent()), text);
+  canvas.setBackgroundMode(Qt::TransparentMode);
+}
+
+int Tag(const QObject* control) { return control->property("tag").toInt(); }
+
+QString ToQString(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+TZarvikForm::TZarvikForm(QWidget* parent) : QWidget(parent), ui(new ::Ui::ZarvikForm) {
+  ui->setupUi(this);
+  // A normal top-level window rather than a tool window: on Linux a tool window may be left out
+  // of the task bar, and this is the program's only main window. Close and minimise buttons, no
+  // maximise; the fixed size makes the frame non-resizable. The geometry is the client area.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setGeometry(300, 200, 600, 400);
+  setFixedSize(600, 400);
+  ApplyPixelSizes(this);
+  ConnectControls();
+  FormCreate();
+  UpdateWindowShape();
+}
+
+TZarvikForm::~TZarvikForm() { FormDestroy(); }
+
+void TZarvikForm::ConnectControls() {
+  keyFilter =
+      new DecimalKeyFilter([this](QObject* sender, QChar& key) { edKeyPress(sender, key); }, this);
+  keyFilter->Watch(ui->edTWew);
+  const auto edits = findChildren<QLineEdit*>();
+  for (QLineEdit* edit : edits) {
+    const int n = Tag(edit);
+    if (IsInputSlot(n) && Slot(n).changeHandled)
+      connect(edit, &QLineEdit::textChanged, this, [this, edit] { edParamChange(edit); });
+    // The edits keep their own menu; the window-menu entries are appended to it.
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
+      std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+      ShowWindowMenu(*menu, edit->mapToGlobal(pos));
+    });
+  }
+  const auto boxes = findChildren<QComboBox*>();
+  for (QComboBox* box : boxes)
+    connect(box, &QComboBox::activated, this, [this, box] { cbJednChange(box); });
+  for (QCheckBox* box : {ui->cbOdzyskChlodu, ui->cbOdzyskCiepla, ui->cbISO, ui->cbIP})
+    connect(box, &QCheckBox::toggled, this, [this, box] { cbOdzStdClick(box); });
+}
+
+void TZarvikForm::FormCreate() {
+  // 1. The settings entry of the window menu.
+  actConfigure = new QAction(QStringLiteral("&Konfiguracia parametrów programu ..."), this);
+  actConfigure->setObjectName(QStringLiteral("actConfigure"));
+  connect(actConfigure, &QAction::triggered, this, [] {
+    QCoreApplication::postEvent(QCoreApplication::instance(),
+                                new SystemCommandEvent(kSystemCommandMessage, cmConfigure));
+  });
+  // 2. The application-wide message hook.
+  qApp->installEventFilter(this);
+  // 3. Input edits and unit drop-downs by slot.
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    ValueControls[n] = findChild<QLineEdit*>(ToQString(Slot(n).valueControlName));
+    UnitBoxes[n] = findChild<QComboBox*>(ToQString(Slot(n).unitBoxName));
+    Q_ASSERT(ValueControls[n] && UnitBoxes[n]);
+  }
+  // 4. The quantity objects.
+  Slots = CreateSlots();
+  // 5. Result labels by slot.
+  for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
+    ValueControls[n] = findChild<QLabel*>(ToQString(Slot(n).valueControlName));
+    Q_ASSERT(ValueControls[n]);
+  }
+  // 6. Mode colours, index 0 heat recovery, index 1 cold recovery.
+  PanelColors = {QColor(255, 128, 0), QColor(0, 128, 255)};
+  BarColors = {QColor(255, 192, 0), QColor(64, 192, 255)};
+  // 7.-9. Settings, then the start mode; its cascade leaves the first results in place.
+  LoadSettings();
+  SetRecoveryMode(true);
+  ApplyModeLayout();
+}
+
+void TZarvikForm::FormDestroy() {
+  qApp->removeEventFilter(this);
+  // No handler may run on freed slots while the controls are being destroyed.
+  const auto children = findChildren<QObject*>();
+  for (QObject* child : children) disconnect(child, nullptr, this, nullptr);
+  for (int n = kLastSlot; n >= kFirstResultSlot; --n) Slots[n].reset();
+  for (int n = kLastInputSlot; n >= kFirstInputSlot; --n) Slots[n].reset();
+}
+
+// The window's shape leaves out the glyphs of the brand text, drawn with the font and at the
+// position Paint uses, so that the letters are holes through which the screen beneath shows.
+// A shape works on any X server; a translucent window would need a compositor.
+void TZarvikForm::UpdateWindowShape() {
+  QBitmap shape(size());
+  shape.fill(Qt::color1);
+  {
+    QPainter canvas(&shape);
+    canvas.setFont(BrandFont());
+    canvas.setPen(Qt::color0);
+    canvas.drawText(kBrandPos + QPoint(0, canvas.fontMetrics().ascent()), kBrandText);
+  }
+  setMask(shape);
+}
+
+void TZarvikForm::paintEvent(QPaintEvent* /*event*/) {
+  QPainter canvas(this);
+  Paint(canvas);
+}
+
+void TZarvikForm::Paint(QPainter& canvas) {
+  const auto mode = static_cast<std::size_t>(ColdRecovery);
+  const QColor panel = PanelColors[mode];
+  const QColor bar = BarColors[mode];
+  canvas.setPen(Qt::black);
+  for (const Band& band : kPanelBands) DrawBand(canvas, band, panel);
+
+  canvas.setFont(BrandFont());
+  DrawCellText(canvas, kBrandPos, kBrandText, kKeyColor, panel);
+  canvas.setFont(PixelFont(kSerif, kTitlePixels, true));
+  DrawCellText(canvas, QPoint(220, 16),
+               ColdRecovery ? QStringLiteral("Opłacalność zastosowania odzysku chłodu")
+                            : QStringLiteral("Opłacalność zastosowania odzysku ciepła"),
+               Qt::black, panel);
+
+  canvas.setPen(Qt::black);
+  for (const Band& band : kBarBands) DrawBand(canvas, band, bar);
+  canvas.setFont(PixelFont(kSerif, kBarPixels, true));
+  DrawCellText(canvas, QPoint(5, 42), QStringLiteral("Z M I E N N E"), Qt::black, bar);
+  DrawCellText(canvas, QPoint(5, 238), QStringLiteral("W Y N I K I"), Qt::black, bar);
+}
+
+// Linux task-bar entries have no window menu, so the window offers it on a right click and on
+// the keyboard's menu key, wherever the controls themselves have no menu of their own.
+void TZarvikForm::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu;
+  menu.addAction(QStringLiteral("Mi&nimalizuj"), this, &QWidget::showMinimized);
+  menu.addAction(QStringLiteral("&Zamknij"), this, &QWidget::close);
+  ShowWindowMenu(menu, event->globalPos());
+}
+
+void TZarvikForm::ShowWindowMenu(QMenu& menu, const QPoint& globalPos) {
+  menu.setObjectName(QStringLiteral("WindowMenu"));
+  menu.addSeparator();
+  menu.addAction(actConfigure);
+  menu.exec(globalPos);
+}
+
+bool TZarvikForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched->parent() == this && Tag(watched) != 0 &&
+      (qobject_cast<QLineEdit*>(watched) || qobject_cast<QComboBox*>(watched) ||
+       qobject_cast<QCheckBox*>(watched)))
+    edWhenFocus(watched);
+  AppMessage(event);
+  return false;  // every event goes on to its normal processing
+}
+
+void TZarvikForm::AppMessage(QEvent* event) {
+  if (event->type() != SystemCommandEvent::EventType()) return;
+  const auto* command = static_cast<SystemCommandEvent*>(event);
+  if (command->Message == kSystemCommandMessage && command->Param == cmConfigure)
+    ShowSettingsDialog();
+}
+
+void TZarvikForm::ShowSettingsDialog() {
+  if (CfgForm != nullptr) return;  // one dialog at a time
+  QPointer<TCfgForm> dialog = new TCfgForm(nullptr);
+  CfgForm = dialog;
+  dialog->hide();
+  const int result = dialog->exec();
+  if (result != QDialog::Rejected) {
+    LoadStartValues();
+    Recalculate();
+  }
+  delete dialog.data();
+  CfgForm = nullptr;
+}
+
+void TZarvikForm::edWhenFocus(QObject* /*sender*/) {
+  // Entering a control changes no value.
+}
+
+void TZarvikForm::edKeyPress(QObject* /*sender*/, QChar& key) { key = DecimalKey(key); }
+
+bool TZarvikForm::IPStandard() const { return ui->cbIP->isChecked(); }
+
+void TZarvikForm::SetValueText(int slot, const QString& text) {
+  QWidget* control = ValueControls[static_cast<std::size_t>(slot)];
+  if (auto* edit = qobject_cast<QLineEdit*>(control))
+    edit->setText(text);
+  else if (auto* label = qobject_cast<QLabel*>(control))
+    label->setText(text);
+}
+
+// Writes the slot's value in its current unit into its edit; a changed text is read back at
+// once by the edit's change handling.
+void TZarvikForm::ShowInput(int slot) {
+  const int decimals = Precisions[static_cast<std::size_t>(slot)];
+  SetValueText(slot,
+               QString::fromStdString(FormatFixed(Slots[static_cast<std::size_t>(slot)]->GetValue(),
+                                                  kInputPrecision, decimals)));
+}
+
+void TZarvikForm::edParamChange(QObject* sender) {
+  auto* edit = qobject_cast<QLineEdit*>(sender);
+  const int n = sender != nullptr ? Tag(sender) : 0;
+  if (edit != nullptr && IsInputSlot(n)) {
+    const auto value = ParseNumber(edit->text().toStdString());
+    Slots[static_cast<std::size_t>(n)]->SetValue(value.value_or(0.0));
+    DeriveE1(Slots);
+    ShowInput(12);
+  }
+  Recalculate();
+}
+
+void TZarvikForm::Recalculate() {
+  QPalette palette = ui->lblC3->palette();
+  Verdict verdict = Verdict::Results;
+  try {
+    verdict = Calculate(Slots, ColdRecovery);
+  } catch (const std::exception& error) {
+    // The checks had passed: the headline is black again, no label is rewritten.
+    palette.setColor(QPalette::WindowText, Qt::black);
+    ui->lblC3->setPalette(palette);
+    ReportApplicationError(QString::fromUtf8(error.what()));
+    emit Recalculated();
+    return;
+  }
+  if (verdict == Verdict::Results) {
+    palette.setColor(QPalette::WindowText, Qt::black);
+    ui->lblC3->setPalette(palette);
+    for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
+      const auto index = static_cast<std::size_t>(n);
+      SetValueText(n, QString::fromStdString(ResultText(*Slots[index], Precisions[index])));
+    }
+  } else {
+    palette.setColor(QPalette::WindowText, Qt::red);
+    ui->lblC3->setPalette(palette);
+    ui->lblC3->setText(ToQString(CorrectionMessage(verdict)));
+    for (int n = kFirstResultSlot; n < kLastSlot; ++n) SetValueText(n, QString());
+  }
+  emit Recalculated();
+}
+
+void TZarvikForm::ApplyUnitStandard() {
+  const UnitStandard standard = IPStandard() ? UnitStandard::IP : UnitStandard::ISO;
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    const auto index = static_cast<std::size_t>(n);
+    QComboBox* box = UnitBoxes[index];
+    TMetricClass& slot = *Slots[index];
+    box->clear();
+    const std::string_view mask = UnitMasks[index][static_cast<std::size_t>(standard)];
+    for (std::size_t k = 0; k < mask.size(); ++k) {
+      if (mask[k] != '1') continue;
+      slot.UnitIndex = static_cast<std::int32_t>(k);
+      box->addItem(ToQString(slot.UnitName()));
+    }
+    const int item = DefaultItem(n, standard);
+    box->setCurrentIndex(item);
+    slot.UnitIndex = UnitIndexForItem(n, item, standard);
+    ShowInput(n);
+  }
+}
+
+void TZarvikForm::cbJednChange(QObject* sender) {
+  auto* box = qobject_cast<QComboBox*>(sender);
+  const int n = sender != nullptr ? Tag(sender) : 0;
+  if (box == nullptr || !IsInputSlot(n)) {
+    Recalculate();
+    return;
+  }
+  const int partner = CoupledPartner(n);
+  if (partner != 0) {
+    QComboBox* partnerBox = UnitBoxes[static_cast<std::size_t>(partner)];
+    if (partnerBox->currentIndex() != box->currentIndex()) {
+      partnerBox->setCurrentIndex(box->currentIndex());
+      cbJednChange(partnerBox);
+    }
+  }
+  const UnitStandard standard = IPStandard() ? UnitStandard::IP : UnitStandard::ISO;
+  Slots[static_cast<std::size_t>(n)]->UnitIndex =
+      UnitIndexForItem(n, box->currentIndex(), standard);
+  ShowInput(n);
+  Recalculate();
+}
+
+void TZarvikForm::cbOdzStdClick(QObject* sender) {
+  if (qobject_cast<QCheckBox*>(sender) == nullptr) return;
+  switch (Tag(sender)) {
+    case 1:
+      ui->cbOdzyskCiepla->setChecked(!ui->cbOdzyskChlodu->isChecked());
+      SetRecoveryMode(ui->cbOdzyskChlodu->isChecked());
+      break;
+    case 2:
+      ui->cbOdzyskChlodu->setChecked(!ui->cbOdzyskCiepla->isChecked());
+      SetRecoveryMode(ui->cbOdzyskChlodu->isChecked());
+      break;
+    case 3:
+      ui->cbIP->setChecked(!ui->cbISO->isChecked());
+      ApplyUnitStandard();
+      break;
+    case 4:
+      ui->cbISO->setChecked(!ui->cbIP->isChecked());
+      ApplyUnitStandard();
+      break;
+    default:
+      break;
+  }
+}
+
+void TZarvikForm::SetRecoveryMode(bool cold) {
+  if (cold == ColdRecovery) return;
+  ColdRecovery = cold;
+  ApplyModeLayout();
+  ApplyUnitStandard();
+  LoadStartValues();
+  repaint();
+}
+
+void TZarvikForm::ApplyModeLayout() {
+  const QColor bar = BarColors[static_cast<std::size_t>(ColdRecovery)];
+  for (QCheckBox* box : {ui->cbOdzyskChlodu, ui->cbOdzyskCiepla, ui->cbISO, ui->cbIP}) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, bar);
+    palette.setColor(QPalette::Button, bar);  // a button's own background role
+    box->setPalette(palette);
+  }
+  setWindowTitle(ColdRecovery ? QStringLiteral("Zarvik energii chłodu")
+                              : QStringLiteral("Zarvik energii ciepła"));
+  for (const char* name : kColdOnlyControls) {
+    if (QWidget* control = findChild<QWidget*>(QLatin1String(name)))
+      control->setVisible(ColdRecovery);
+  }
+}
+
+void TZarvikForm::LoadStartValues() {
+  const auto& block = StartValues[ColdRecovery ? kColdBlock : kHeatBlock];
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    const auto index = static_cast<std::size_t>(n);
+    TMetricClass& slot = *Slots[index];
+    const std::int32_t unit = slot.UnitIndex;
+    slot.UnitIndex = 0;
+    slot.SetValue(block[index]);
+    slot.UnitIndex = unit;
+    ShowInput(n);
+  }
+}
+
+}  // namespace zarvik
