@@ -1,0 +1,93 @@
+// Shared fixture pieces of the window tests: a clean process state and a guard against dialogs.
+#include "UiTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+
+#include "FontSupport.h"
+#include "NumberText.h"
+#include "SettingsFileLocation.h"
+
+namespace zarvik::testing {
+
+FreshProgramState::FreshProgramState() {
+  SetSettingsFolderForTesting(std::filesystem::path(folder_.path().toStdString()));
+  SetDecimalSeparator(',');
+  InstallFontSubstitutes();
+  QApplication::setApplicationDisplayName(QStringLiteral("Zarvik energii"));
+}
+
+FreshProgramState::~FreshProgramState() {
+  SetSettingsFolderForTesting(std::nullopt);
+  SetDecimalSeparator(',');
+}
+
+void FreshProgramState::WriteSettings(const QList<std::pair<QString, QString>>& keys) const {
+  QFile file(folder_.filePath(QStringLiteral("Zarvik.ini")));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write Zarvik.ini");
+  QByteArray text = "[Zarvik]\n";
+  for (const auto& [key, value] : keys) text += (key + QLatin1Char('=') + value).toUtf8() + '\n';
+  file.write(text);
+}
+
+ModalDialogWatch::ModalDialogWatch() { qApp->installEventFilter(this); }
+
+ModalDialogWatch::~ModalDialogWatch() { qApp->removeEventFilter(this); }
+
+void ModalDialogWatch::Expect(Handler handler) {
+  expecting_ = true;
+  handler_ = handler ? std::move(handler) : Handler(&ClickFirstButtonOrReject);
+}
+
+void ModalDialogWatch::StopExpecting() {
+  expecting_ = false;
+  handler_ = {};
+}
+
+void ModalDialogWatch::ClickFirstButtonOrReject(QDialog* dialog) {
+  if (auto* box = qobject_cast<QMessageBox*>(dialog); box && !box->buttons().isEmpty()) {
+    QAbstractButton* button = box->buttons().constFirst();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  } else {
+    dialog->reject();
+  }
+}
+
+bool ModalDialogWatch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::Show) return false;
+  auto* dialog = qobject_cast<QDialog*>(watched);
+  if (dialog == nullptr || !dialog->isModal()) return false;
+
+  SeenDialog seen{QString::fromLatin1(dialog->metaObject()->className()),
+                  dialog->objectName(),
+                  dialog->windowTitle(),
+                  {},
+                  QMessageBox::NoIcon,
+                  {}};
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+    seen.text = box->text();
+    seen.icon = box->icon();
+    for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
+  }
+  seen_ << seen;
+
+  Handler handler = handler_;
+  if (!expecting_) {
+    ++unexpected_;
+    QTest::qFail(qPrintable(QStringLiteral("unexpected modal dialog %1 \"%2\": %3")
+                                .arg(seen.className, seen.title, seen.text)),
+                 __FILE__, __LINE__);
+    handler = &ClickFirstButtonOrReject;
+  }
+  // Handled once the dialog's own event loop is running.
+  QPointer<QDialog> guarded(dialog);
+  QTimer::singleShot(0, dialog, [guarded, handler] {
+    if (guarded && guarded->isVisible()) handler(guarded);
+  });
+  return false;
+}
+
+}  // namespace zarvik::testing
