@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "Accessibility.h"
 #include "DecimalKeyFilter.h"
 #include "ErrorReporter.h"
 #include "FontSupport.h"
@@ -106,8 +107,8 @@ TCfgForm::TCfgForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::T
 TCfgForm::~TCfgForm() = default;
 
 // What the .ui format cannot express: character heights in pixels, the tool-window frame with
-// only a close button, the window's screen position, the one-item list rows, the event bindings
-// and the focus at opening.
+// only a close button, the window's screen position, the one-item list rows, the event bindings,
+// the names a screen reader speaks and the focus at opening.
 void TCfgForm::DeclareFormDetails() {
   ApplyPixelSizes(this);
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -125,6 +126,7 @@ void TCfgForm::DeclareFormDetails() {
   for (auto* edit : findChildren<QLineEdit*>()) {
     keyFilter->Watch(edit);
   }
+  NameSettingsDialogControls(*this);
   ui->edTWewChlodu->setFocus();
 }
 

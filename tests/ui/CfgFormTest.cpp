@@ -2,6 +2,7 @@
 // buttons.
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -153,6 +154,8 @@ class CfgFormTest : public QObject {
   void cancelCloseButtonAndEscapeChangeNothing();
   void hoveringAButtonLightensItAndLeavingMakesItRegular_data();
   void hoveringAButtonLightensItAndLeavingMakesItRegular();
+  void labelButtonsArePressedThroughAssistiveTechnology_data();
+  void labelButtonsArePressedThroughAssistiveTechnology();
   void paintDrawsTheBandsWithBlackOutlines_data();
   void paintDrawsTheBandsWithBlackOutlines();
   void paintWritesTheTitlesInTheWindowTextColour_data();
@@ -861,6 +864,34 @@ void CfgFormTest::hoveringAButtonLightensItAndLeavingMakesItRegular() {
   QCOMPARE(background(), lit);
   QVERIFY(label->font().bold());
   QCOMPARE(label->font().pixelSize(), 16);
+}
+
+// Keyboard users cannot reach the label buttons; a screen reader offers them as buttons.
+void CfgFormTest::labelButtonsArePressedThroughAssistiveTechnology_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<int>("result");
+  QTest::newRow("Ok") << "lblOk"
+                      << "Ok" << int(QDialog::Accepted);
+  QTest::newRow("Anuluj") << "lblCancel"
+                          << "Anuluj" << int(QDialog::Rejected);
+}
+
+void CfgFormTest::labelButtonsArePressedThroughAssistiveTechnology() {
+  QFETCH(QString, button);
+  QFETCH(QString, name);
+  QFETCH(int, result);
+  TCfgForm& dialog = OpenDialog();
+  QAccessibleInterface* access = QAccessible::queryAccessibleInterface(Find<QLabel>(button));
+  QVERIFY(access != nullptr);
+  QCOMPARE(access->role(), QAccessible::Button);
+  QCOMPARE(access->text(QAccessible::Name), name);
+  QVERIFY(access->actionInterface() != nullptr);
+
+  access->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+  QCOMPARE(dialog.result(), result);
+  QVERIFY(!dialog.isVisible());
 }
 
 // --- Painting ------------------------------------------------------------------------------------
