@@ -1,5 +1,6 @@
 // Start-up probe of the program: the same steps as main, then the first painted frame.
 #include "FirstFrame.h"
+#include "ApplicationTitle.h"
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "uZarvikForm.h"
@@ -8,7 +9,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   zarvik::InstallFontSubstitutes();
   zarvik::SetDecimalSeparator(',');
-  QApplication::setApplicationDisplayName(QStringLiteral("Zarvik energii"));
+  zarvik::SetApplicationTitle();
   zarvik::TZarvikForm form;
   zarvik::bench::FirstFrameProbe probe(form);
   form.show();

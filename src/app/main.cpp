@@ -1,6 +1,7 @@
 // Program entry: the decimal separator, the application title, the main window, the event loop.
 #include <QApplication>
 
+#include "ApplicationTitle.h"
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "uZarvikForm.h"
@@ -9,7 +10,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   zarvik::InstallFontSubstitutes();
   zarvik::SetDecimalSeparator(',');
-  QApplication::setApplicationDisplayName(QStringLiteral("Zarvik energii"));
+  zarvik::SetApplicationTitle();
   zarvik::TZarvikForm form;  // its creation loads the settings and computes the first results
   form.show();
   return QApplication::exec();

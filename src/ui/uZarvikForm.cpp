@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "Accessibility.h"
 #include "DecimalKeyFilter.h"
 #include "ErrorReporter.h"
 #include "FontSupport.h"
@@ -102,6 +103,7 @@ TZarvikForm::TZarvikForm(QWidget* parent) : QWidget(parent), ui(new ::Ui::Zarvik
   setGeometry(300, 200, 600, 400);
   setFixedSize(600, 400);
   ApplyPixelSizes(this);
+  NameMainWindowControls(*this);
   ConnectControls();
   FormCreate();
   UpdateWindowShape();

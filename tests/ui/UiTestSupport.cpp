@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "ApplicationTitle.h"
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "SettingsFileLocation.h"
@@ -17,7 +18,7 @@ FreshProgramState::FreshProgramState() {
   SetSettingsFolderForTesting(std::filesystem::path(folder_.path().toStdString()));
   SetDecimalSeparator(',');
   InstallFontSubstitutes();
-  QApplication::setApplicationDisplayName(QStringLiteral("Zarvik energii"));
+  SetApplicationTitle();
 }
 
 FreshProgramState::~FreshProgramState() {

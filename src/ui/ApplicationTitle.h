@@ -1,0 +1,12 @@
+// The application's title and desktop identity.
+#pragma once
+
+namespace zarvik {
+
+// Sets the application title "Zarvik energii" (task-bar entry, caption of error boxes) and the
+// desktop entry the window belongs to. The title is set as the application name rather than the
+// display name: on X11 Qt appends a display name to every window caption, and the main window's
+// caption must read exactly "Zarvik energii chłodu" or "Zarvik energii ciepła".
+void SetApplicationTitle();
+
+}  // namespace zarvik
