@@ -27,6 +27,7 @@
 #include <optional>
 #include <utility>
 
+#include "ApplicationTitle.h"
 #include "Catalog.h"
 #include "FontSupport.h"
 #include "NumberText.h"
@@ -192,7 +193,7 @@ class CfgFormTest : public QObject {
 
 void CfgFormTest::initTestCase() {
   InstallFontSubstitutes();
-  QApplication::setApplicationDisplayName(QStringLiteral("Zarvik energii"));
+  SetApplicationTitle();
 }
 
 // Every test starts from the built-in settings, read from an empty temporary settings folder,
