@@ -69,7 +69,7 @@ BENCHMARK(BM_OpenAndCloseSettingsDialog)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  zarvik::InstallFontSubstitutes();
+  zarvik::InstallWindowFonts();
   zarvik::SetDecimalSeparator(',');
   // Never read or write a settings file beside the benchmark binary.
   const auto folder = std::filesystem::temp_directory_path() / "zarvik-bench-settings";

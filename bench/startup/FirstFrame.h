@@ -12,7 +12,7 @@
 
 namespace zarvik::bench {
 
-// Prints "<realtime ns> <peak RSS KiB>" once the window's first paint has been handled, then quits.
+// Prints "<realtime ns> <peak RSS KiB> <CPU time us>" once the window's first paint has been handled, then quits.
 class FirstFrameProbe : public QObject {
  public:
   explicit FirstFrameProbe(QWidget& window) : window_(window) { window.installEventFilter(this); }
@@ -28,10 +28,13 @@ class FirstFrameProbe : public QObject {
             const auto now = std::chrono::system_clock::now().time_since_epoch();
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
-            std::printf("%lld %ld\n",
+            const long cpuMicroseconds =
+                (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000L +
+                usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+            std::printf("%lld %ld %ld\n",
                         static_cast<long long>(
                             std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
-                        usage.ru_maxrss);
+                        usage.ru_maxrss, cpuMicroseconds);
             std::fflush(stdout);
             QApplication::exit(0);
           },

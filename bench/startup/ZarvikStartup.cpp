@@ -7,7 +7,7 @@
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  zarvik::InstallFontSubstitutes();
+  zarvik::InstallWindowFonts();
   zarvik::SetDecimalSeparator(',');
   zarvik::SetApplicationTitle();
   zarvik::TZarvikForm form;

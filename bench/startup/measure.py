@@ -15,8 +15,8 @@ import time
 def run(binary, env):
     start = time.time_ns()
     out = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60, check=True)
-    painted_ns, rss_kib = out.stdout.split()
-    return (int(painted_ns) - start) / 1e6, int(rss_kib)
+    painted_ns, rss_kib, cpu_us = out.stdout.split()
+    return (int(painted_ns) - start) / 1e6, int(rss_kib), int(cpu_us) / 1e3
 
 
 def main():
@@ -37,10 +37,13 @@ def main():
     for name, samples in results.items():
         ms = statistics.median(s[0] for s in samples)
         kib = statistics.median(s[1] for s in samples)
-        summary[name] = (ms, kib)
-        print(f"{name:16s} start-up {ms:7.1f} ms   peak RSS {kib / 1024:6.1f} MiB   ({runs} runs, median)")
-    (zs, zm), (bs, bm) = summary["zarvik_startup"], summary["bare_startup"]
-    print(f"ratio            start-up {zs / bs:5.2f} (target <= 1.15)   peak RSS {zm / bm:5.2f} (target <= 1.10)")
+        cpu = statistics.median(s[2] for s in samples)
+        summary[name] = (ms, kib, cpu)
+        print(f"{name:16s} start-up {ms:7.1f} ms (CPU {cpu:6.1f} ms)   peak RSS {kib / 1024:6.1f} MiB"
+              f"   ({runs} runs, median)")
+    (zs, zm, zc), (bs, bm, bc) = summary["zarvik_startup"], summary["bare_startup"]
+    print(f"ratio            start-up {zs / bs:5.2f} (CPU {zc / bc:4.2f}; target <= 1.15)"
+          f"   peak RSS {zm / bm:5.2f} (target <= 1.10)")
 
 
 if __name__ == "__main__":

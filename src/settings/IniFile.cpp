@@ -10,8 +10,10 @@
 #include <optional>
 #include <utility>
 
-// Only the narrow-character classes are used, and they need no character set conversion.
+// Only the narrow-character classes are used, and they need no character set conversion. The
+// templates are instantiated here (header-only use), so no SimpleIni library is linked.
 #define SI_NO_CONVERSION
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 namespace zarvik {

@@ -1,25 +1,28 @@
 #include "FontSupport.h"
 
+#include <QApplication>
 #include <QWidget>
 
 namespace zarvik {
 
 namespace {
 constexpr const char* kPixelSizeProperty = "pixelSize";
+constexpr int kWindowFontPixels = 11;  // 8 pt at 96 dpi
 
 void ApplyPixelSize(QWidget* widget) {
   bool ok = false;
   const int pixels = widget->property(kPixelSizeProperty).toInt(&ok);
-  if (!ok || pixels <= 0) return;
+  if (!ok || pixels <= 0 || widget->font().pixelSize() == pixels) return;
   QFont font = widget->font();
   font.setPixelSize(pixels);
   widget->setFont(font);
 }
 }  // namespace
 
-void InstallFontSubstitutes() {
+void InstallWindowFonts() {
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
   QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+  QApplication::setFont(PixelFont(QStringLiteral("MS Sans Serif"), kWindowFontPixels, false));
 }
 
 void ApplyPixelSizes(QWidget* root) {

@@ -9,9 +9,11 @@ class QWidget;
 namespace zarvik {
 
 // Maps "MS Sans Serif" and "Times New Roman" to the metric-compatible Liberation families, so that
-// texts keep the widths the fixed-size labels were laid out for. Call once after the application
-// object exists and before any window is created.
-void InstallFontSubstitutes();
+// texts keep the widths the fixed-size labels were laid out for, and makes the windows' font
+// ("MS Sans Serif", 11 pixels) the application font, so that every control is created with it and
+// no font change has to ripple through a finished form. Call once after the application object
+// exists and before any window is created.
+void InstallWindowFonts();
 
 // Gives `root` and every descendant that carries the dynamic property "pixelSize" (an int, set in
 // the .ui file) that character height in pixels; other font attributes stay as declared. Pixel

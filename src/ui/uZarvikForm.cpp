@@ -179,15 +179,19 @@ void TZarvikForm::FormDestroy() {
 // position Paint uses, so that the letters are holes through which the screen beneath shows.
 // A shape works on any X server; a translucent window would need a compositor.
 void TZarvikForm::UpdateWindowShape() {
-  QBitmap shape(size());
-  shape.fill(Qt::color1);
+  // Only the header band holds letters: draw them into a bitmap of the band alone and cut their
+  // region out of the whole window, which is far cheaper than converting a window-sized bitmap.
+  const Band& header = kPanelBands[0];
+  const QRect band(header.left, header.top, header.right - header.left, header.bottom - header.top);
+  QBitmap letters(band.size());
+  letters.fill(Qt::color0);
   {
-    QPainter canvas(&shape);
+    QPainter canvas(&letters);
     canvas.setFont(BrandFont());
-    canvas.setPen(Qt::color0);
+    canvas.setPen(Qt::color1);
     canvas.drawText(kBrandPos + QPoint(0, canvas.fontMetrics().ascent()), kBrandText);
   }
-  setMask(shape);
+  setMask(QRegion(rect()).subtracted(QRegion(letters)));
 }
 
 void TZarvikForm::paintEvent(QPaintEvent* /*event*/) {

@@ -192,7 +192,7 @@ class CfgFormTest : public QObject {
 };
 
 void CfgFormTest::initTestCase() {
-  InstallFontSubstitutes();
+  InstallWindowFonts();
   SetApplicationTitle();
 }
 

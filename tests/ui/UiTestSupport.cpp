@@ -17,7 +17,7 @@ namespace zarvik::testing {
 FreshProgramState::FreshProgramState() {
   SetSettingsFolderForTesting(std::filesystem::path(folder_.path().toStdString()));
   SetDecimalSeparator(',');
-  InstallFontSubstitutes();
+  InstallWindowFonts();
   SetApplicationTitle();
 }
 
