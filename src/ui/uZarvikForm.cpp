@@ -405,6 +405,9 @@ void TZarvikForm::SetRecoveryMode(bool cold) {
   ApplyModeLayout();
   ApplyUnitStandard();
   LoadStartValues();
+  // The rewrites above calculate only when an edit's text changes; when both modes show the same
+  // texts nothing would run and the results of the other mode would stay in view.
+  Recalculate();
   repaint();
 }
 

@@ -758,6 +758,17 @@ class ZarvikFormTest : public QObject {
     QCOMPARE(Text("lblC3"), QString("28802,68 [PLN]"));
   }
 
+  void aModeSwitchCalculatesInTheNewModeEvenWhenNoEditChanges() {
+    // Both modes start from the same values, so the switch rewrites no edit text.
+    state->WriteSettings({{"TWewStdValCiepla", "24"}, {"TZewStdValCiepla", "46"}});
+    OpenWindow();
+    QCOMPARE(Text("lblC3"), QString("23104,95 [PLN]"));
+    Click("cbOdzyskCiepla");
+    QCOMPARE(Text("edTWew"), QString("24,0"));
+    QCOMPARE(HeadlineColor(), QColor(Qt::red));
+    QCOMPARE(Text("lblC3"), QString("T wew - za niskie"));
+  }
+
   void anOverflowIsReportedOnceAndTheProgramGoesOn() {
     OpenWindow();
     PickUnit("cbTWew", "°F");
