@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   double value = 0;
   std::memcpy(&value, data, sizeof value);
   const int decimals = data[sizeof(double)] % 20 - 1;  // -1..18: out-of-range values too
-  const int precision = data[sizeof(double) + 1] % 2 == 0 ? zarvik::kInputPrecision
-                                                           : zarvik::kResultPrecision;
+  const int precision =
+      data[sizeof(double) + 1] % 2 == 0 ? zarvik::kInputPrecision : zarvik::kResultPrecision;
   zarvik::ScopedDecimalSeparator scope(data[sizeof(double) + 1] & 2 ? ',' : '.');
   const std::string text = zarvik::FormatFixed(value, precision, decimals);
   // Near the top of the double range the rounded-up text names a number beyond it, which does

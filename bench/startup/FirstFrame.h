@@ -1,18 +1,19 @@
 // Shared by the start-up probes: report the moment the first frame of a window has been painted.
 #pragma once
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 
 namespace zarvik::bench {
 
-// Prints "<realtime ns> <peak RSS KiB> <CPU time us>" once the window's first paint has been handled, then quits.
+// Prints "<realtime ns> <peak RSS KiB> <CPU time us>" once the window's first paint has been
+// handled, then quits.
 class FirstFrameProbe : public QObject {
  public:
   explicit FirstFrameProbe(QWidget& window) : window_(window) { window.installEventFilter(this); }

@@ -1,6 +1,6 @@
 // Start-up probe of the program: the same steps as main, then the first painted frame.
-#include "FirstFrame.h"
 #include "ApplicationTitle.h"
+#include "FirstFrame.h"
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "uZarvikForm.h"

@@ -23,8 +23,29 @@ constexpr Real kE1PerE2 = 0.33L;
 
 // Slots of the formulas, by their keys.
 enum : std::size_t {
-  TWew = 1, TZew, V, G, IZew, INaw, Nt, X1, X2, N1, N2, E1, E2, E3,
-  Q, TOdz, Qw, Qr, E, C1, C2, Cr, C3
+  TWew = 1,
+  TZew,
+  V,
+  G,
+  IZew,
+  INaw,
+  Nt,
+  X1,
+  X2,
+  N1,
+  N2,
+  E1,
+  E2,
+  E3,
+  Q,
+  TOdz,
+  Qw,
+  Qr,
+  E,
+  C1,
+  C2,
+  Cr,
+  C3
 };
 
 // Puts the inputs at their base units for the lifetime of the object and gives each its unit
@@ -130,9 +151,14 @@ std::string_view CorrectionMessage(Verdict verdict) {
 
 int DisplayUnitSource(int resultSlot) {
   switch (resultSlot) {
-    case Q: case Qw: case Qr: return N1;
+    case Q:
+    case Qw:
+    case Qr: return N1;
     case TOdz: return TWew;
-    case C1: case C2: case Cr: case C3: return E1;
+    case C1:
+    case C2:
+    case Cr:
+    case C3: return E1;
     default: return 0;
   }
 }

@@ -21,8 +21,8 @@ enum class SlotRole { Input, Result };
 using MetricFactory = std::unique_ptr<TMetricClass> (*)();
 
 struct SlotInfo {
-  std::string_view key;               // settings key stem: "TWew", "V", ...
-  MetricFactory create;               // the slot's quantity class
+  std::string_view key;  // settings key stem: "TWew", "V", ...
+  MetricFactory create;  // the slot's quantity class
   SlotRole role;
   std::string_view caption;           // input label caption, or the result's caption label
   std::string_view hint;              // tooltip; empty when the slot has none

@@ -15,7 +15,7 @@ namespace zarvik {
 inline constexpr int kColdBlock = 0;
 inline constexpr int kHeatBlock = 1;
 
-using PrecisionTable = std::array<std::int32_t, kLastSlot + 1>;                         // [1..23]
+using PrecisionTable = std::array<std::int32_t, kLastSlot + 1>;                 // [1..23]
 using StartValueTable = std::array<std::array<double, kLastInputSlot + 1>, 2>;  // [block][1..14]
 
 // The in-memory settings; zeros until LoadSettings has run.

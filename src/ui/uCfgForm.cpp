@@ -253,12 +253,8 @@ void TCfgForm::Paint(QPainter& canvas) {
 bool TCfgForm::eventFilter(QObject* watched, QEvent* event) {
   if (auto* label = qobject_cast<QLabel*>(watched); label != nullptr) {
     switch (event->type()) {
-      case QEvent::Enter:
-        lblbtnMouseEnter(label);
-        break;
-      case QEvent::Leave:
-        lblbtnMouseLeave(label);
-        break;
+      case QEvent::Enter: lblbtnMouseEnter(label); break;
+      case QEvent::Leave: lblbtnMouseLeave(label); break;
       case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
           pressedButton = label;
@@ -274,8 +270,7 @@ bool TCfgForm::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
       }
-      default:
-        break;
+      default: break;
     }
     return false;
   }
@@ -333,11 +328,8 @@ void TCfgForm::lblbtnClick(QLabel* sender) {
         accept();
       }
       break;
-    case -3:
-      reject();
-      break;
-    default:
-      break;
+    case -3: reject(); break;
+    default: break;
   }
 }
 

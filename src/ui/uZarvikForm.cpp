@@ -394,8 +394,7 @@ void TZarvikForm::cbOdzStdClick(QObject* sender) {
       ui->cbISO->setChecked(!ui->cbIP->isChecked());
       ApplyUnitStandard();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

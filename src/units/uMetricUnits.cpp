@@ -14,16 +14,16 @@ using Real = long double;
 
 constexpr Real kKelvinOffset = 273.15L;
 constexpr Real kRankineOffset = 491.67L;
-constexpr Real kCubicFoot = 0.028316846592L;    // m^3 per ft^3
-constexpr Real kCubicInch = 0.000016387064L;    // m^3 per in^3
-constexpr Real kPound = 0.45359237L;            // kg per lb
-constexpr Real kKilocalorie = 4.1868L;          // kJ per kcal
-constexpr Real kGravity = 9.80665L;             // J per kgf*m
-constexpr Real kFootPound = 0.138254954376L;    // kgf*m per ft*lbf
-constexpr Real kBtuPerKwh = 3412.0L;            // also BTU/h per kW
-constexpr Real kBtuPerTon = 12000.0L;           // BTU/h per refrigeration ton
-constexpr Real kHorsepower = 0.7457L;           // kW per HP
-constexpr Real kMetricHorsepower = 0.73549875L; // kW per KM
+constexpr Real kCubicFoot = 0.028316846592L;     // m^3 per ft^3
+constexpr Real kCubicInch = 0.000016387064L;     // m^3 per in^3
+constexpr Real kPound = 0.45359237L;             // kg per lb
+constexpr Real kKilocalorie = 4.1868L;           // kJ per kcal
+constexpr Real kGravity = 9.80665L;              // J per kgf*m
+constexpr Real kFootPound = 0.138254954376L;     // kgf*m per ft*lbf
+constexpr Real kBtuPerKwh = 3412.0L;             // also BTU/h per kW
+constexpr Real kBtuPerTon = 12000.0L;            // BTU/h per refrigeration ton
+constexpr Real kHorsepower = 0.7457L;            // kW per HP
+constexpr Real kMetricHorsepower = 0.73549875L;  // kW per KM
 
 // The selected index when it is one of the class's units, 0 otherwise.
 template <std::size_t N>
@@ -39,25 +39,26 @@ std::string_view NameOf(const std::array<std::string_view, N>& names, std::int32
 }
 
 constexpr std::array<std::string_view, 5> kTemperatureNames{"°C", "°K", "°F", "°Ran", "°Re"};
-constexpr std::array<std::string_view, 7> kAirFlowNames{"m^3/h",  "m^3/s",   "cm^3/s", "m^3/min",
+constexpr std::array<std::string_view, 7> kAirFlowNames{"m^3/h",  "m^3/s",    "cm^3/s", "m^3/min",
                                                         "ft^3/h", "ft^3/min", "ft^3/s"};
 constexpr std::array<std::string_view, 4> kDensityNames{"kg/m^3", "lb/ft^3", "g/cm^3", "lb/in^3"};
 constexpr std::array<std::string_view, 3> kEnthalpyNames{"kJ/kg", "BTU/lb", "kcal/kg"};
 constexpr std::array<std::string_view, 1> kPercentageNames{"%"};
 constexpr std::array<std::string_view, 3> kTimeNames{"h", "min", "s"};
-constexpr std::array<std::string_view, 9> kPowerNames{"kW", "BTU/h",  "kcal/h", "W",
-                                                      "HP", "KM",     "cal/s",  "Mcal/h",
-                                                      "Ton (Refrig.)"};
+constexpr std::array<std::string_view, 9> kPowerNames{
+    "kW", "BTU/h", "kcal/h", "W", "HP", "KM", "cal/s", "Mcal/h", "Ton (Refrig.)"};
 constexpr std::array<std::string_view, 3> kMoneyNames{"PLN", "EUR", "$"};
-constexpr std::array<std::string_view, 8> kEnergyNames{"kWh", "KJ", "Kcal", "Kg*m",
-                                                       "Btu", "ft*lb", "J", "MJ"};
+constexpr std::array<std::string_view, 8> kEnergyNames{"kWh", "KJ",    "Kcal", "Kg*m",
+                                                       "Btu", "ft*lb", "J",    "MJ"};
 
 double Stored(Real value) { return static_cast<double>(value); }
 
 }  // namespace
 
 // --- temperature, base °C ---------------------------------------------------------------------
-std::string_view TTemperatureClass::UnitName() const { return NameOf(kTemperatureNames, UnitIndex); }
+std::string_view TTemperatureClass::UnitName() const {
+  return NameOf(kTemperatureNames, UnitIndex);
+}
 int TTemperatureClass::UnitCount() const { return static_cast<int>(kTemperatureNames.size()); }
 double TTemperatureClass::GetValue() const {
   const Real b = BaseValue;

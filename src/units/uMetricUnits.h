@@ -28,13 +28,13 @@ class TMetricClass {
   double BaseValue = 0.0;
 };
 
-#define ZARVIK_METRIC_CLASS(Name)                               \
-  class Name final : public TMetricClass {                      \
-   public:                                                      \
-    [[nodiscard]] std::string_view UnitName() const override;   \
-    [[nodiscard]] double GetValue() const override;             \
-    void SetValue(double value) override;                       \
-    [[nodiscard]] int UnitCount() const override;               \
+#define ZARVIK_METRIC_CLASS(Name)                             \
+  class Name final : public TMetricClass {                    \
+   public:                                                    \
+    [[nodiscard]] std::string_view UnitName() const override; \
+    [[nodiscard]] double GetValue() const override;           \
+    void SetValue(double value) override;                     \
+    [[nodiscard]] int UnitCount() const override;             \
   }
 
 ZARVIK_METRIC_CLASS(TTemperatureClass);

@@ -11,12 +11,12 @@ namespace zarvik {
 namespace {
 
 // Inputs of the worked example in base units; slot 1 and 2 depend on the mode.
-constexpr std::array<double, 15> kColdInputs{0,  24,   46,   16500, 1.2,  93,    38, 76,
+constexpr std::array<double, 15> kColdInputs{0,    24,   46, 16500, 1.2,   93,  38, 76,
                                              7000, 8760, 15, 22,    0.033, 0.1, 250};
-constexpr std::array<double, 15> kHeatInputs{0,  26,   -10,  16500, 1.2,  93,    38, 76,
-                                             7000, 8760, 15, 22,    0.033, 0.1, 250};
-constexpr std::array<int, 24> kDecimals{0, 1, 1, 2, 3, 3, 3, 0, 0, 0, 3, 3, 2,
-                                        2, 2, 3, 3, 3, 3, 3, 2, 2, 2, 2};
+constexpr std::array<double, 15> kHeatInputs{0,    26,   -10, 16500, 1.2,   93,  38, 76,
+                                             7000, 8760, 15,  22,    0.033, 0.1, 250};
+constexpr std::array<int, 24> kDecimals{0, 1, 1, 2, 3, 3, 3, 0, 0, 0, 3, 3,
+                                        2, 2, 2, 3, 3, 3, 3, 3, 2, 2, 2, 2};
 
 class CalculationTest : public ::testing::Test {
  protected:
@@ -36,8 +36,8 @@ class CalculationTest : public ::testing::Test {
 TEST_F(CalculationTest, ColdRecoveryGivesTheWorkedExample) {
   Load(kColdInputs);
   ASSERT_EQ(Calculate(slots, true), Verdict::Results);
-  const char* expected[] = {"302,500 [kW]",   "29,280 [°C]",     "92,420 [kW]",
-                            "210,080 [kW]",   "646938,600 [kWh]", "21348,97 [PLN]",
+  const char* expected[] = {"302,500 [kW]",  "29,280 [°C]",      "92,420 [kW]",
+                            "210,080 [kW]",  "646938,600 [kWh]", "21348,97 [PLN]",
                             "6132,00 [PLN]", "15216,97 [PLN]",   "23104,95 [PLN]"};
   for (int n = kFirstResultSlot; n <= kLastSlot; ++n) EXPECT_EQ(text(n), expected[n - 15]) << n;
 }
@@ -104,7 +104,8 @@ INSTANTIATE_TEST_SUITE_P(
     Messages, FailedCheck,
     ::testing::Values(
         CheckCase{"ColdEqualTemperatures", true, 2, 24, Verdict::TWewTooHigh, "T wew - za wysokie"},
-        CheckCase{"ColdOutdoorBelowExhaust", true, 2, 10, Verdict::TWewTooHigh, "T wew - za wysokie"},
+        CheckCase{"ColdOutdoorBelowExhaust", true, 2, 10, Verdict::TWewTooHigh,
+                  "T wew - za wysokie"},
         CheckCase{"ColdEqualEnthalpies", true, 6, 93, Verdict::FixEnthalpies, "Popraw entalpie"},
         CheckCase{"ColdEqualPowers", true, 11, 15, Verdict::FixPowers, "Popraw moce"},
         CheckCase{"ColdSmallerPowerWithRecovery", true, 11, 14, Verdict::FixPowers, "Popraw moce"},
@@ -126,7 +127,7 @@ TEST_F(CalculationTest, ResultsTakeTheDisplayUnitsOfTheirInputSlots) {
   Load(kColdInputs);
   slot(10).UnitIndex = 3;  // W
   slot(11).UnitIndex = 3;
-  slot(1).UnitIndex = 2;  // °F
+  slot(1).UnitIndex = 2;   // °F
   slot(12).UnitIndex = 1;  // EUR
   for (int run = 0; run < 3; ++run) {
     ASSERT_EQ(Calculate(slots, true), Verdict::Results);

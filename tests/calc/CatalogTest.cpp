@@ -10,9 +10,9 @@ namespace zarvik {
 namespace {
 
 TEST(SlotCatalog, GivesEachSlotAFreshObjectOfItsClassInTheBaseUnit) {
-  const char* baseUnits[] = {"",    "°C", "°C",  "m^3/h", "kg/m^3", "kJ/kg", "kJ/kg", "%",
-                             "h",   "h",  "kW",  "kW",    "PLN",    "PLN",   "PLN",   "kW",
-                             "°C",  "kW", "kW",  "kWh",   "PLN",    "PLN",   "PLN",   "PLN"};
+  const char* baseUnits[] = {"",   "°C", "°C", "m^3/h", "kg/m^3", "kJ/kg", "kJ/kg", "%",
+                             "h",  "h",  "kW", "kW",    "PLN",    "PLN",   "PLN",   "kW",
+                             "°C", "kW", "kW", "kWh",   "PLN",    "PLN",   "PLN",   "PLN"};
   for (int n = 1; n <= kLastSlot; ++n) {
     auto a = Slot(n).create();
     auto b = Slot(n).create();

@@ -109,7 +109,8 @@ TEST_P(UnitStoring, StoresAValueTypedInTheSelectedUnitInTheBaseUnit) {
 INSTANTIATE_TEST_SUITE_P(KnownValues, UnitStoring,
                          ::testing::Values(Storing{"°F", Of<TTemperatureClass>(), 2, 78.8, 26},
                                            Storing{"°Re", Of<TTemperatureClass>(), 4, 16, 20},
-                                           Storing{"lb/ft^3", Of<TDensityClass>(), 1, 1, 16.0184634},
+                                           Storing{"lb/ft^3", Of<TDensityClass>(), 1, 1,
+                                                   16.0184634},
                                            Storing{"HP", Of<TPowerClass>(), 4, 1, 0.7457}));
 
 struct ClassCase {
@@ -130,7 +131,8 @@ TEST_P(EveryClass, SetValueIsTheInverseOfGetValueForEveryUnit) {
       q->UnitIndex = unit;
       q->SetValue(v);
       // Offsets (°F, °K) cost absolute precision near zero, so allow a small absolute slack too.
-      EXPECT_NEAR(q->GetValue(), v, std::fabs(v) * 1e-15 + 1e-12) << "unit " << unit << " value " << v;
+      EXPECT_NEAR(q->GetValue(), v, std::fabs(v) * 1e-15 + 1e-12)
+          << "unit " << unit << " value " << v;
     }
   }
 }
@@ -164,18 +166,18 @@ TEST_P(EveryClass, ANewObjectHoldsZeroInItsBaseUnitAndChangingTheUnitKeepsTheBas
   EXPECT_EQ(q->GetValue(), 3.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllNine, EveryClass,
-    ::testing::Values(ClassCase{"Temperature", Of<TTemperatureClass>(), 5, "°C"},
-                      ClassCase{"AirFlow", Of<TAirFlowClass>(), 7, "m^3/h"},
-                      ClassCase{"Density", Of<TDensityClass>(), 4, "kg/m^3"},
-                      ClassCase{"Enthalpy", Of<TEnthalpyClass>(), 3, "kJ/kg"},
-                      ClassCase{"Percentage", Of<TPercentageClass>(), 1, "%"},
-                      ClassCase{"Time", Of<TTimeClass>(), 3, "h"},
-                      ClassCase{"Power", Of<TPowerClass>(), 9, "kW"},
-                      ClassCase{"Money", Of<TMoneyClass>(), 3, "PLN"},
-                      ClassCase{"Energy", Of<TEnergyClass>(), 8, "kWh"}),
-    [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(AllNine, EveryClass,
+                         ::testing::Values(ClassCase{"Temperature", Of<TTemperatureClass>(), 5,
+                                                     "°C"},
+                                           ClassCase{"AirFlow", Of<TAirFlowClass>(), 7, "m^3/h"},
+                                           ClassCase{"Density", Of<TDensityClass>(), 4, "kg/m^3"},
+                                           ClassCase{"Enthalpy", Of<TEnthalpyClass>(), 3, "kJ/kg"},
+                                           ClassCase{"Percentage", Of<TPercentageClass>(), 1, "%"},
+                                           ClassCase{"Time", Of<TTimeClass>(), 3, "h"},
+                                           ClassCase{"Power", Of<TPowerClass>(), 9, "kW"},
+                                           ClassCase{"Money", Of<TMoneyClass>(), 3, "PLN"},
+                                           ClassCase{"Energy", Of<TEnergyClass>(), 8, "kWh"}),
+                         [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace zarvik

@@ -66,16 +66,16 @@ const Names kMoney{"PLN", "EUR", "$"};
 
 INSTANTIATE_TEST_SUITE_P(
     AllInputs, OfferedUnits,
-    ::testing::Values(OfferCase{1, kTemperatureIso, kTemperatureIp},
-                      OfferCase{2, kTemperatureIso, kTemperatureIp},
-                      OfferCase{3, {"m^3/h", "m^3/s", "cm^3/s", "m^3/min"},
-                                {"ft^3/h", "ft^3/min", "ft^3/s"}},
-                      OfferCase{4, {"kg/m^3", "g/cm^3"}, {"lb/ft^3", "lb/in^3"}},
-                      OfferCase{5, kEnthalpyIso, kEnthalpyIp}, OfferCase{6, kEnthalpyIso, kEnthalpyIp},
-                      OfferCase{7, {"%"}, {"%"}}, OfferCase{8, kTime, kTime},
-                      OfferCase{9, kTime, kTime}, OfferCase{10, kPowerIso, kPowerIp},
-                      OfferCase{11, kPowerIso, kPowerIp}, OfferCase{12, kMoney, kMoney},
-                      OfferCase{13, kMoney, kMoney}, OfferCase{14, kMoney, kMoney}));
+    ::testing::Values(
+        OfferCase{1, kTemperatureIso, kTemperatureIp},
+        OfferCase{2, kTemperatureIso, kTemperatureIp},
+        OfferCase{3, {"m^3/h", "m^3/s", "cm^3/s", "m^3/min"}, {"ft^3/h", "ft^3/min", "ft^3/s"}},
+        OfferCase{4, {"kg/m^3", "g/cm^3"}, {"lb/ft^3", "lb/in^3"}},
+        OfferCase{5, kEnthalpyIso, kEnthalpyIp}, OfferCase{6, kEnthalpyIso, kEnthalpyIp},
+        OfferCase{7, {"%"}, {"%"}}, OfferCase{8, kTime, kTime}, OfferCase{9, kTime, kTime},
+        OfferCase{10, kPowerIso, kPowerIp}, OfferCase{11, kPowerIso, kPowerIp},
+        OfferCase{12, kMoney, kMoney}, OfferCase{13, kMoney, kMoney},
+        OfferCase{14, kMoney, kMoney}));
 
 TEST(UnitMasks, HaveOneCharacterPerUnitOfTheSlotsClass) {
   for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
@@ -105,7 +105,8 @@ TEST(DefaultUnits, AreTheFirstItemExceptFahrenheitForTemperaturesUnderIp) {
                   "h",  "h",  "kW",    "kW",     "PLN",   "PLN",   "PLN"};
   const Names ip{"°F", "°F", "ft^3/h", "lb/ft^3", "kJ/kg", "kJ/kg", "%",
                  "h",  "h",  "BTU/h",  "BTU/h",   "PLN",   "PLN",   "PLN"};
-  for (auto [standard, expected] : {std::pair{UnitStandard::ISO, iso}, std::pair{UnitStandard::IP, ip}}) {
+  for (auto [standard, expected] :
+       {std::pair{UnitStandard::ISO, iso}, std::pair{UnitStandard::IP, ip}}) {
     for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
       auto q = Slot(slot).create();
       q->UnitIndex = UnitIndexForItem(slot, DefaultItem(slot, standard), standard);
