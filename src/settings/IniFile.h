@@ -15,7 +15,7 @@ namespace zarvik {
 class IniFile {
  public:
   // Files larger than this are not parsed; they read as empty.
-  static constexpr std::size_t kMaxReadSize = 1024 * 1024;
+  static constexpr std::size_t kMaxReadSize = std::size_t{1024} * 1024;
 
   explicit IniFile(std::filesystem::path path);
   ~IniFile();
