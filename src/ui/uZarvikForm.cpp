@@ -66,12 +66,17 @@ QFont BrandFont() {
   return font;
 }
 
-// Draws a filled rectangle with a one-pixel outline in the current pen colour.
+// Draws a filled rectangle with a one-pixel outline in the current pen colour. The outline is
+// filled as four one-pixel strips rather than stroked: a stroked line lies half a pixel off the
+// grid once the screen is scaled, and would leave the outer device pixels in the fill colour.
 void DrawBand(QPainter& canvas, const Band& band, const QColor& fill) {
   const QRect area(band.left, band.top, band.right - band.left, band.bottom - band.top);
   canvas.fillRect(area, fill);
-  canvas.setBrush(Qt::NoBrush);
-  canvas.drawRect(area.adjusted(0, 0, -1, -1));
+  const QColor outline = canvas.pen().color();
+  canvas.fillRect(QRect(area.left(), area.top(), area.width(), 1), outline);
+  canvas.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), outline);
+  canvas.fillRect(QRect(area.left(), area.top(), 1, area.height()), outline);
+  canvas.fillRect(QRect(area.right(), area.top(), 1, area.height()), outline);
 }
 
 // Draws `text` with the top left of its cell at `pos` on an opaque background.
