@@ -1,6 +1,7 @@
 #include "FontSupport.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace zarvik {
@@ -30,6 +31,11 @@ void ApplyPixelSizes(QWidget* root) {
   ApplyPixelSize(root);
   const auto children = root->findChildren<QWidget*>();
   for (QWidget* child : children) ApplyPixelSize(child);
+}
+
+void NarrowEditMargins(QWidget* root) {
+  const auto edits = root->findChildren<QLineEdit*>();
+  for (QLineEdit* edit : edits) edit->setTextMargins(-1, 0, -1, 0);
 }
 
 QFont PixelFont(const QString& family, int pixelSize, bool bold) {

@@ -20,6 +20,10 @@ void InstallWindowFonts();
 // sizes follow the device pixel ratio and ignore the screen's dots per inch.
 void ApplyPixelSizes(QWidget* root);
 
+// Single-line edits of `root` keep one pixel between their frame and the text instead of Qt's
+// two, as the narrow fixed-size edits were laid out for: "582692,00" fits the 57-pixel edit.
+void NarrowEditMargins(QWidget* root);
+
 // A font of `family` with a character height of `pixelSize` pixels.
 QFont PixelFont(const QString& family, int pixelSize, bool bold);
 

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "Accessibility.h"
+#include "Canvas.h"
 #include "DecimalKeyFilter.h"
 #include "ErrorReporter.h"
 #include "FontSupport.h"
@@ -111,6 +112,7 @@ TCfgForm::~TCfgForm() = default;
 // the names a screen reader speaks and the focus at opening.
 void TCfgForm::DeclareFormDetails() {
   ApplyPixelSizes(this);
+  NarrowEditMargins(this);
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
   move(300, 200);
@@ -197,57 +199,37 @@ void TCfgForm::paintEvent(QPaintEvent* /*event*/) {
   Paint(canvas);
 }
 
-namespace {
-
-// A filled rectangle with a one-pixel black outline; right and bottom lie just outside it.
-void FrameRect(QPainter& canvas, int left, int top, int right, int bottom) {
-  canvas.drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
-}
-
-// Text with its top-left corner at (x, y) on an opaque background of the fill colour in force.
-void OpaqueText(QPainter& canvas, int x, int y, const QString& text) {
-  const QFontMetrics metrics = canvas.fontMetrics();
-  const QRect box(QPoint(x, y), QSize(metrics.horizontalAdvance(text), metrics.height()));
-  canvas.fillRect(box, canvas.brush());
-  canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
-}
-
-}  // namespace
-
 void TCfgForm::Paint(QPainter& canvas) {
   const QColor textColor = palette().color(QPalette::WindowText);
-  const QPen outline(Qt::black, 1);
   QFont brand = PixelFont(QStringLiteral("Times New Roman"), 32, true);  // 24 points
 
-  canvas.setPen(outline);
-  canvas.setBrush(PanelColor);
-  FrameRect(canvas, 0, 0, 600, 41);
-  FrameRect(canvas, 0, 60, 300, 237);
-  FrameRect(canvas, 300, 60, 600, 237);
-  FrameRect(canvas, 0, 257, 235, 380);
-  FrameRect(canvas, 235, 257, 465, 380);
-  FrameRect(canvas, 465, 257, 600, 380);
+  FillOutlinedRect(canvas, 0, 0, 600, 41, PanelColor);
+  FillOutlinedRect(canvas, 0, 60, 300, 237, PanelColor);
+  FillOutlinedRect(canvas, 300, 60, 600, 237, PanelColor);
+  FillOutlinedRect(canvas, 0, 257, 235, 380, PanelColor);
+  FillOutlinedRect(canvas, 235, 257, 465, 380, PanelColor);
+  FillOutlinedRect(canvas, 465, 257, 600, 380, PanelColor);
 
-  canvas.setPen(textColor);
   canvas.setFont(brand);
-  OpaqueText(canvas, 3, 3, QStringLiteral("KALMERON"));
+  DrawOpaqueText(canvas, {3, 3}, QStringLiteral("KALMERON"), textColor, PanelColor);
   brand.setPixelSize(19);  // 14 points
   canvas.setFont(brand);
-  OpaqueText(canvas, 220, 16, QStringLiteral("Parametry konfiguracyjne programu"));
+  DrawOpaqueText(canvas, {220, 16}, QStringLiteral("Parametry konfiguracyjne programu"), textColor,
+                 PanelColor);
 
-  canvas.setPen(outline);
-  canvas.setBrush(BarColor);
-  FrameRect(canvas, 0, 41, 300, 60);
-  FrameRect(canvas, 300, 41, 600, 60);
-  FrameRect(canvas, 0, 237, 600, 257);
-  FrameRect(canvas, 0, 380, 600, 400);
+  FillOutlinedRect(canvas, 0, 41, 300, 60, BarColor);
+  FillOutlinedRect(canvas, 300, 41, 600, 60, BarColor);
+  FillOutlinedRect(canvas, 0, 237, 600, 257, BarColor);
+  FillOutlinedRect(canvas, 0, 380, 600, 400, BarColor);
 
-  canvas.setPen(textColor);
   brand.setPixelSize(15);  // 11 points
   canvas.setFont(brand);
-  OpaqueText(canvas, 5, 42, QString::fromUtf8("Wartości startowe - odzysk chłodu"));
-  OpaqueText(canvas, 305, 42, QString::fromUtf8("Wartości startowe - odzysk ciepła"));
-  OpaqueText(canvas, 5, 238, QString::fromUtf8("D O K Ł A D N O Ś Ć   O B L I C Z E Ń"));
+  DrawOpaqueText(canvas, {5, 42}, QString::fromUtf8("Wartości startowe - odzysk chłodu"), textColor,
+                 BarColor);
+  DrawOpaqueText(canvas, {305, 42}, QString::fromUtf8("Wartości startowe - odzysk ciepła"),
+                 textColor, BarColor);
+  DrawOpaqueText(canvas, {5, 238}, QString::fromUtf8("D O K Ł A D N O Ś Ć   O B L I C Z E Ń"),
+                 textColor, BarColor);
 }
 
 bool TCfgForm::eventFilter(QObject* watched, QEvent* event) {

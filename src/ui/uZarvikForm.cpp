@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include "Accessibility.h"
+#include "Canvas.h"
 #include "DecimalKeyFilter.h"
 #include "ErrorReporter.h"
 #include "FontSupport.h"
@@ -66,27 +67,8 @@ QFont BrandFont() {
   return font;
 }
 
-// Draws a filled rectangle with a one-pixel outline in the current pen colour. The outline is
-// filled as four one-pixel strips rather than stroked: a stroked line lies half a pixel off the
-// grid once the screen is scaled, and would leave the outer device pixels in the fill colour.
 void DrawBand(QPainter& canvas, const Band& band, const QColor& fill) {
-  const QRect area(band.left, band.top, band.right - band.left, band.bottom - band.top);
-  canvas.fillRect(area, fill);
-  const QColor outline = canvas.pen().color();
-  canvas.fillRect(QRect(area.left(), area.top(), area.width(), 1), outline);
-  canvas.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), outline);
-  canvas.fillRect(QRect(area.left(), area.top(), 1, area.height()), outline);
-  canvas.fillRect(QRect(area.right(), area.top(), 1, area.height()), outline);
-}
-
-// Draws `text` with the top left of its cell at `pos` on an opaque background.
-void DrawCellText(QPainter& canvas, QPoint pos, const QString& text, const QColor& color,
-                  const QColor& background) {
-  canvas.setPen(color);
-  canvas.setBackgroundMode(Qt::OpaqueMode);
-  canvas.setBackground(background);
-  canvas.drawText(pos + QPoint(0, canvas.fontMetrics().ascent()), text);
-  canvas.setBackgroundMode(Qt::TransparentMode);
+  FillOutlinedRect(canvas, band.left, band.top, band.right, band.bottom, fill);
 }
 
 int Tag(const QObject* control) { return control->property("tag").toInt(); }
@@ -108,6 +90,7 @@ TZarvikForm::TZarvikForm(QWidget* parent) : QWidget(parent), ui(new ::Ui::Zarvik
   setGeometry(300, 200, 600, 400);
   setFixedSize(600, 400);
   ApplyPixelSizes(this);
+  NarrowEditMargins(this);
   NameMainWindowControls(*this);
   ConnectControls();
   FormCreate();
@@ -212,18 +195,18 @@ void TZarvikForm::Paint(QPainter& canvas) {
   for (const Band& band : kPanelBands) DrawBand(canvas, band, panel);
 
   canvas.setFont(BrandFont());
-  DrawCellText(canvas, kBrandPos, kBrandText, kKeyColor, panel);
+  DrawOpaqueText(canvas, kBrandPos, kBrandText, kKeyColor, panel);
   canvas.setFont(PixelFont(kSerif, kTitlePixels, true));
-  DrawCellText(canvas, QPoint(220, 16),
-               ColdRecovery ? QStringLiteral("Opłacalność zastosowania odzysku chłodu")
-                            : QStringLiteral("Opłacalność zastosowania odzysku ciepła"),
-               Qt::black, panel);
+  DrawOpaqueText(canvas, QPoint(220, 16),
+                 ColdRecovery ? QStringLiteral("Opłacalność zastosowania odzysku chłodu")
+                              : QStringLiteral("Opłacalność zastosowania odzysku ciepła"),
+                 Qt::black, panel);
 
   canvas.setPen(Qt::black);
   for (const Band& band : kBarBands) DrawBand(canvas, band, bar);
   canvas.setFont(PixelFont(kSerif, kBarPixels, true));
-  DrawCellText(canvas, QPoint(5, 42), QStringLiteral("Z M I E N N E"), Qt::black, bar);
-  DrawCellText(canvas, QPoint(5, 238), QStringLiteral("W Y N I K I"), Qt::black, bar);
+  DrawOpaqueText(canvas, QPoint(5, 42), QStringLiteral("Z M I E N N E"), Qt::black, bar);
+  DrawOpaqueText(canvas, QPoint(5, 238), QStringLiteral("W Y N I K I"), Qt::black, bar);
 }
 
 // Linux task-bar entries have no window menu, so the window offers it on a right click and on

@@ -307,10 +307,9 @@ class ScaledLookTest : public QObject {
     QTest::addColumn<QString>("energy");
     // Controls whose texts are known not to fit their fixed sizes.
     QTest::addColumn<QStringList>("knownClipped");
-    // In IP units the start values of V, N1 and N2 ("582692,00", "51180,000", "75064,000") need
-    // two pixels more than the 57-pixel edits give them, so the edits scroll their first digit
-    // out of view; and the power unit "Ton (Refrig.)" is wider than any 73-pixel drop-down shows.
-    const QStringList ipClipped{"edV", "edN1", "edN2", "cbN1", "cbN2"};
+    // In IP units the power unit "Ton (Refrig.)" is wider than a closed 73-pixel drop-down
+    // shows (its open list shows it whole).
+    const QStringList ipClipped{"cbN1", "cbN2"};
     QTest::newRow("cold recovery, ISO units")
         << false << false << "646938,600 [kWh]" << QStringList();
     QTest::newRow("heat recovery, ISO units")
@@ -383,30 +382,23 @@ class ScaledLookTest : public QObject {
   void theSettingsDialogBandsScaleWithIt_data() {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QColor>("colour");
-    // The dialog strokes its outlines; scaled, a stroke lies half a pixel off the grid and
-    // leaves the outer device pixels of the left, top, right and bottom edges unpainted.
-    QTest::addColumn<bool>("offGridWhenScaled");
-    QTest::newRow("header band") << QPoint(590, 8) << kDialogPanel << false;
-    QTest::newRow("title bar of the heat start values") << QPoint(590, 50) << kDialogBar << false;
-    QTest::newRow("decimal places of the inputs") << QPoint(220, 370) << kDialogPanel << false;
-    QTest::newRow("bottom band") << QPoint(300, 390) << kDialogBar << false;
-    QTest::newRow("outline between the start-value panels")
-        << QPoint(299, 100) << kOutline << false;
-    QTest::newRow("left outline") << QPoint(0, 100) << kOutline << true;
-    QTest::newRow("bottom outline") << QPoint(300, 399) << kOutline << true;
+    QTest::newRow("header band") << QPoint(590, 8) << kDialogPanel;
+    QTest::newRow("title bar of the heat start values") << QPoint(590, 50) << kDialogBar;
+    QTest::newRow("decimal places of the inputs") << QPoint(220, 370) << kDialogPanel;
+    QTest::newRow("bottom band") << QPoint(300, 390) << kDialogBar;
+    QTest::newRow("outline between the start-value panels") << QPoint(299, 100) << kOutline;
+    QTest::newRow("left outline") << QPoint(0, 100) << kOutline;
+    QTest::newRow("bottom outline") << QPoint(300, 399) << kOutline;
   }
 
   void theSettingsDialogBandsScaleWithIt() {
     QFETCH(QPoint, at);
     QFETCH(QColor, colour);
-    QFETCH(bool, offGridWhenScaled);
     TCfgForm dialog;
     Show(dialog);
     const QImage image = dialog.grab().toImage();
     QCOMPARE(image.size(), QSize(600, 400) * factor);
     const QString mismatch = PixelMismatch(image, at, colour, factor);
-    if (offGridWhenScaled && factor > 1)
-      QEXPECT_FAIL("", "the dialog's outlines are stroked off the device-pixel grid", Continue);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
   }
 };
