@@ -250,4 +250,10 @@ void NameSettingsDialogControls(QWidget& dialog) {
   }
 }
 
+void AnnounceTextChange(QLabel& label, const QString& oldText) {
+  if (!QAccessible::isActive() || label.text() == oldText) return;
+  QAccessibleTextUpdateEvent event(&label, 0, oldText, label.text());
+  QAccessible::updateAccessibility(&event);
+}
+
 }  // namespace zarvik

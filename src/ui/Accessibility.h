@@ -1,6 +1,8 @@
 // Names and descriptions that a screen reader speaks for the controls of both windows.
 #pragma once
 
+class QLabel;
+class QString;
 class QWidget;
 
 namespace zarvik {
@@ -11,5 +13,9 @@ void NameMainWindowControls(QWidget& form);
 
 // The start-value edits are named by slot and mode, the decimal-places lists by slot.
 void NameSettingsDialogControls(QWidget& dialog);
+
+// Tells assistive technology, when one listens, that `label` now shows another text than
+// `oldText`, so that a screen reader can announce a changed result.
+void AnnounceTextChange(QLabel& label, const QString& oldText);
 
 }  // namespace zarvik

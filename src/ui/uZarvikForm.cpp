@@ -267,8 +267,11 @@ void TZarvikForm::SetValueText(int slot, const QString& text) {
   QWidget* control = ValueControls[static_cast<std::size_t>(slot)];
   if (auto* edit = qobject_cast<QLineEdit*>(control))
     edit->setText(text);
-  else if (auto* label = qobject_cast<QLabel*>(control))
+  else if (auto* label = qobject_cast<QLabel*>(control)) {
+    const QString oldText = label->text();
     label->setText(text);
+    AnnounceTextChange(*label, oldText);
+  }
 }
 
 // Writes the slot's value in its current unit into its edit; a changed text is read back at
@@ -315,7 +318,7 @@ void TZarvikForm::Recalculate() {
   } else {
     palette.setColor(QPalette::WindowText, Qt::red);
     ui->lblC3->setPalette(palette);
-    ui->lblC3->setText(ToQString(CorrectionMessage(verdict)));
+    SetValueText(kLastSlot, ToQString(CorrectionMessage(verdict)));
     for (int n = kFirstResultSlot; n < kLastSlot; ++n) SetValueText(n, QString());
   }
   emit Recalculated();

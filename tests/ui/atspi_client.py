@@ -28,6 +28,25 @@ class Failure(Exception):
     pass
 
 
+# Texts that labels announced as inserted ("object:text-changed:insert"), as (name, text).
+ANNOUNCED = []
+
+
+def on_text_inserted(event):
+    try:
+        ANNOUNCED.append((event.source.name, str(event.any_data)))
+    except Exception:  # the source may be gone already
+        pass
+
+
+def pump_events():
+    """Delivers the accessibility events that have arrived (they come through the GLib loop)."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def wait_for(what, probe, timeout):
     """Polls `probe` until it gives a true value; fails with `what` after `timeout` seconds."""
     deadline = time.monotonic() + timeout
@@ -39,6 +58,7 @@ def wait_for(what, probe, timeout):
             last = error
         if last and not isinstance(last, Exception):
             return last
+        pump_events()
         if time.monotonic() >= deadline:
             raise Failure(f"timed out after {timeout:g} s waiting for {what} (last: {last!r})")
         time.sleep(0.1)
@@ -143,12 +163,16 @@ def run(pid, timeout):
     expect_text(power, START_Q, timeout, "with the start values")
 
     check_names(nodes)
+    pyatspi.Registry.registerEventListener(on_text_inserted, "object:text-changed:insert")
 
     # Replacing the whole text, as an assistive tool edits a field.
     if not flow.queryEditableText().setTextContents(REPLACED_FLOW):
         raise Failure("the 'V' edit refused its new text")
     expect_text(flow, REPLACED_FLOW, timeout, "after its text was replaced")
     expect_text(power, REPLACED_Q, timeout, f"after V was set to {REPLACED_FLOW}")
+    wait_for(f"the 'Q' label to announce {REPLACED_Q!r}",
+             lambda: ("Q", REPLACED_Q) in ANNOUNCED, timeout)
+    print(f"ok: the 'Q' label announced its new value {REPLACED_Q!r}")
 
     # Typing on the keyboard into the focused edit, as the user does. Xvfb runs no window manager
     # to activate the window; a click on the empty bottom bar does what it would do.
