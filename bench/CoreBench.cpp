@@ -30,13 +30,19 @@ void BM_ParseNumber(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseNumber);
 
-void BM_CalculateColdRecovery(benchmark::State& state) {
+// Slots holding the start values of cold recovery.
+SlotArray ColdRecoverySlots() {
   SlotArray slots = CreateSlots();
   constexpr std::array<double, 15> inputs{0,    24,   46, 16500, 1.2,   93,  38, 76,
                                           7000, 8760, 15, 22,    0.033, 0.1, 250};
   for (int n = 1; n <= kLastInputSlot; ++n) {
     slots[static_cast<std::size_t>(n)]->BaseValue = inputs[static_cast<std::size_t>(n)];
   }
+  return slots;
+}
+
+void BM_CalculateColdRecovery(benchmark::State& state) {
+  SlotArray slots = ColdRecoverySlots();
   for (auto _ : state) {
     benchmark::DoNotOptimize(Calculate(slots, true));
   }
@@ -46,12 +52,7 @@ BENCHMARK(BM_CalculateColdRecovery);
 // Calculation plus the nine result texts: what one keystroke costs without the widgets.
 void BM_CalculateAndFormatResults(benchmark::State& state) {
   SetDecimalSeparator(',');
-  SlotArray slots = CreateSlots();
-  constexpr std::array<double, 15> inputs{0,    24,   46, 16500, 1.2,   93,  38, 76,
-                                          7000, 8760, 15, 22,    0.033, 0.1, 250};
-  for (int n = 1; n <= kLastInputSlot; ++n) {
-    slots[static_cast<std::size_t>(n)]->BaseValue = inputs[static_cast<std::size_t>(n)];
-  }
+  SlotArray slots = ColdRecoverySlots();
   for (auto _ : state) {
     Calculate(slots, true);
     for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {

@@ -22,14 +22,14 @@
 using zarvik::TCfgForm;
 using zarvik::TZarvikForm;
 using zarvik::testing::FreshProgramState;
+using zarvik::testing::kColdBar;
+using zarvik::testing::kColdPanel;
+using zarvik::testing::kHeatBar;
+using zarvik::testing::kHeatPanel;
 using zarvik::testing::ModalDialogWatch;
 
 namespace {
 
-const QColor kColdPanel(0, 128, 255);
-const QColor kColdBar(64, 192, 255);
-const QColor kHeatPanel(255, 128, 0);
-const QColor kHeatBar(255, 192, 0);
 const QColor kDialogPanel(160, 160, 160);
 const QColor kDialogBar(127, 127, 127);
 const QColor kOutline(Qt::black);

@@ -1,6 +1,7 @@
 // Shared fixture pieces of the window tests: a clean process state and a guard against dialogs.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QList>
 #include <QMessageBox>
@@ -13,6 +14,12 @@
 #include <utility>
 
 namespace zarvik::testing {
+
+// The colours of the two modes as the user sees them: panels and header band, bars.
+inline const QColor kColdPanel(0, 128, 255);
+inline const QColor kColdBar(64, 192, 255);
+inline const QColor kHeatPanel(255, 128, 0);
+inline const QColor kHeatBar(255, 192, 0);
 
 // Puts the process into the state the program starts in: the settings file in a fresh empty
 // folder, the comma as decimal separator, the font stand-ins and the application title.

@@ -21,14 +21,14 @@
 
 using zarvik::TZarvikForm;
 using zarvik::testing::FreshProgramState;
+using zarvik::testing::kColdBar;
+using zarvik::testing::kColdPanel;
+using zarvik::testing::kHeatBar;
+using zarvik::testing::kHeatPanel;
 using zarvik::testing::ModalDialogWatch;
 
 namespace {
 
-const QColor kColdPanel(0, 128, 255);
-const QColor kColdBar(64, 192, 255);
-const QColor kHeatPanel(255, 128, 0);
-const QColor kHeatBar(255, 192, 0);
 const QColor kKey(0x56, 0x34, 0x12);
 
 // The controls that only cold recovery shows.
