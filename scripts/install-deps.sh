@@ -10,7 +10,7 @@ packages=(
   fonts-liberation                       # metric-compatible window fonts
   libgtest-dev                           # core unit tests
   xvfb xauth                             # tests on a real X server
-  desktop-file-utils appstream dpkg-dev  # checks of the desktop entry, metainfo and .deb
+  desktop-file-utils appstream dpkg-dev file  # checks of the desktop entry, metainfo and .deb
   at-spi2-core python3-pyatspi dbus      # the screen-reader test (AT-SPI on a session bus)
 )
 packages+=("$@")
