@@ -44,10 +44,7 @@ class BrandTextOnXServerTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&beneath));
 
     TZarvikForm form;
-    if (heat) {
-      auto* box = form.findChild<QCheckBox*>("cbOdzyskCiepla");
-      QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    }
+    if (heat) zarvik::testing::ClickCheckBox(form, "cbOdzyskCiepla");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     // The server has drawn the window once its header shows the mode's colour.

@@ -216,11 +216,7 @@ class ScaledLookTest : public QObject {
   std::unique_ptr<ModalDialogWatch> dialogs;
   std::unique_ptr<TZarvikForm> form;
 
-  void Click(const QString& checkBox) {
-    auto* box = form->findChild<QCheckBox*>(checkBox);
-    QVERIFY(box != nullptr);
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-  }
+  void Click(const QString& checkBox) { zarvik::testing::ClickCheckBox(*form, checkBox); }
 
   void Show(QWidget& window) {
     window.show();

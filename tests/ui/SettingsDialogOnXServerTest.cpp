@@ -50,10 +50,7 @@ class SettingsDialogOnXServerTest : public QObject {
     zarvik::testing::ModalDialogWatch dialogs;
 
     TZarvikForm form;
-    if (heat) {
-      auto* box = form.findChild<QCheckBox*>("cbOdzyskCiepla");
-      QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-    }
+    if (heat) zarvik::testing::ClickCheckBox(form, "cbOdzyskCiepla");
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 

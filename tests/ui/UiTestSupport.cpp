@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -89,6 +90,12 @@ bool ModalDialogWatch::eventFilter(QObject* watched, QEvent* event) {
     if (guarded && guarded->isVisible()) handler(guarded);
   });
   return false;
+}
+
+void ClickCheckBox(const QWidget& window, const QString& name) {
+  auto* box = window.findChild<QCheckBox*>(name);
+  QVERIFY2(box != nullptr, qPrintable(name));
+  QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
 }
 
 }  // namespace zarvik::testing

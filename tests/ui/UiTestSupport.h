@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
@@ -86,5 +87,8 @@ class ModalDialogWatch : public QObject {
   QList<SeenDialog> seen_;
   int unexpected_ = 0;
 };
+
+// Clicks the check box `name` of `window` with the mouse, in its middle, as a user does.
+void ClickCheckBox(const QWidget& window, const QString& name);
 
 }  // namespace zarvik::testing

@@ -123,10 +123,7 @@ class ZarvikFormTest : public QObject {
     QTRY_VERIFY(!view->isVisible());
   }
 
-  void Click(const QString& checkBoxName) {
-    auto* box = Find<QCheckBox>(checkBoxName);
-    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-  }
+  void Click(const QString& checkBoxName) { zarvik::testing::ClickCheckBox(*form, checkBoxName); }
 
   // The window as it is on screen now, read back from the platform's window surface.
   [[nodiscard]] QImage OnScreen() const {
