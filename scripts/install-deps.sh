@@ -13,6 +13,12 @@ packages=(
   xvfb xauth                             # tests on a real X server
   desktop-file-utils appstream dpkg-dev file  # checks of the desktop entry, metainfo and .deb
   at-spi2-core python3-pyatspi dbus      # the screen-reader test (AT-SPI on a session bus)
+  qt6-translations-l10n                  # Qt's own Polish texts (edit menus, standard buttons)
+  nlohmann-json3-dev                     # case files (JSON)
+  libcsv-dev libxlsxwriter-dev           # portfolio tables: CSV in, CSV/XLSX out
+  qt6-charts-dev qt6-svg-dev             # charts and their SVG export (lazily loaded plugins)
+  poppler-utils                          # report tests read the PDF's text and render its pages
+  openbox                                # window-placement tests under a real window manager
 )
 packages+=("$@")
 

@@ -1,12 +1,31 @@
-// Program entry: the decimal separator, the application title, the main window, the event loop.
+// Program entry: the command line first, then the window with its decimal separator and title.
 #include <QApplication>
 
 #include "ApplicationTitle.h"
+#include "CommandLine.h"
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "uZarvikForm.h"
 
+namespace {
+
+QStringList ArgumentList(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  // Help, version, a usage error and the subcommands answer without a display.
+  const QStringList arguments = ArgumentList(argc, argv);
+  const zarvik::StartRequest request = zarvik::ParseStartArguments(arguments);
+  if (request.exitCode) return *request.exitCode;
+  if (request.subcommand >= 0)
+    return zarvik::RunSubcommand(request.subcommand, argc, argv, arguments);
+
+  // GUI start
   QApplication app(argc, argv);
   zarvik::InstallWindowFonts();
   zarvik::SetDecimalSeparator(',');

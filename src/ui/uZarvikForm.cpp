@@ -16,6 +16,7 @@
 #include "Canvas.h"
 #include "DecimalKeyFilter.h"
 #include "ErrorReporter.h"
+#include "FeatureMenu.h"
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
@@ -152,6 +153,8 @@ void TZarvikForm::FormCreate() {
   LoadSettings();
   SetRecoveryMode(true);
   ApplyModeLayout();
+  // 10. The entries of the features beyond the calculator, once the first mode is in place.
+  InstallFeatureEntries(*this, FeatureEntries);
 }
 
 void TZarvikForm::FormDestroy() {
@@ -220,6 +223,7 @@ void TZarvikForm::contextMenuEvent(QContextMenuEvent* event) {
 
 void TZarvikForm::ShowWindowMenu(QMenu& menu, const QPoint& globalPos) {
   menu.setObjectName(QStringLiteral("WindowMenu"));
+  menu.addActions(FeatureEntries);
   menu.addSeparator();
   menu.addAction(actConfigure);
   menu.exec(globalPos);
@@ -391,6 +395,7 @@ void TZarvikForm::cbOdzStdClick(QObject* sender) {
 
 void TZarvikForm::SetRecoveryMode(bool cold) {
   if (cold == ColdRecovery) return;
+  emit ModeAboutToSwitch();
   ColdRecovery = cold;
   ApplyModeLayout();
   ApplyUnitStandard();
@@ -409,8 +414,9 @@ void TZarvikForm::ApplyModeLayout() {
     palette.setColor(QPalette::Button, bar);  // a button's own background role
     box->setPalette(palette);
   }
-  setWindowTitle(ColdRecovery ? QStringLiteral("Zarvik energii chłodu")
-                              : QStringLiteral("Zarvik energii ciepła"));
+  setWindowTitle((ColdRecovery ? QStringLiteral("Zarvik energii chłodu")
+                               : QStringLiteral("Zarvik energii ciepła")) +
+                 CaptionSuffix);
   for (const char* name : kColdOnlyControls) {
     if (QWidget* control = findChild<QWidget*>(QLatin1String(name)))
       control->setVisible(ColdRecovery);

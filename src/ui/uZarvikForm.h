@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
+#include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "Calculation.h"
@@ -32,11 +35,33 @@ class TZarvikForm : public QWidget {
   TZarvikForm(TZarvikForm&&) = delete;
   TZarvikForm& operator=(TZarvikForm&&) = delete;
 
+  // What the dialogs and case files beyond the calculator read and drive (uZarvikFormAccess.cpp).
+  // Every change goes through the same handlers as the user's own action.
+  [[nodiscard]] const SlotArray& CurrentSlots() const { return Slots; }
+  [[nodiscard]] bool IsColdRecovery() const { return ColdRecovery; }
+  [[nodiscard]] bool IsIPStandard() const { return IPStandard(); }
+  // As a click on the mode's or the standard's check box (nothing happens when already so).
+  void SwitchRecoveryMode(bool cold);
+  void SwitchUnitStandard(bool ip);
+  // As the user's pick of `unitName` in the slot's drop-down; false when it does not offer it.
+  bool PickUnit(int slot, const QString& unitName);
+  // As typing `text` over the whole text of the slot's edit; false for a slot without an edit.
+  bool TypeValue(int slot, const QString& text);
+  // The text of the slot's edit or result label, as shown.
+  [[nodiscard]] QString ValueText(int slot) const;
+  // Text shown after the mode's caption, e.g. " – nazwa[*]" (with the modified-state mark).
+  void SetCaptionSuffix(const QString& suffix);
+  // Asked before the window closes; returning false keeps it open.
+  void SetCloseGuard(std::function<bool()> mayClose);
+
  signals:
   // Emitted at the end of every run of the calculation, whatever it showed.
   void Recalculated();
+  // Emitted when a mode switch begins, while the inputs of the mode being left are still shown.
+  void ModeAboutToSwitch();
 
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -71,6 +96,9 @@ class TZarvikForm : public QWidget {
   std::unique_ptr<::Ui::ZarvikForm> ui;
   DecimalKeyFilter* keyFilter = nullptr;
   QAction* actConfigure = nullptr;
+  QList<QAction*> FeatureEntries;
+  QString CaptionSuffix;
+  std::function<bool()> CloseGuard;
 
   SlotArray Slots;
   std::array<QWidget*, kLastSlot + 1> ValueControls{};

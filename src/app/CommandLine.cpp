@@ -1,0 +1,185 @@
+// The window's own options (help, version) and the subcommand table, with Polish answers.
+#include "CommandLine.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "Commands.h"
+
+namespace zarvik {
+
+namespace {
+
+struct Subcommand {
+  const char* name;
+  const char* summary;  // one line of the program's help
+  int (*run)(const QStringList& arguments);
+  bool paints;  // needs the offscreen painting of a GUI application (fonts, PDF)
+};
+
+// The subcommands, in the order the help lists them.
+const std::array<Subcommand, 0> kSubcommands{{}};
+
+const QString kProgram = QStringLiteral("zarvik");
+
+QString GlobalHelp() {
+  QString text = QStringLiteral(
+      "Użycie: zarvik [opcje]\n"
+      "       zarvik <polecenie> [opcje polecenia]\n"
+      "\n"
+      "Opłacalność odzysku chłodu i ciepła w centrali wentylacyjnej. Bez opcji otwiera okno\n"
+      "programu.\n"
+      "\n"
+      "Opcje:\n"
+      "  -h, --help     Wyświetla tę pomoc.\n"
+      "  -v, --version  Wyświetla nazwę i wersję programu.\n");
+  if (!kSubcommands.empty()) {
+    text += QStringLiteral("\nPolecenia:\n");
+    for (const Subcommand& command : kSubcommands) {
+      text += QStringLiteral("  %1%2\n")
+                  .arg(QString::fromLatin1(command.name).leftJustified(9),
+                       QString::fromUtf8(command.summary));
+    }
+    text += QStringLiteral("\nPomoc polecenia: zarvik <polecenie> --help\n");
+  }
+  text += QStringLiteral("\nUstawienia: plik Zarvik.ini w folderze programu (zob. man zarvik).\n");
+  return text;
+}
+
+// Qt's own Polish texts for the parser's messages, whatever the user's locale.
+void LoadPolishToolkitTexts(QCoreApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QStringLiteral("qtbase_pl"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+}
+
+}  // namespace
+
+QString VersionText() { return QStringLiteral("Zarvik %1\n").arg(QStringLiteral(ZARVIK_VERSION)); }
+
+void PrintOut(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
+  std::fflush(stdout);
+}
+
+void PrintError(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+  std::fflush(stderr);
+}
+
+StartRequest ParseStartArguments(const QStringList& arguments) {
+  StartRequest request;
+  if (arguments.size() > 1) {
+    for (std::size_t i = 0; i < kSubcommands.size(); ++i) {
+      if (arguments[1] == QLatin1String(kSubcommands[i].name)) {
+        request.subcommand = static_cast<int>(i);
+        return request;
+      }
+    }
+  }
+  QCommandLineParser parser;
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+  parser.addOption(help);
+  parser.addOption(version);
+  // The toolkit's own options of a window program (-platform offscreen, -style ...), kept quiet.
+  for (const char* name :
+       {"platform", "platformpluginpath", "platformtheme", "display", "style", "stylesheet",
+        "geometry", "qwindowgeometry", "qwindowtitle", "qwindowicon", "session", "plugin"}) {
+    QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("x"));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  for (const char* name : {"reverse", "nograb", "dograb", "sync", "widgetcount"}) {
+    QCommandLineOption option(QString::fromLatin1(name));
+    option.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(option);
+  }
+  const bool parsed = parser.parse(arguments);
+  if (parsed && parser.isSet(help)) {
+    PrintOut(GlobalHelp());
+    request.exitCode = kExitOk;
+  } else if (parsed && parser.isSet(version)) {
+    PrintOut(VersionText());
+    request.exitCode = kExitOk;
+  } else if (!parsed || !parser.positionalArguments().isEmpty()) {
+    QString message;
+    if (!parser.unknownOptionNames().isEmpty()) {
+      const QString name = parser.unknownOptionNames().first();
+      message = QStringLiteral("zarvik: nieznana opcja „%1%2”.\n")
+                    .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
+    } else if (!parsed) {
+      message = QStringLiteral("zarvik: brak wartości opcji lub błędna opcja.\n");
+    } else {
+      message = QStringLiteral("zarvik: nieznane polecenie „%1”.\n")
+                    .arg(parser.positionalArguments().first());
+    }
+    PrintError(message + QLatin1Char('\n') + GlobalHelp());
+    request.exitCode = kExitUsage;
+  }
+  return request;
+}
+
+int RunSubcommand(int index, int& argc, char** argv, const QStringList& arguments) {
+  const Subcommand& command = kSubcommands.at(static_cast<std::size_t>(index));
+  std::unique_ptr<QCoreApplication> app;
+  if (command.paints) {
+    // Fonts and PDF painting need a GUI application, but never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  LoadPolishToolkitTexts(*app);
+  return command.run(arguments.mid(1));
+}
+
+void AddHelpOption(QCommandLineParser& parser) {
+  parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                      QStringLiteral("Wyświetla tę pomoc.")));
+}
+
+std::optional<int> ParseOrAnswer(QCommandLineParser& parser, const QStringList& arguments,
+                                 const QString& synopsis, const QString& description) {
+  const QString name = arguments.value(0);
+  const bool parsed = parser.parse(arguments);
+  // The option table of the toolkit's help, under Polish headings of our own.
+  const auto help = [&] {
+    QString options = parser.helpText();
+    const qsizetype start = options.indexOf(QLatin1String("\n\n"));
+    options = start >= 0 ? options.mid(start + 2) : options;
+    const qsizetype table = options.indexOf(QLatin1String("\n  -"));
+    options = table >= 0 ? options.mid(table + 1) : options;
+    return QStringLiteral("Użycie: zarvik %1 %2\n\n%3\n\nOpcje:\n%4")
+        .arg(name, synopsis, description, options);
+  };
+  if (parsed && parser.isSet(QStringLiteral("help"))) {
+    PrintOut(help());
+    return kExitOk;
+  }
+  if (!parsed) {
+    QString message;
+    if (!parser.unknownOptionNames().isEmpty()) {
+      const QString option = parser.unknownOptionNames().first();
+      message =
+          QStringLiteral("zarvik %1: nieznana opcja „%2%3”.")
+              .arg(name, option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), option);
+    } else {
+      message = QStringLiteral("zarvik %1: %2").arg(name, parser.errorText());
+    }
+    PrintError(message + QStringLiteral("\nPomoc: zarvik %1 --help\n").arg(name));
+    return kExitUsage;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zarvik

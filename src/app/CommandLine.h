@@ -1,0 +1,37 @@
+// The program's command line: the window's own options and the table of subcommands.
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace zarvik {
+
+// What the command line asks for before any application object exists. `exitCode` is set when
+// the answer was printed already (help, version, a usage error) and the program should end.
+struct StartRequest {
+  std::optional<int> exitCode;
+  // The subcommand to run (index into the table), when the first argument names one.
+  int subcommand = -1;
+};
+
+StartRequest ParseStartArguments(const QStringList& arguments);
+
+// Runs the subcommand `index` with its own application object (no window); returns the exit code.
+int RunSubcommand(int index, int& argc, char** argv, const QStringList& arguments);
+
+// The program name and version line, as `--version` prints it.
+QString VersionText();
+
+// Helpers shared by the subcommands: the Polish help and error answers.
+// Adds -h/--help to `parser`; prints the help text and returns true when it was asked for.
+void AddHelpOption(QCommandLineParser& parser);
+// Parses `arguments`; on an error or a help request prints the answer and returns its exit code.
+std::optional<int> ParseOrAnswer(QCommandLineParser& parser, const QStringList& arguments,
+                                 const QString& synopsis, const QString& description);
+// Writes a text (UTF-8) to standard output or standard error.
+void PrintOut(const QString& text);
+void PrintError(const QString& text);
+
+}  // namespace zarvik

@@ -1,0 +1,11 @@
+// One call for each feature's window-menu entries, in the order the menu shows them.
+#include "FeatureMenu.h"
+
+namespace zarvik {
+
+void InstallFeatureEntries(TZarvikForm& form, QList<QAction*>& entries) {
+  (void)form;
+  (void)entries;
+}
+
+}  // namespace zarvik

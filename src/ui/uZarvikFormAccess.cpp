@@ -1,0 +1,70 @@
+// The main window's access for the features beyond the calculator: each change goes through the
+// handler of the user's own action, so that the window ends exactly as if the user had done it.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "uZarvikForm.h"
+#include "ui_uZarvikForm.h"
+
+namespace zarvik {
+
+void TZarvikForm::SwitchRecoveryMode(bool cold) {
+  if (cold == ColdRecovery) return;
+  QCheckBox* box = cold ? ui->cbOdzyskChlodu : ui->cbOdzyskCiepla;
+  box->setChecked(true);  // its toggled handler switches the mode
+}
+
+void TZarvikForm::SwitchUnitStandard(bool ip) {
+  if (ip == IPStandard()) return;
+  QCheckBox* box = ip ? ui->cbIP : ui->cbISO;
+  box->setChecked(true);
+}
+
+bool TZarvikForm::PickUnit(int slot, const QString& unitName) {
+  if (!IsInputSlot(slot)) return false;
+  QComboBox* box = UnitBoxes[static_cast<std::size_t>(slot)];
+  const int item = box->findText(unitName, Qt::MatchExactly);
+  if (item < 0) return false;
+  box->setCurrentIndex(item);
+  cbJednChange(box);
+  return true;
+}
+
+bool TZarvikForm::TypeValue(int slot, const QString& text) {
+  if (!IsInputSlot(slot)) return false;
+  auto* edit = qobject_cast<QLineEdit*>(ValueControls[static_cast<std::size_t>(slot)]);
+  if (edit == nullptr) return false;
+  edit->selectAll();
+  edit->insert(text);  // as typed: undoable, and its textChanged runs the edit's handler
+  return true;
+}
+
+QString TZarvikForm::ValueText(int slot) const {
+  if (slot < kFirstInputSlot || slot > kLastSlot) return {};
+  const QWidget* control = ValueControls[static_cast<std::size_t>(slot)];
+  if (const auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+  if (const auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  return {};
+}
+
+void TZarvikForm::SetCaptionSuffix(const QString& suffix) {
+  CaptionSuffix = suffix;
+  ApplyModeLayout();
+}
+
+void TZarvikForm::SetCloseGuard(std::function<bool()> mayClose) {
+  CloseGuard = std::move(mayClose);
+}
+
+void TZarvikForm::closeEvent(QCloseEvent* event) {
+  if (CloseGuard && !CloseGuard()) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+}  // namespace zarvik
