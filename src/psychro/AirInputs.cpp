@@ -1,0 +1,10 @@
+// The pressure of a site from whichever of its figures is in use.
+#include "AirInputs.h"
+
+namespace zarvik {
+
+PressureOutcome SitePressure(const SiteSpec& site) {
+  return site.byAltitude ? PressureAtAltitude(site.altitude) : CheckedPressure(site.pressure);
+}
+
+}  // namespace zarvik

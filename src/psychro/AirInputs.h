@@ -1,0 +1,26 @@
+// The inputs of the moist-air tool: two air states and the site, as plain values to keep or store.
+#pragma once
+
+#include "Psychrometrics.h"
+
+namespace zarvik {
+
+// Where the barometric pressure comes from: the altitude through the standard atmosphere, or a
+// typed pressure. Both figures are kept, whichever is in use.
+struct SiteSpec {
+  bool byAltitude = true;
+  double altitude = 0.0;                // m
+  double pressure = kStandardPressure;  // Pa
+};
+
+// Outdoor air (the supply intake) and exhaust air (the room air) at one site.
+struct AirInputs {
+  AirSpec outdoor{-20.0, HumidityKind::RelativeHumidity, 80.0};
+  AirSpec exhaust{20.0, HumidityKind::RelativeHumidity, 40.0};
+  SiteSpec site;
+};
+
+// The pressure of the site, or the Polish message of its figure in use.
+PressureOutcome SitePressure(const SiteSpec& site);
+
+}  // namespace zarvik

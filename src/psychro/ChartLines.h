@@ -1,0 +1,32 @@
+// The lines of the i-x chart, computed from the moist-air functions.
+#pragma once
+
+#include <vector>
+
+namespace zarvik {
+
+// A point of the chart: humidity ratio in kg/kg across, dry-bulb temperature in °C up.
+struct ChartPoint {
+  double x = 0.0;
+  double t = 0.0;
+};
+
+// The part of the chart a drawing shows.
+struct ChartWindow {
+  double tMin = -20.0;
+  double tMax = 40.0;
+  double xMax = 0.020;
+  double pressure = 101325.0;
+};
+
+// The line of constant relative humidity (percent) from the bottom of the window upwards, ending
+// where it leaves the window through its right edge or its top. Empty when the window is
+// unusable.
+std::vector<ChartPoint> RelativeHumidityLine(double relativeHumidity, const ChartWindow& window);
+
+// The line of constant enthalpy h (kJ/kg) from where it enters the window (the t axis or the top)
+// down to the saturation line, or to the window's right edge or bottom. Empty when it crosses no
+// unsaturated part of the window.
+std::vector<ChartPoint> EnthalpyLine(double h, const ChartWindow& window);
+
+}  // namespace zarvik
