@@ -17,8 +17,12 @@ namespace {
 
 char g_decimal_separator = '.';
 
-// Significant digits of the exact decimal expansion that both formatters start from.
+// Significant digits of the decimal expansion that FormatFixed starts from.
 constexpr int kExpansionDigits = 18;
+
+// Significant digits that hold the exact decimal expansion of any double: a binary fraction has
+// at most 767 of them, so a longer expansion only appends zeros.
+constexpr int kExactDigits = 770;
 
 // Significant digits of the general format.
 constexpr int kGeneralDigits = 15;
@@ -39,12 +43,13 @@ struct DecimalDigits {
   int exponent = 0;    // position of the decimal point relative to the first digit
 };
 
-// The decimal expansion of |value| (finite, nonzero) to 18 significant digits, rounded to nearest.
-DecimalDigits Expand(double value) {
-  std::array<char, 64> buffer{};
+// The decimal expansion of |value| (finite, nonzero) to `digits` significant digits (at most
+// kExactDigits), rounded to nearest; with kExactDigits it is the exact expansion.
+DecimalDigits Expand(double value, int digits) {
+  std::array<char, kExactDigits + 16> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                    std::chars_format::scientific, kExpansionDigits - 1);
-  // Form: d.ddddddddddddddddde[+-]xx
+                                    std::chars_format::scientific, digits - 1);
+  // Form: d.ddd...de[+-]xx
   DecimalDigits expansion;
   const char* p = buffer.data();
   const char* end = result.ptr;
@@ -146,7 +151,7 @@ std::string FormatFixed(double value, int precision, int decimals) {
   precision = std::clamp(precision, 1, kExpansionDigits);
   if (value == 0) return ZeroText(decimals);
 
-  DecimalDigits number = Expand(value);
+  DecimalDigits number = Expand(value, kExpansionDigits);
   const int keep = std::min(number.exponent + decimals, precision);
   if (keep < 0) return ZeroText(decimals);
   RoundHalfUp(number, static_cast<std::size_t>(keep));
@@ -179,7 +184,9 @@ std::string FormatGeneral(double value) {
   if (!std::isfinite(value)) return SpecialText(value);
   if (value == 0) return "0";
 
-  DecimalDigits number = Expand(value);
+  // One rounding, from the exact digits: a value just below a tie must not be pushed onto it by
+  // an intermediate rounding first.
+  DecimalDigits number = Expand(value, kExactDigits);
   RoundHalfUp(number, kGeneralDigits);
   DropTrailingZeros(number.digits);
 

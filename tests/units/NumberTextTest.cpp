@@ -312,7 +312,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GeneralCase{1000000000000005.0, '.', "1.00000000000001E15"},
                       GeneralCase{-1000000000000005.0, '.', "-1.00000000000001E15"},
                       GeneralCase{1000000000000025.0, '.', "1.00000000000003E15"},
-                      GeneralCase{0.5, '.', "0.5"}));
+                      GeneralCase{0.5, '.', "0.5"},
+                      GeneralCase{1234567890123445.0, '.', "1.23456789012345E15"},
+                      GeneralCase{12345678901234.25, '.', "12345678901234.3"},
+                      GeneralCase{-12345678901234.25, '.', "-12345678901234.3"}));
+
+// Exact values just below a tie at the sixteenth digit, whose expansion to 18 digits rounds up
+// onto the tie: one rounding from the exact digits keeps the fifteenth digit.
+INSTANTIATE_TEST_SUITE_P(
+    JustBelowATieRoundsDown, FormatGeneralTest,
+    ::testing::Values(GeneralCase{814.4574897850855, '.', "814.457489785085"},
+                      GeneralCase{-814.4574897850855, '.', "-814.457489785085"},
+                      GeneralCase{814.4574897850855, ',', "814,457489785085"}));
 
 // The value rounded to 15 significant digits in the plain nearest way.
 double RoundedToFifteenDigits(double value) {
@@ -322,15 +333,16 @@ double RoundedToFifteenDigits(double value) {
   return Nearest(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
 }
 
-// True when the 18-digit expansion ends in 500 after the fifteenth digit: the rule then rounds
-// away from zero while the exact value may lie just below the tie.
-bool EighteenDigitTie(double value) {
-  char buffer[64];
+// True when the exact decimal expansion of the value ends with a 5 in the sixteenth significant
+// digit: the value lies exactly halfway between two fifteen-digit decimals.
+bool ExactTieAtFifteenDigits(double value) {
+  char buffer[1024];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, 17);
+                                    std::chars_format::scientific, 800);
   const std::string text(buffer, result.ptr);
-  // d.ddddddddddddddddde...: the digits 16 to 18 sit at offsets 16 to 18.
-  return text.compare(16, 3, "500") == 0;
+  // d.ddd...de...: the sixteenth digit sits at offset 16, the exact tail behind it.
+  const std::size_t exponent = text.find('e');
+  return text[16] == '5' && text.find_first_not_of('0', 17) == exponent;
 }
 
 using FormatGeneralRoundTripTest = NumberTextTest;
@@ -360,8 +372,8 @@ TEST_F(FormatGeneralRoundTripTest, AnyFiniteDoubleReadsBackRoundedToFifteenDigit
     SCOPED_TRACE(Shortest(value) + " as " + text);
     const std::optional<double> parsed = ParseNumber(text);
     ASSERT_TRUE(parsed.has_value());
-    if (EighteenDigitTie(value)) {
-      EXPECT_GE(std::fabs(*parsed), std::fabs(value));
+    if (ExactTieAtFifteenDigits(value)) {
+      EXPECT_GT(std::fabs(*parsed), std::fabs(value));
     } else {
       EXPECT_EQ(*parsed, RoundedToFifteenDigits(value));
     }
