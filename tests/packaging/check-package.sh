@@ -25,7 +25,8 @@ for path in ./usr/bin/zarvik \
             ./usr/share/applications/org.zarvik.Zarvik.desktop \
             ./usr/share/metainfo/org.zarvik.Zarvik.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/org.zarvik.Zarvik.svg \
-            ./usr/share/icons/hicolor/48x48/apps/org.zarvik.Zarvik.png; do
+            ./usr/share/icons/hicolor/48x48/apps/org.zarvik.Zarvik.png \
+            ./usr/share/man/man1/zarvik.1; do
   grep -q " $path\$" <<< "$contents" || fail "the .deb lacks $path"
 done
 
@@ -36,6 +37,11 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.zarvik.Zarvik.metai
   fail "metainfo"
 
 tar -tzf "$tgz" | grep -q '/bin/zarvik$' || fail "the portable archive lacks bin/zarvik"
+
+# The command line answers without a display, with the package's version.
+version=$(sed -n 's/^ Version: //p' <<< "$info")
+answer=$(env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/zarvik" --version)
+[ "$answer" = "Zarvik $version" ] || fail "--version says '$answer', the package is $version"
 
 # The installed program must start and keep running (it has no way to quit by itself): a timeout
 # (exit 124) is success, any other end is a crash or an error.
