@@ -1,0 +1,415 @@
+// Reading, checking and writing case files: JSON through nlohmann-json, written only through the
+// safe replacement of files.
+#include "CaseFile.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include "NumberText.h"
+#include "SafeFile.h"
+
+namespace zarvik {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::string_view kColdKey = "cold";
+constexpr std::string_view kHeatKey = "heat";
+
+// The first problem found in a file; ends the reading.
+class CaseProblem : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string Quoted(std::string_view text) { return "„" + std::string(text) + "”"; }
+
+std::string StandardName(UnitStandard standard) {
+  return standard == UnitStandard::IP ? "IP" : "ISO";
+}
+
+std::string VersionText(int major, int minor) {
+  return std::to_string(major) + "." + std::to_string(minor);
+}
+
+// Line and column of a 1-based byte position, for syntax messages.
+std::string PlaceText(std::string_view text, std::size_t byte) {
+  std::size_t line = 1;
+  std::size_t column = 1;
+  const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0U) != 0x80U) {
+      ++column;  // count characters, not the continuation bytes of UTF-8
+    }
+  }
+  return "wiersz " + std::to_string(line) + ", kolumna " + std::to_string(column);
+}
+
+// "1.0" -> (1, 0); anything else is refused.
+std::pair<int, int> ParseVersion(const std::string& text) {
+  const std::size_t dot = text.find('.');
+  const auto number = [](std::string_view digits) {
+    if (digits.empty() || digits.size() > 6 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos)
+      throw CaseProblem("pole „formatVersion” musi mieć postać „główna.poboczna”, np. „1.0”");
+    return std::stoi(std::string(digits));
+  };
+  if (dot == std::string::npos)
+    throw CaseProblem("pole „formatVersion” musi mieć postać „główna.poboczna”, np. „1.0”");
+  return {number(std::string_view(text).substr(0, dot)),
+          number(std::string_view(text).substr(dot + 1))};
+}
+
+// Walks the document, remembering keys it does not know.
+class Reader {
+ public:
+  std::vector<std::string> unknownKeys;
+
+  Case Read(const Json& root) {
+    if (!root.is_object()) throw CaseProblem("to nie jest obiekt JSON z danymi przypadku");
+    ReportUnknown(root, "",
+                  {"format", "formatVersion", "programVersion", "name", "notes", "mode", "standard",
+                   "decimals", "seasons", "moistAir", "annual"});
+    const Json* tag = Find(root, "format");
+    if (tag == nullptr || !tag->is_string() || tag->get<std::string>() != kCaseFormatTag)
+      throw CaseProblem("to nie jest plik przypadku (brak pola „format” o wartości „" +
+                        std::string(kCaseFormatTag) + "”)");
+    Case result;
+    const auto [major, minor] = ParseVersion(RequiredString(root, "formatVersion"));
+    if (major > kCaseFormatMajor)
+      throw CaseProblem("plik zapisano w nowszej wersji formatu (" + VersionText(major, minor) +
+                        ") niż ta, którą zna program (" +
+                        VersionText(kCaseFormatMajor, kCaseFormatMinor) +
+                        "); potrzebna jest nowsza wersja programu");
+    if (major < kCaseFormatMajor)
+      throw CaseProblem("nieznana wersja formatu " + Quoted(VersionText(major, minor)));
+    result.formatMajor = major;
+    result.formatMinor = minor;
+    result.programVersion = OptionalString(root, "programVersion");
+    result.name = OptionalString(root, "name");
+    result.notes = OptionalString(root, "notes");
+
+    const std::string mode = RequiredString(root, "mode");
+    if (mode != kColdKey && mode != kHeatKey)
+      throw CaseProblem(
+          "pole „mode” musi mieć wartość „cold” (odzysk chłodu) albo „heat” "
+          "(odzysk ciepła), a ma " +
+          Quoted(mode));
+    result.coldRecovery = mode == kColdKey;
+    const std::string standard = RequiredString(root, "standard");
+    if (standard != "ISO" && standard != "IP")
+      throw CaseProblem("pole „standard” musi mieć wartość „ISO” albo „IP”, a ma " +
+                        Quoted(standard));
+    result.standard = standard == "IP" ? UnitStandard::IP : UnitStandard::ISO;
+
+    ReadDecimals(RequiredObject(root, "decimals", "decimals"), result);
+
+    const Json& seasons = RequiredObject(root, "seasons", "seasons");
+    ReportUnknown(seasons, "seasons.", {kColdKey, kHeatKey});
+    for (const bool cold : {true, false}) {
+      const std::string_view key = cold ? kColdKey : kHeatKey;
+      const Json* season = Find(seasons, key);
+      if (season == nullptr) {
+        if (cold == result.coldRecovery)
+          throw CaseProblem("brak pola „seasons." + std::string(key) +
+                            "” z danymi trybu zapisanego w polu „mode”");
+        continue;
+      }
+      result.Season(cold) = ReadSeason(*season, "seasons." + std::string(key), result.standard);
+    }
+    for (const char* section : {"moistAir", "annual"}) {
+      const Json* found = Find(root, section);
+      if (found == nullptr) continue;
+      if (!found->is_object())
+        throw CaseProblem("pole " + Quoted(section) + " musi być obiektem JSON");
+      (std::string_view(section) == "annual" ? result.annual : result.moistAir) = *found;
+    }
+    return result;
+  }
+
+ private:
+  static const Json* Find(const Json& object, std::string_view key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+  }
+
+  void ReportUnknown(const Json& object, const std::string& prefix,
+                     std::initializer_list<std::string_view> known) {
+    for (const auto& item : object.items()) {
+      bool isKnown = false;
+      for (const std::string_view key : known) isKnown = isKnown || item.key() == key;
+      if (!isKnown) unknownKeys.push_back(prefix + item.key());
+    }
+  }
+
+  static std::string RequiredString(const Json& object, std::string_view key) {
+    const Json* found = Find(object, key);
+    if (found == nullptr) throw CaseProblem("brak pola " + Quoted(key));
+    if (!found->is_string()) throw CaseProblem("pole " + Quoted(key) + " musi być tekstem");
+    return found->get<std::string>();
+  }
+
+  static std::string OptionalString(const Json& object, std::string_view key) {
+    const Json* found = Find(object, key);
+    if (found == nullptr) return {};
+    if (!found->is_string()) throw CaseProblem("pole " + Quoted(key) + " musi być tekstem");
+    return found->get<std::string>();
+  }
+
+  static const Json& RequiredObject(const Json& object, std::string_view key,
+                                    const std::string& path) {
+    const Json* found = Find(object, key);
+    if (found == nullptr) throw CaseProblem("brak pola " + Quoted(path));
+    if (!found->is_object()) throw CaseProblem("pole " + Quoted(path) + " musi być obiektem JSON");
+    return *found;
+  }
+
+  void ReadDecimals(const Json& decimals, Case& result) {
+    std::vector<std::string_view> keys;
+    for (int n = 1; n <= kLastSlot; ++n) keys.push_back(Slot(n).key);
+    for (const auto& item : decimals.items()) {
+      bool isKnown = false;
+      for (const std::string_view key : keys) isKnown = isKnown || item.key() == key;
+      if (!isKnown) unknownKeys.push_back("decimals." + item.key());
+    }
+    for (int n = 1; n <= kLastSlot; ++n) {
+      const std::string path = "decimals." + std::string(Slot(n).key);
+      const Json* found = Find(decimals, Slot(n).key);
+      if (found == nullptr) throw CaseProblem("brak pola " + Quoted(path));
+      const bool fits = (found->is_number_integer() && !found->is_number_unsigned() &&
+                         found->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                         found->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) ||
+                        (found->is_number_unsigned() &&
+                         found->get<std::uint64_t>() <=
+                             static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()));
+      if (!fits) throw CaseProblem("pole " + Quoted(path) + " musi być liczbą całkowitą");
+      result.decimals[static_cast<std::size_t>(n)] =
+          static_cast<std::int32_t>(found->get<std::int64_t>());
+    }
+  }
+
+  SeasonInputs ReadSeason(const Json& season, const std::string& path, UnitStandard standard) {
+    if (!season.is_object()) throw CaseProblem("pole " + Quoted(path) + " musi być obiektem JSON");
+    std::vector<std::string_view> keys;
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) keys.push_back(Slot(n).key);
+    for (const auto& item : season.items()) {
+      bool isKnown = false;
+      for (const std::string_view key : keys) isKnown = isKnown || item.key() == key;
+      if (!isKnown) unknownKeys.push_back(path + "." + item.key());
+    }
+    SeasonInputs result;
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+      const std::string inputPath = path + "." + std::string(Slot(n).key);
+      const Json& input = RequiredObject(season, Slot(n).key, inputPath);
+      ReportUnknown(input, inputPath + ".", {"value", "unit", "text"});
+      CaseInput& target = result.inputs[static_cast<std::size_t>(n)];
+      const Json* value = Find(input, "value");
+      if (value == nullptr) throw CaseProblem("brak pola " + Quoted(inputPath + ".value"));
+      if (!value->is_number())
+        throw CaseProblem("pole " + Quoted(inputPath + ".value") + " musi być liczbą");
+      target.value = value->get<double>();
+      if (!std::isfinite(target.value))
+        throw CaseProblem("wartość " + Quoted(inputPath + ".value") + " przekracza zakres liczb");
+      target.unit = RequiredString(input, "unit");
+      if (const Json* text = Find(input, "text")) {
+        if (!text->is_string())
+          throw CaseProblem("pole " + Quoted(inputPath + ".text") + " musi być tekstem");
+        target.text = text->get<std::string>();
+      }
+      if (!OfferedUnitIndex(n, standard, target.unit))
+        throw CaseProblem("jednostka " + Quoted(target.unit) + " w polu " +
+                          Quoted(inputPath + ".unit") + " nie należy do jednostek standardu " +
+                          StandardName(standard) + " dla tej wielkości");
+      if (!std::isfinite(InputQuantity(n, target)->GetValue()))
+        throw CaseProblem("wartości " + Quoted(inputPath + ".value") +
+                          " nie da się przeliczyć na jednostkę " + Quoted(target.unit));
+    }
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+      const int partner = CoupledPartner(n);
+      if (partner > n && result.inputs[static_cast<std::size_t>(n)].unit !=
+                             result.inputs[static_cast<std::size_t>(partner)].unit)
+        throw CaseProblem("wielkości " + Quoted(Slot(n).caption) + " i " +
+                          Quoted(Slot(partner).caption) + " w polu " + Quoted(path) +
+                          " muszą mieć tę samą jednostkę");
+    }
+    return result;
+  }
+};
+
+std::string ErrorText(const std::string& displayName, const std::string& problem) {
+  return "Nie można otworzyć przypadku " + Quoted(displayName) + ": " + problem + ".";
+}
+
+Json SeasonJson(const SeasonInputs& season) {
+  Json result = Json::object();
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    const CaseInput& input = season.inputs[static_cast<std::size_t>(n)];
+    Json item = Json::object();
+    item["value"] = input.value;
+    item["unit"] = input.unit;
+    if (input.text) item["text"] = *input.text;
+    result[std::string(Slot(n).key)] = std::move(item);
+  }
+  return result;
+}
+
+}  // namespace
+
+std::optional<std::int32_t> OfferedUnitIndex(int slot, UnitStandard standard,
+                                             std::string_view unitName) {
+  if (!IsInputSlot(slot)) return std::nullopt;
+  const std::string_view mask =
+      UnitMasks[static_cast<std::size_t>(slot)][static_cast<std::size_t>(standard)];
+  const auto quantity = Slot(slot).create();
+  for (std::size_t k = 0; k < mask.size(); ++k) {
+    if (mask[k] != '1') continue;
+    quantity->UnitIndex = static_cast<std::int32_t>(k);
+    if (quantity->UnitName() == unitName) return quantity->UnitIndex;
+  }
+  return std::nullopt;
+}
+
+std::string DefaultUnitName(int slot, UnitStandard standard) {
+  const auto quantity = Slot(slot).create();
+  quantity->UnitIndex = UnitIndexForItem(slot, DefaultItem(slot, standard), standard);
+  return std::string(quantity->UnitName());
+}
+
+std::unique_ptr<TMetricClass> InputQuantity(int slot, const CaseInput& input) {
+  auto quantity = Slot(slot).create();
+  quantity->BaseValue = input.value;
+  for (const UnitStandard standard : {UnitStandard::ISO, UnitStandard::IP}) {
+    if (const auto index = OfferedUnitIndex(slot, standard, input.unit)) {
+      quantity->UnitIndex = *index;
+      break;
+    }
+  }
+  return quantity;
+}
+
+std::string InputDisplayText(int slot, const CaseInput& input, int decimals) {
+  const auto quantity = InputQuantity(slot, input);
+  if (input.text) {
+    // As the window reads an edit back: a text that does not convert stands for 0.
+    auto probe = Slot(slot).create();
+    probe->UnitIndex = quantity->UnitIndex;
+    probe->SetValue(ParseNumber(*input.text).value_or(0.0));
+    if (probe->BaseValue == input.value) return *input.text;
+  }
+  return FormatFixed(quantity->GetValue(), kInputPrecision, decimals);
+}
+
+CaseReadResult ParseCase(std::string_view text, const std::string& displayName) {
+  CaseReadResult result;
+  Json root;
+  try {
+    root = Json::parse(text);
+  } catch (const Json::parse_error& error) {
+    if (text.find_first_not_of(" \t\r\n") == std::string_view::npos)
+      result.error = ErrorText(displayName, "plik jest pusty");
+    else if (error.byte >= text.size())
+      result.error = ErrorText(
+          displayName, "plik urywa się przed końcem danych (" + PlaceText(text, error.byte) + ")");
+    else
+      result.error =
+          ErrorText(displayName, "błąd składni JSON (" + PlaceText(text, error.byte) + ")");
+    return result;
+  } catch (const Json::exception& error) {
+    result.error = ErrorText(displayName, "liczba poza zakresem albo błędne dane JSON");
+    return result;
+  }
+  Reader reader;
+  try {
+    result.value = reader.Read(root);
+  } catch (const CaseProblem& problem) {
+    result.error = ErrorText(displayName, problem.what());
+    return result;
+  } catch (const Json::exception&) {
+    result.error = ErrorText(displayName, "nieoczekiwany typ danych JSON");
+    return result;
+  }
+  if (result.value->formatMinor > kCaseFormatMinor)
+    result.notices.push_back(
+        "Przypadek " + Quoted(displayName) + " zapisano w nowszej wersji formatu (" +
+        VersionText(result.value->formatMajor, result.value->formatMinor) +
+        ") niż ta, którą zna program (" + VersionText(kCaseFormatMajor, kCaseFormatMinor) +
+        "); dane, których program nie zna, pominięto.");
+  if (!reader.unknownKeys.empty()) {
+    std::string keys;
+    for (const std::string& key : reader.unknownKeys) keys += (keys.empty() ? "" : ", ") + key;
+    result.notices.push_back("Pominięto nieznane pola przypadku " + Quoted(displayName) + ": " +
+                             keys + ".");
+  }
+  return result;
+}
+
+CaseReadResult LoadCase(const std::filesystem::path& path) {
+  const std::string displayName = path.string();
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    CaseReadResult result;
+    result.error = ErrorText(displayName, "plik nie istnieje");
+    return result;
+  }
+  const std::optional<std::string> text = ReadSmallFile(path, kMaxCaseFileSize);
+  if (!text) {
+    CaseReadResult result;
+    result.error = ErrorText(displayName,
+                             "nie można odczytać pliku (brak dostępu, to nie jest zwykły plik "
+                             "albo jest większy niż 4 MiB)");
+    return result;
+  }
+  return ParseCase(*text, displayName);
+}
+
+std::string CaseToJson(const Case& value) {
+  Json root = Json::object();
+  root["format"] = kCaseFormatTag;
+  root["formatVersion"] = VersionText(kCaseFormatMajor, kCaseFormatMinor);
+  root["programVersion"] = value.programVersion;
+  root["name"] = value.name;
+  root["notes"] = value.notes;
+  root["mode"] = value.coldRecovery ? kColdKey : kHeatKey;
+  root["standard"] = StandardName(value.standard);
+  Json decimals = Json::object();
+  for (int n = 1; n <= kLastSlot; ++n)
+    decimals[std::string(Slot(n).key)] = value.decimals[static_cast<std::size_t>(n)];
+  root["decimals"] = std::move(decimals);
+  Json seasons = Json::object();
+  if (value.cold) seasons[std::string(kColdKey)] = SeasonJson(*value.cold);
+  if (value.heat) seasons[std::string(kHeatKey)] = SeasonJson(*value.heat);
+  root["seasons"] = std::move(seasons);
+  if (value.moistAir) root["moistAir"] = *value.moistAir;
+  if (value.annual) root["annual"] = *value.annual;
+  // Texts come from the window as UTF-8; a stray invalid byte is replaced rather than refused.
+  return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+bool SaveCase(const std::filesystem::path& path, const Case& value, std::string* error) {
+  if (WriteFileSafely(path, CaseToJson(value))) return true;
+  if (error != nullptr)
+    *error = "Nie można zapisać przypadku " + Quoted(path.string()) +
+             " (brak miejsca albo brak prawa zapisu w folderze).";
+  return false;
+}
+
+std::string_view ProgramVersion() { return ZARVIK_VERSION; }
+
+std::string CaseTitle(const Case& value, const std::filesystem::path& path) {
+  if (!value.name.empty()) return value.name;
+  std::string file = path.filename().string();
+  for (const std::string_view suffix : {kCaseFileSuffix, std::string_view(".json")}) {
+    if (file.size() > suffix.size() && file.ends_with(suffix)) {
+      file.resize(file.size() - suffix.size());
+      break;
+    }
+  }
+  return file;
+}
+
+}  // namespace zarvik

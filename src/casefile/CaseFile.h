@@ -1,0 +1,101 @@
+// A case: everything the window shows of one air-handling unit, and its JSON file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Catalog.h"
+#include "UnitStandards.h"
+
+namespace zarvik {
+
+inline constexpr int kCaseFormatMajor = 1;
+inline constexpr int kCaseFormatMinor = 0;
+inline constexpr std::string_view kCaseFormatTag = "zarvik-case";
+inline constexpr std::string_view kCaseFileSuffix = ".zarvik.json";
+// Larger files are refused before parsing: a case is a few kilobytes.
+inline constexpr std::size_t kMaxCaseFileSize = 4U * 1024U * 1024U;
+
+// One input as the window shows it.
+struct CaseInput {
+  double value = 0.0;               // in the base unit of the slot's class, exactly as held
+  std::string unit;                 // the unit name the drop-down shows ("°F", "m^3/h", ...)
+  std::optional<std::string> text;  // the edit's text as shown (an empty edit included)
+};
+
+// The fourteen inputs of one recovery mode, [1..14]; entry 0 is unused.
+struct SeasonInputs {
+  std::array<CaseInput, kLastInputSlot + 1> inputs;
+};
+
+struct Case {
+  std::string name;
+  std::string notes;         // free text: project, unit tag, author
+  bool coldRecovery = true;  // the mode shown
+  UnitStandard standard = UnitStandard::ISO;
+  std::optional<SeasonInputs> cold;  // the mode shown always has its season
+  std::optional<SeasonInputs> heat;
+  std::array<std::int32_t, kLastSlot + 1> decimals{};  // [1..23]
+  std::string programVersion;
+  int formatMajor = kCaseFormatMajor;
+  int formatMinor = kCaseFormatMinor;
+  // Sections of the moist-air and whole-year features, kept as they were read and written back
+  // unchanged until those features read them.
+  std::optional<nlohmann::ordered_json> moistAir;
+  std::optional<nlohmann::ordered_json> annual;
+
+  [[nodiscard]] const std::optional<SeasonInputs>& Season(bool coldSeason) const {
+    return coldSeason ? cold : heat;
+  }
+  std::optional<SeasonInputs>& Season(bool coldSeason) { return coldSeason ? cold : heat; }
+};
+
+// The outcome of reading a case: the case, or a Polish message naming the file and the first
+// problem. Notices (also Polish) tell of what was ignored in a case that was read.
+struct CaseReadResult {
+  std::optional<Case> value;
+  std::string error;
+  std::vector<std::string> notices;
+};
+
+// Reads and checks a case file; messages name it by its path as given.
+CaseReadResult LoadCase(const std::filesystem::path& path);
+// The same checks on the text of a file called `displayName` in messages.
+CaseReadResult ParseCase(std::string_view text, const std::string& displayName);
+
+// The file text of a case: UTF-8 JSON, two-space indentation, keys in a fixed order, numbers that
+// read back as the same doubles.
+std::string CaseToJson(const Case& value);
+
+// Writes the case through the safe replacement of files; false with a Polish `error` on failure.
+bool SaveCase(const std::filesystem::path& path, const Case& value, std::string* error);
+
+// The unit index of `unitName` among the units slot `slot` offers under `standard`, or nullopt.
+std::optional<std::int32_t> OfferedUnitIndex(int slot, UnitStandard standard,
+                                             std::string_view unitName);
+
+// The name of the slot's default unit under the standard (what a freshly filled drop-down shows).
+std::string DefaultUnitName(int slot, UnitStandard standard);
+
+// A quantity object of the input's slot holding the input's value in the input's unit (the base
+// unit when the unit is not one of the class's).
+std::unique_ptr<TMetricClass> InputQuantity(int slot, const CaseInput& input);
+
+// The text the slot's edit shows for this input: the saved text when it stands for the saved
+// value (as the window reads an edit's text back), otherwise the value in its unit with
+// `decimals` places. Uses the current decimal separator.
+std::string InputDisplayText(int slot, const CaseInput& input, int decimals);
+
+// The version of this program, as case files record it.
+std::string_view ProgramVersion();
+
+// A file name for the case's title: the name, or the file name without the case suffix.
+std::string CaseTitle(const Case& value, const std::filesystem::path& path);
+
+}  // namespace zarvik

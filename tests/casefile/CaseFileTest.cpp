@@ -1,0 +1,360 @@
+// Case files: every field reads back exactly as written, and a bad file is refused with a message
+// naming the file and its first problem.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "CaseFile.h"
+#include "NumberText.h"
+#include "SettingsStore.h"
+
+namespace zarvik {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The comma the program runs with, put back afterwards.
+class CaseFileTest : public ::testing::Test {
+ protected:
+  CaseFileTest() : separator_(',') {}
+
+ private:
+  ScopedDecimalSeparator separator_;
+};
+
+SeasonInputs DefaultSeason(UnitStandard standard, double offset) {
+  SeasonInputs season;
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    auto& input = season.inputs[static_cast<std::size_t>(n)];
+    input.value = n * 1.5 + offset;
+    input.unit = DefaultUnitName(n, standard);
+  }
+  return season;
+}
+
+// A case using every field, with values that a shortest decimal text would easily get wrong.
+Case FullCase() {
+  Case value;
+  value.name = "Hala „Północ” – AHU-7 \"zima\"";
+  value.notes = "Projekt: 2024/17\nAutor: Żaneta Łęcka\ttab";
+  value.coldRecovery = false;
+  value.standard = UnitStandard::IP;
+  value.programVersion = "9.8.7";
+  for (int n = 1; n <= kLastSlot; ++n) value.decimals[static_cast<std::size_t>(n)] = (n * 7) % 10;
+  value.decimals[3] = -4;  // kept as the settings hold it, even outside 0..9
+  value.decimals[4] = 25;
+  value.heat = DefaultSeason(UnitStandard::IP, 0.1);
+  value.heat->inputs[1].value = 0.1 + 0.2;
+  value.heat->inputs[1].unit = "°Re";
+  value.heat->inputs[2].unit = "°Re";
+  value.heat->inputs[2].value = -0.0;
+  value.heat->inputs[3].value = std::numeric_limits<double>::denorm_min();
+  value.heat->inputs[4].value = 1.0 / 3.0;
+  value.heat->inputs[4].text = "";  // an emptied edit
+  value.heat->inputs[7].value = 1e300;
+  value.heat->inputs[7].text = "1E300";
+  value.heat->inputs[10].unit = "Ton (Refrig.)";
+  value.heat->inputs[11].unit = "Ton (Refrig.)";
+  value.heat->inputs[13].text = "abc";
+  value.cold = DefaultSeason(UnitStandard::IP, -7.25);
+  value.moistAir = Json{{"pressure", 101325.0}, {"states", Json::array({1, 2})}};
+  return value;
+}
+
+void ExpectSameInputs(const std::optional<SeasonInputs>& expected,
+                      const std::optional<SeasonInputs>& actual) {
+  ASSERT_EQ(expected.has_value(), actual.has_value());
+  if (!expected) return;
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    SCOPED_TRACE(Slot(n).key);
+    const auto& want = expected->inputs[static_cast<std::size_t>(n)];
+    const auto& got = actual->inputs[static_cast<std::size_t>(n)];
+    // Bit for bit: the sign of zero and the last bit of the mantissa count.
+    EXPECT_EQ(std::signbit(want.value), std::signbit(got.value));
+    EXPECT_EQ(want.value, got.value);
+    EXPECT_EQ(want.unit, got.unit);
+    EXPECT_EQ(want.text, got.text);
+  }
+}
+
+TEST_F(CaseFileTest, EveryFieldReadsBackExactlyAsWritten) {
+  const Case written = FullCase();
+  const std::string text = CaseToJson(written);
+  const CaseReadResult read = ParseCase(text, "a.zarvik.json");
+  ASSERT_TRUE(read.value) << read.error;
+  EXPECT_TRUE(read.notices.empty());
+  const Case& got = *read.value;
+  EXPECT_EQ(got.name, written.name);
+  EXPECT_EQ(got.notes, written.notes);
+  EXPECT_EQ(got.coldRecovery, written.coldRecovery);
+  EXPECT_EQ(got.standard, written.standard);
+  EXPECT_EQ(got.programVersion, written.programVersion);
+  EXPECT_EQ(got.decimals, written.decimals);
+  ExpectSameInputs(written.cold, got.cold);
+  ExpectSameInputs(written.heat, got.heat);
+  EXPECT_EQ(got.moistAir, written.moistAir);
+  EXPECT_FALSE(got.annual);
+  // Writing what was read gives the same file: nothing drifts from save to save.
+  EXPECT_EQ(CaseToJson(got), text);
+}
+
+TEST_F(CaseFileTest, FileIsReadableUtf8WithPolishLettersAndOneKeyPerLine) {
+  const std::string text = CaseToJson(FullCase());
+  EXPECT_NE(text.find("\"name\": \"Hala „Północ” – AHU-7 \\\"zima\\\"\""), std::string::npos);
+  EXPECT_NE(text.find("\n  \"mode\": \"heat\",\n"), std::string::npos);
+  EXPECT_NE(text.find("\"unit\": \"°Re\""), std::string::npos);
+  EXPECT_LT(text.find("\"format\""), text.find("\"seasons\""));
+}
+
+// A valid file text, changed by one edit of its JSON.
+struct BrokenCase {
+  const char* what;
+  std::function<void(Json&)> edit;
+  const char* problem;  // part of the message
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenCase& broken) { return out << broken.what; }
+
+class RefusedCaseTest : public CaseFileTest, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(RefusedCaseTest, IsRefusedNamingTheFileAndTheProblem) {
+  Case value;
+  value.cold = DefaultSeason(UnitStandard::ISO, 0);
+  value.heat = DefaultSeason(UnitStandard::ISO, 1);
+  Json json = Json::parse(CaseToJson(value));
+  GetParam().edit(json);
+  const CaseReadResult read = ParseCase(json.dump(2), "/tmp/hala.zarvik.json");
+  EXPECT_FALSE(read.value);
+  EXPECT_EQ(read.error.rfind("Nie można otworzyć przypadku „/tmp/hala.zarvik.json”: ", 0), 0U)
+      << read.error;
+  EXPECT_NE(read.error.find(GetParam().problem), std::string::npos) << read.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenFields, RefusedCaseTest,
+    ::testing::Values(
+        BrokenCase{"not an object", [](Json& j) { j = Json::array({1}); }, "obiekt JSON"},
+        BrokenCase{"another file format", [](Json& j) { j["format"] = "inny"; },
+                   "to nie jest plik przypadku"},
+        BrokenCase{"newer major version", [](Json& j) { j["formatVersion"] = "2.0"; },
+                   "nowszej wersji formatu (2.0)"},
+        BrokenCase{"version without a dot", [](Json& j) { j["formatVersion"] = "1"; },
+                   "formatVersion"},
+        BrokenCase{"version as a number", [](Json& j) { j["formatVersion"] = 1.0; },
+                   "„formatVersion” musi być tekstem"},
+        BrokenCase{"unknown mode", [](Json& j) { j["mode"] = "lato"; }, "„lato”"},
+        BrokenCase{"unknown standard", [](Json& j) { j["standard"] = "SI"; }, "„SI”"},
+        BrokenCase{"missing decimals of one slot", [](Json& j) { j["decimals"].erase("C3"); },
+                   "brak pola „decimals.C3”"},
+        BrokenCase{"fractional decimals", [](Json& j) { j["decimals"]["V"] = 1.5; },
+                   "„decimals.V” musi być liczbą całkowitą"},
+        BrokenCase{"decimals beyond 32 bits", [](Json& j) { j["decimals"]["V"] = 4294967296LL; },
+                   "„decimals.V”"},
+        BrokenCase{"season of the shown mode missing", [](Json& j) { j["seasons"].erase("cold"); },
+                   "brak pola „seasons.cold”"},
+        BrokenCase{"input missing", [](Json& j) { j["seasons"]["heat"].erase("N2"); },
+                   "brak pola „seasons.heat.N2”"},
+        BrokenCase{"value as text", [](Json& j) { j["seasons"]["cold"]["V"]["value"] = "16500"; },
+                   "„seasons.cold.V.value” musi być liczbą"},
+        BrokenCase{"unit of the other standard",
+                   [](Json& j) { j["seasons"]["cold"]["V"]["unit"] = "ft^3/h"; },
+                   "jednostka „ft^3/h” w polu „seasons.cold.V.unit” nie należy do jednostek "
+                   "standardu ISO"},
+        BrokenCase{"unknown unit", [](Json& j) { j["seasons"]["heat"]["G"]["unit"] = "kg/l"; },
+                   "„kg/l”"},
+        BrokenCase{"coupled pair in two units",
+                   [](Json& j) { j["seasons"]["cold"]["TZew"]["unit"] = "°F"; },
+                   "„T wew” i „T zew”"},
+        BrokenCase{"value that overflows in its unit",
+                   [](Json& j) {
+                     j["seasons"]["cold"]["V"]["value"] = 1e308;
+                     j["seasons"]["cold"]["V"]["unit"] = "cm^3/s";
+                   },
+                   "nie da się przeliczyć na jednostkę „cm^3/s”"},
+        BrokenCase{"text that is not a string",
+                   [](Json& j) { j["seasons"]["cold"]["G"]["text"] = 1.2; },
+                   "„seasons.cold.G.text” musi być tekstem"},
+        BrokenCase{"a feature section that is not an object",
+                   [](Json& j) { j["annual"] = "cały rok"; }, "„annual” musi być obiektem"}));
+
+struct BrokenText {
+  const char* what;
+  std::string text;
+  const char* problem;
+};
+
+std::ostream& operator<<(std::ostream& out, const BrokenText& broken) { return out << broken.what; }
+
+class RefusedTextTest : public CaseFileTest, public ::testing::WithParamInterface<BrokenText> {};
+
+TEST_P(RefusedTextTest, IsRefusedNamingTheFileAndTheProblem) {
+  const CaseReadResult read = ParseCase(GetParam().text, "x.zarvik.json");
+  EXPECT_FALSE(read.value);
+  EXPECT_NE(read.error.find("„x.zarvik.json”"), std::string::npos) << read.error;
+  EXPECT_NE(read.error.find(GetParam().problem), std::string::npos) << read.error;
+}
+
+std::string ValidText() {
+  Case value;
+  value.cold = DefaultSeason(UnitStandard::ISO, 0);
+  return CaseToJson(value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BrokenTexts, RefusedTextTest,
+    ::testing::Values(
+        BrokenText{"empty", "", "plik jest pusty"},
+        BrokenText{"only white space", " \n\t", "plik jest pusty"},
+        BrokenText{"truncated", ValidText().substr(0, ValidText().size() / 2), "urywa się"},
+        BrokenText{"syntax error", "{\n  \"format\": \"zarvik-case\",\n  \"mode\" \"cold\"\n}",
+                   "błąd składni JSON (wiersz 3"},
+        BrokenText{"not UTF-8", "{\"name\": \"\xff\"}", "błąd składni JSON"},
+        BrokenText{"number beyond a double", "{\"name\": 1e999}", "poza zakresem"}));
+
+TEST_F(CaseFileTest, UnknownKeysOfANewerMinorVersionAreIgnoredAndNamed) {
+  Json json = Json::parse(ValidText());
+  json["formatVersion"] = "1.7";
+  json["colour"] = "blue";
+  json["seasons"]["cold"]["V"]["tolerance"] = 0.1;
+  const CaseReadResult read = ParseCase(json.dump(), "n.zarvik.json");
+  ASSERT_TRUE(read.value) << read.error;
+  ASSERT_EQ(read.notices.size(), 2U);
+  EXPECT_NE(read.notices[0].find("nowszej wersji formatu (1.7)"), std::string::npos);
+  EXPECT_NE(read.notices[1].find("colour, seasons.cold.V.tolerance"), std::string::npos)
+      << read.notices[1];
+  // What was read is written back at the version this program knows.
+  EXPECT_NE(CaseToJson(*read.value).find("\"formatVersion\": \"1.0\""), std::string::npos);
+}
+
+TEST_F(CaseFileTest, HandWrittenIntegersAndMissingOptionalFieldsAreAccepted) {
+  Json json = Json::parse(ValidText());
+  json.erase("name");
+  json.erase("notes");
+  json.erase("programVersion");
+  json["seasons"]["cold"]["V"]["value"] = 16500;
+  const CaseReadResult read = ParseCase(json.dump(), "n.zarvik.json");
+  ASSERT_TRUE(read.value) << read.error;
+  EXPECT_TRUE(read.notices.empty());
+  EXPECT_EQ(read.value->cold->inputs[3].value, 16500.0);
+  EXPECT_FALSE(read.value->heat);
+}
+
+class CaseFileOnDiskTest : public CaseFileTest {
+ protected:
+  std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() /
+      ("zarvik-case-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  void SetUp() override { std::filesystem::create_directories(folder_); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+};
+
+TEST_F(CaseFileOnDiskTest, SavedCaseLoadsBack) {
+  const auto path = folder_ / "hala.zarvik.json";
+  std::string error;
+  ASSERT_TRUE(SaveCase(path, FullCase(), &error)) << error;
+  const CaseReadResult read = LoadCase(path);
+  ASSERT_TRUE(read.value) << read.error;
+  EXPECT_EQ(CaseToJson(*read.value), CaseToJson(FullCase()));
+}
+
+TEST_F(CaseFileOnDiskTest, FailedSaveKeepsTheOldFileAndSaysSo) {
+  const auto path = folder_ / "hala.zarvik.json";
+  std::string error;
+  ASSERT_TRUE(SaveCase(path, FullCase(), &error));
+  std::filesystem::permissions(
+      folder_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  Case other = FullCase();
+  other.name = "inna";
+  const bool saved = SaveCase(path, other, &error);
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+  if (saved) GTEST_SKIP() << "the folder stays writable (running as root)";
+  EXPECT_NE(error.find("Nie można zapisać przypadku „" + path.string() + "”"), std::string::npos);
+  EXPECT_EQ(LoadCase(path).value->name, FullCase().name);
+}
+
+TEST_F(CaseFileOnDiskTest, MissingFileAndFolderAreRefusedWithTheirOwnReasons) {
+  EXPECT_NE(LoadCase(folder_ / "brak.zarvik.json").error.find("plik nie istnieje"),
+            std::string::npos);
+  EXPECT_NE(LoadCase(folder_).error.find("nie można odczytać pliku"), std::string::npos);
+}
+
+// The texts the edits show for an input.
+struct ShownText {
+  const char* what;
+  CaseInput input;
+  int slot;
+  int decimals;
+  const char* expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShownText& shown) { return out << shown.what; }
+
+class InputDisplayTextTest : public CaseFileTest,
+                             public ::testing::WithParamInterface<ShownText> {};
+
+TEST_P(InputDisplayTextTest, ShowsTheSavedTextOnlyWhenItStandsForTheValue) {
+  EXPECT_EQ(InputDisplayText(GetParam().slot, GetParam().input, GetParam().decimals),
+            GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, InputDisplayTextTest,
+    ::testing::Values(
+        ShownText{"typed without decimals", {24.0, "°C", "24"}, 1, 1, "24"},
+        ShownText{"no text: the value with its decimals", {24.0, "°C", std::nullopt}, 1, 1, "24,0"},
+        ShownText{"value in the unit shown", {100.0, "°F", std::nullopt}, 1, 2, "212,00"},
+        ShownText{"text in the unit shown", {100.0, "°F", "212"}, 1, 2, "212"},
+        ShownText{"text edited apart from the value", {25.0, "°C", "24"}, 1, 1, "25,0"},
+        ShownText{"text that does not convert stands for 0", {0.0, "h", "abc"}, 8, 0, "abc"},
+        ShownText{"emptied edit", {0.0, "h", ""}, 8, 0, ""},
+        ShownText{"emptied edit with a value", {5.0, "h", ""}, 8, 0, "5"}));
+
+TEST_F(CaseFileTest, WorkedExampleHoldsBothSeasonsAtTheBuiltInStartValues) {
+  const CaseReadResult read =
+      LoadCase(std::filesystem::path(ZARVIK_SOURCE_DIR) / "examples/przyklad.zarvik.json");
+  ASSERT_TRUE(read.value) << read.error;
+  EXPECT_TRUE(read.notices.empty());
+  const ScopedDecimalSeparator point('.');
+  for (const bool cold : {true, false}) {
+    ASSERT_TRUE(read.value->Season(cold));
+    const auto& defaults = DefaultStartValues[cold ? kColdBlock : kHeatBlock];
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+      const auto& input = read.value->Season(cold)->inputs[static_cast<std::size_t>(n)];
+      EXPECT_EQ(input.value, ParseNumber(defaults[static_cast<std::size_t>(n)]));
+      EXPECT_EQ(input.unit, DefaultUnitName(n, UnitStandard::ISO));
+    }
+  }
+  for (int n = 1; n <= kLastSlot; ++n)
+    EXPECT_EQ(read.value->decimals[static_cast<std::size_t>(n)],
+              ParseInteger(DefaultPrecisions[static_cast<std::size_t>(n)]));
+}
+
+TEST_F(CaseFileTest, EveryExampleOpensWithoutNotices) {
+  int count = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(ZARVIK_SOURCE_DIR) / "examples")) {
+    if (!entry.path().string().ends_with(kCaseFileSuffix)) continue;
+    ++count;
+    const CaseReadResult read = LoadCase(entry.path());
+    EXPECT_TRUE(read.value) << read.error;
+    EXPECT_TRUE(read.notices.empty()) << entry.path();
+    EXPECT_FALSE(read.value->name.empty()) << entry.path();
+  }
+  EXPECT_GE(count, 2);
+}
+
+TEST_F(CaseFileTest, TitleIsTheNameOrTheFileNameWithoutItsSuffix) {
+  Case value;
+  EXPECT_EQ(CaseTitle(value, "/x/hala b.zarvik.json"), "hala b");
+  EXPECT_EQ(CaseTitle(value, "/x/hala.json"), "hala");
+  value.name = "Hala B";
+  EXPECT_EQ(CaseTitle(value, "/x/hala.zarvik.json"), "Hala B");
+}
+
+}  // namespace
+}  // namespace zarvik
