@@ -1,0 +1,279 @@
+// The annual balance of both seasons and the investment figures built on it.
+#include "Annual.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace zarvik {
+namespace {
+
+using Real = long double;
+
+constexpr Real kPercent = 0.01L;
+constexpr Real kWattsPerKilowatt = 1000;
+constexpr Real kSecondsPerHour = 3600;
+
+// Slots read here, by their keys.
+enum : std::size_t { V = 3, Nt = 7, X1 = 8, X2 = 9, N1 = 10, N2 = 11, E1 = 12, E2 = 13 };
+enum : std::size_t { E = 19, C1 = 20, C3 = 23 };
+
+// IRR bracket: rates (fractions) between which the solver looks for the root.
+constexpr Real kIrrLow = -0.99L;
+constexpr Real kIrrHigh = 10000.0L;
+constexpr int kIrrIterations = 200;
+
+OptionalFigure Missing(std::string_view reason) { return {std::nullopt, std::string(reason)}; }
+
+std::size_t Index(int n) { return static_cast<std::size_t>(n); }
+
+bool AllFinite(const SeasonInputs& inputs) {
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    if (!std::isfinite(inputs[Index(n)])) return false;
+  }
+  return true;
+}
+
+// One season computed by the window's calculation, with the yearly fan inputs of the heat season.
+SeasonOutcome ComputeSeason(const SeasonInputs& own, const SeasonInputs& fan, bool cold,
+                            bool enabled) {
+  SeasonOutcome outcome;
+  outcome.enabled = enabled;
+  outcome.efficiency = own[Nt];
+  if (!enabled) return outcome;
+  SlotArray slots = CreateSlots();
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
+    slots[Index(n)]->BaseValue = own[Index(n)];
+  for (const int n : kYearlyFanSlots) slots[Index(n)]->BaseValue = fan[Index(n)];
+  outcome.verdict = Calculate(slots, cold);  // units are all 0: results stay in base units
+  if (outcome.verdict == Verdict::Results) {
+    outcome.energy = slots[E]->BaseValue;
+    outcome.moneySaved = slots[C1]->BaseValue;
+    if (cold) outcome.chillerSaving = slots[C3]->BaseValue;
+  }
+  return outcome;
+}
+
+std::string SeasonProblem(std::string_view season, Verdict verdict) {
+  std::string text(season);
+  text += ": ";
+  text += CorrectionMessage(verdict);
+  return text;
+}
+
+Real Growth(Real escalation, int t) { return std::pow(1 + escalation, static_cast<Real>(t - 1)); }
+
+Real Discount(Real rate, int t) { return std::pow(1 + rate, static_cast<Real>(t)); }
+
+Real Npv(Real netInvestment, Real saving, Real rate, Real escalation, int years) {
+  Real sum = -netInvestment;
+  for (int t = 1; t <= years; ++t) sum += saving * Growth(escalation, t) / Discount(rate, t);
+  return sum;
+}
+
+OptionalFigure SimplePayback(double netInvestment, double saving, int years) {
+  if (netInvestment <= 0) return {0.0, {}};
+  if (saving <= 0) return Missing(kNoPayback);
+  const double payback = netInvestment / saving;
+  if (!(payback <= years)) return Missing(kNoPayback);
+  return {payback, {}};
+}
+
+OptionalFigure DiscountedPayback(const std::vector<double>& cumulative) {
+  if (cumulative.front() >= 0) return {0.0, {}};
+  for (std::size_t t = 1; t < cumulative.size(); ++t) {
+    if (cumulative[t] >= 0) {
+      const double step = cumulative[t] - cumulative[t - 1];
+      return {static_cast<double>(t - 1) - cumulative[t - 1] / step, {}};
+    }
+  }
+  return Missing(kNoPayback);
+}
+
+bool Finite(const OptionalFigure& figure) { return !figure.value || std::isfinite(*figure.value); }
+
+bool AllFinite(const AnnualFigures& f) {
+  for (const double value : {f.energyKwh, f.moneySaved, f.fanCost, f.savingPerYear, f.chillerSaving,
+                             f.netInvestment, f.npv, f.co2KgPerYear}) {
+    if (!std::isfinite(value)) return false;
+  }
+  for (const double value : f.cumulativeDiscounted) {
+    if (!std::isfinite(value)) return false;
+  }
+  return Finite(f.simplePayback) && Finite(f.discountedPayback) && Finite(f.irrPercent) &&
+         Finite(f.addedSfp);
+}
+
+std::string CheckInputs(const AnnualInputs& in) {
+  if (!std::isfinite(in.investment)) return "Popraw nakład inwestycyjny";
+  if (in.years < 1 || in.years > kMaxYears) return "Okres eksploatacji: od 1 do 100 lat";
+  const auto rateOk = [](double percent) {
+    return std::isfinite(percent) && percent >= kMinRatePercent && percent <= kMaxRatePercent;
+  };
+  if (!rateOk(in.ratePercent)) return "Stopa dyskontowa: od -99 do 1000 %";
+  if (!rateOk(in.escalationPercent)) return "Wzrost cen energii: od -99 do 1000 %";
+  if (!std::isfinite(in.gridEmission) || !std::isfinite(in.heatEmission))
+    return "Popraw wskaźniki emisji";
+  if (!std::isfinite(in.coolingEer) || !(in.coolingEer > 0)) return "EER musi być większy od 0";
+  return {};
+}
+
+}  // namespace
+
+SeasonInputs SeasonInputsOf(const SlotArray& slots) {
+  SeasonInputs inputs{};
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
+    inputs[Index(n)] = slots[Index(n)]->BaseValue;
+  return inputs;
+}
+
+double NetPresentValue(double netInvestment, double saving, double rate, double escalation,
+                       int years) {
+  return static_cast<double>(Npv(netInvestment, saving, rate, escalation, years));
+}
+
+OptionalFigure InternalRateOfReturn(double netInvestment, double saving, double escalation,
+                                    int years) {
+  if (netInvestment <= 0) return Missing(kIrrUndefinedImmediate);
+  if (saving <= 0) return Missing(kNoPayback);
+  // With I0 > 0 and S > 0 the value falls strictly as the rate rises: one root at most.
+  const auto npv = [&](Real rate) { return Npv(netInvestment, saving, rate, escalation, years); };
+  Real low = kIrrLow;
+  Real high = kIrrHigh;
+  if (npv(low) < 0) return Missing(kIrrBelowRange);
+  if (npv(high) > 0) return Missing(kIrrAboveRange);
+  for (int i = 0; i < kIrrIterations && high - low > 1e-15L; ++i) {
+    const Real middle = (low + high) / 2;
+    if (npv(middle) > 0) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return {static_cast<double>((low + high) / 2 * 100), {}};
+}
+
+AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
+                            const AnnualInputs& inputs) {
+  AnnualOutcome outcome;
+  if (!AllFinite(cold) || !AllFinite(heat)) {
+    outcome.problem = "Popraw dane sezonów";
+    return outcome;
+  }
+  try {
+    outcome.cold = ComputeSeason(cold, heat, true, inputs.coldSeason);
+    outcome.heat = ComputeSeason(heat, heat, false, inputs.heatSeason);
+  } catch (const FloatingPointOverflow&) {
+    outcome.problem = "Wynik poza zakresem liczb";
+    return outcome;
+  }
+  if (outcome.cold.verdict != Verdict::Results) {
+    outcome.problem = SeasonProblem("Lato", outcome.cold.verdict);
+    return outcome;
+  }
+  if (outcome.heat.verdict != Verdict::Results) {
+    outcome.problem = SeasonProblem("Zima", outcome.heat.verdict);
+    return outcome;
+  }
+  if (const std::string problem = CheckInputs(inputs); !problem.empty()) {
+    outcome.problem = problem;
+    return outcome;
+  }
+
+  AnnualFigures f;
+  const Real fanHours = heat[X2];
+  const Real fanPower = static_cast<Real>(heat[N2]) - heat[N1];
+  f.energyKwh = outcome.cold.energy + outcome.heat.energy;
+  f.moneySaved = outcome.cold.moneySaved + outcome.heat.moneySaved;
+  f.fanCost = static_cast<double>(heat[E2] * fanHours * fanPower);
+  f.savingPerYear = static_cast<double>(static_cast<Real>(outcome.cold.moneySaved) +
+                                        outcome.heat.moneySaved - f.fanCost);
+  f.chillerSaving = outcome.cold.chillerSaving;
+  f.netInvestment = inputs.investment - f.chillerSaving;
+
+  const Real rate = inputs.ratePercent * kPercent;
+  const Real escalation = inputs.escalationPercent * kPercent;
+  f.cumulativeDiscounted.reserve(Index(inputs.years) + 1);
+  Real cumulative = -static_cast<Real>(f.netInvestment);
+  f.cumulativeDiscounted.push_back(static_cast<double>(cumulative));
+  for (int t = 1; t <= inputs.years; ++t) {
+    cumulative += f.savingPerYear * Growth(escalation, t) / Discount(rate, t);
+    f.cumulativeDiscounted.push_back(static_cast<double>(cumulative));
+  }
+  f.npv = f.cumulativeDiscounted.back();
+  f.simplePayback = SimplePayback(f.netInvestment, f.savingPerYear, inputs.years);
+  f.discountedPayback = DiscountedPayback(f.cumulativeDiscounted);
+  f.irrPercent = InternalRateOfReturn(f.netInvestment, f.savingPerYear,
+                                      static_cast<double>(escalation), inputs.years);
+
+  f.co2KgPerYear = static_cast<double>(
+      static_cast<Real>(outcome.cold.energy) * inputs.gridEmission / inputs.coolingEer +
+      static_cast<Real>(outcome.heat.energy) * inputs.heatEmission -
+      fanHours * fanPower * inputs.gridEmission);
+
+  f.ecodesignMinimum = inputs.exchanger == ExchangerKind::RunAroundCoil
+                           ? kEcodesignMinimumRunAroundCoil
+                           : kEcodesignMinimumAirToAir;
+  if (inputs.coldSeason && inputs.heatSeason) {
+    f.ecodesignEfficiency = std::fmin(cold[Nt], heat[Nt]);
+  } else {
+    f.ecodesignEfficiency = inputs.coldSeason ? cold[Nt] : heat[Nt];
+  }
+  f.ecodesignPassed = f.ecodesignEfficiency >= f.ecodesignMinimum.value;
+
+  if (heat[V] > 0) {
+    f.addedSfp.value =
+        static_cast<double>(fanPower * kWattsPerKilowatt / (heat[V] / kSecondsPerHour));
+    f.sfpPassed = *f.addedSfp.value <= kAddedSfpAllowance.value;
+  } else {
+    f.addedSfp.reason = kNoAirFlow;
+  }
+
+  if (!AllFinite(f)) {
+    outcome.problem = "Wynik poza zakresem liczb";
+    return outcome;
+  }
+  outcome.figures = std::move(f);
+  return outcome;
+}
+
+SensitivityTable ComputeSensitivity(const SeasonInputs& cold, const SeasonInputs& heat,
+                                    const AnnualInputs& inputs) {
+  SensitivityTable table;
+  for (std::size_t i = 0; i < kSensitivityInputs.size(); ++i) {
+    for (std::size_t j = 0; j < kSensitivitySteps.size(); ++j) {
+      const double factor = 1.0 + kSensitivitySteps[j] / 100.0;
+      SeasonInputs c = cold;
+      SeasonInputs h = heat;
+      AnnualInputs in = inputs;
+      const auto scale = [factor](SeasonInputs& season, std::initializer_list<std::size_t> slots) {
+        for (const std::size_t n : slots) season[n] *= factor;
+      };
+      switch (kSensitivityInputs[i]) {
+        case SensitivityInput::EnergyPrices:
+          scale(c, {E1, E2});
+          scale(h, {E1, E2});
+          break;
+        case SensitivityInput::Efficiency:
+          scale(c, {Nt});
+          scale(h, {Nt});
+          break;
+        case SensitivityInput::Hours:
+          scale(c, {X1, X2});
+          scale(h, {X1, X2});
+          break;
+        case SensitivityInput::Investment: in.investment *= factor; break;
+      }
+      const AnnualOutcome outcome = ComputeAnnual(c, h, in);
+      SensitivityCell& cell = table[i][j];
+      if (outcome.figures) {
+        cell.simplePayback = outcome.figures->simplePayback;
+        cell.npv = outcome.figures->npv;
+      } else {
+        cell.simplePayback.reason = outcome.problem;
+      }
+    }
+  }
+  return table;
+}
+
+}  // namespace zarvik

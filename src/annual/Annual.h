@@ -1,0 +1,150 @@
+// A whole year of recovery and the investment: annual balance, NPV, paybacks, IRR, CO2, checks.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Calculation.h"
+
+namespace zarvik {
+
+// The fourteen inputs of one season in their base units, indexed by slot 1..14 (entry 0 unused).
+using SeasonInputs = std::array<double, kLastInputSlot + 1>;
+
+// The fan inputs counted once a year are those of the heat season: yearly hours x2, the fan powers
+// N1 and N2 and the electricity price e2. Both seasons are computed with them.
+inline constexpr std::array<int, 4> kYearlyFanSlots{9, 10, 11, 13};
+
+enum class ExchangerKind { AirToAir, RunAroundCoil };
+
+// A number together with the source it comes from, shown wherever the number is shown.
+struct LabelledFactor {
+  double value = 0.0;
+  std::string_view source;
+};
+
+// Emission factors and the efficiency of the cooling that recovery replaces.
+inline constexpr LabelledFactor kDefaultGridEmission{
+    0.553, "krajowy wskaźnik dla odbiorców końcowych energii elektrycznej, dane za 2024 r."};
+inline constexpr LabelledFactor kDefaultHeatEmission{
+    0.22, "ciepło z kotła gazowego (gaz ziemny, sprawność ok. 90 %), 2024 r."};
+inline constexpr LabelledFactor kDefaultCoolingEer{
+    3.0, "agregat wody lodowej, zgodnie z e1 = 0,33 · e2"};
+
+// The minimum thermal efficiency of the exchanger of a bidirectional ventilation unit.
+inline constexpr LabelledFactor kEcodesignMinimumAirToAir{
+    73.0, "Ekoprojekt, rozporządzenie (UE) nr 1253/2014, od 1.01.2018 r."};
+inline constexpr LabelledFactor kEcodesignMinimumRunAroundCoil{
+    68.0, "Ekoprojekt, rozporządzenie (UE) nr 1253/2014, od 1.01.2018 r., wymiennik glikolowy"};
+// The fan power a heat-recovery section may add, in W/(m^3/s).
+inline constexpr LabelledFactor kAddedSfpAllowance{
+    300.0, "EN 16798-3:2017, dodatek PSFP dla odzysku ciepła klasy H2–H1"};
+
+// Texts of the figures that do not exist.
+inline constexpr std::string_view kNoPayback = "nie zwraca się";
+inline constexpr std::string_view kIrrUndefinedImmediate =
+    "nieokreślona: inwestycja netto ≤ 0, zwrot natychmiastowy";
+inline constexpr std::string_view kIrrBelowRange = "poniżej -99 %";
+inline constexpr std::string_view kIrrAboveRange = "powyżej 1000000 %";
+inline constexpr std::string_view kNoAirFlow = "brak przepływu powietrza";
+
+struct AnnualInputs {
+  double investment = 0.0;  // I, PLN: exchanger, casing, controls, installation
+  int years = 15;           // N
+  double ratePercent = 6.0;
+  double escalationPercent = 3.0;
+  ExchangerKind exchanger = ExchangerKind::AirToAir;
+  double gridEmission = kDefaultGridEmission.value;  // kg CO2/kWh
+  double heatEmission = kDefaultHeatEmission.value;  // kg CO2/kWh
+  double coolingEer = kDefaultCoolingEer.value;
+  bool coldSeason = true;
+  bool heatSeason = true;
+};
+
+inline constexpr int kMaxYears = 100;
+inline constexpr double kMinRatePercent = -99.0;
+inline constexpr double kMaxRatePercent = 1000.0;
+
+// A figure that may not exist; `reason` says why when it does not.
+struct OptionalFigure {
+  std::optional<double> value;
+  std::string reason;
+};
+
+struct SeasonOutcome {
+  bool enabled = false;
+  Verdict verdict = Verdict::Results;
+  double energy = 0.0;         // E, kWh a season (0 when switched off)
+  double moneySaved = 0.0;     // C1, PLN a season
+  double chillerSaving = 0.0;  // C3 = e3 · Qw of the cold season, once; 0 for the heat season
+  double efficiency = 0.0;     // Nt, %
+};
+
+struct AnnualFigures {
+  double energyKwh = 0.0;      // E_cold + E_heat
+  double moneySaved = 0.0;     // C1_cold + C1_heat
+  double fanCost = 0.0;        // C2, counted once
+  double savingPerYear = 0.0;  // S
+  double chillerSaving = 0.0;  // C3_cold, once
+  double netInvestment = 0.0;  // I0
+  double npv = 0.0;
+  OptionalFigure simplePayback;
+  OptionalFigure discountedPayback;
+  OptionalFigure irrPercent;
+  double co2KgPerYear = 0.0;
+  double ecodesignEfficiency = 0.0;  // the lowest efficiency of the seasons counted, %
+  LabelledFactor ecodesignMinimum;
+  bool ecodesignPassed = false;
+  OptionalFigure addedSfp;  // W/(m^3/s)
+  bool sfpPassed = false;
+  // Cumulative discounted cash flow at the end of years 0..N (year 0: -I0).
+  std::vector<double> cumulativeDiscounted;
+};
+
+struct AnnualOutcome {
+  SeasonOutcome cold;
+  SeasonOutcome heat;
+  std::optional<AnnualFigures> figures;  // nullopt together with a Polish `problem`
+  std::string problem;
+};
+
+// Computes every figure of the year from the two seasons' inputs (base units). The heat season's
+// fan inputs (kYearlyFanSlots) stand for both seasons. A season that fails its check, inputs
+// out of range or a result beyond the double range give no figures and a Polish problem text.
+AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
+                            const AnnualInputs& inputs);
+
+// The inputs from a slot array as the window holds it.
+SeasonInputs SeasonInputsOf(const SlotArray& slots);
+
+// Net present value of `years` cash flows S (1+g)^(t-1) against the net investment, at `rate`
+// (fractions, not percent).
+double NetPresentValue(double netInvestment, double saving, double rate, double escalation,
+                       int years);
+
+// The rate (percent) at which the net present value is zero, or why there is none.
+OptionalFigure InternalRateOfReturn(double netInvestment, double saving, double escalation,
+                                    int years);
+
+// What the sensitivity table varies, each at -20, -10, +10 and +20 %.
+enum class SensitivityInput { EnergyPrices, Efficiency, Hours, Investment };
+inline constexpr std::array<SensitivityInput, 4> kSensitivityInputs{
+    SensitivityInput::EnergyPrices, SensitivityInput::Efficiency, SensitivityInput::Hours,
+    SensitivityInput::Investment};
+inline constexpr std::array<double, 4> kSensitivitySteps{-20.0, -10.0, 10.0, 20.0};
+
+struct SensitivityCell {
+  OptionalFigure simplePayback;
+  std::optional<double> npv;  // nullopt when the varied inputs give no figures
+};
+
+// [input][step] in the order of kSensitivityInputs and kSensitivitySteps.
+using SensitivityTable = std::array<std::array<SensitivityCell, 4>, 4>;
+
+SensitivityTable ComputeSensitivity(const SeasonInputs& cold, const SeasonInputs& heat,
+                                    const AnnualInputs& inputs);
+
+}  // namespace zarvik
