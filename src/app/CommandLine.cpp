@@ -23,7 +23,10 @@ struct Subcommand {
 };
 
 // The subcommands, in the order the help lists them.
-const std::array<Subcommand, 0> kSubcommands{{}};
+const std::array kSubcommands{
+    Subcommand{"year", "Opłacalność roczna: lato i zima, okres zwrotu, NPV, IRR, emisja CO2.",
+               RunYearCommand, false},
+};
 
 const QString kProgram = QStringLiteral("zarvik");
 
