@@ -1,0 +1,166 @@
+// Header parsing of portfolio tables and the names of the output columns.
+#include "BatchColumns.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+
+#include "UnitStandards.h"
+
+namespace zarvik::batch {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) ==
+                  std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+// A header cell split into its key and its unit: "V [m^3/s]" -> "V", "m^3/s", hasUnit.
+struct HeaderCell {
+  std::string_view key;
+  std::string_view unit;
+  bool hasUnit = false;
+  bool wellFormed = true;
+};
+
+HeaderCell SplitHeaderCell(std::string_view text) {
+  HeaderCell cell;
+  text = Trimmed(text);
+  const std::size_t open = text.find('[');
+  if (open == std::string_view::npos) {
+    cell.key = text;
+    return cell;
+  }
+  cell.key = Trimmed(text.substr(0, open));
+  cell.hasUnit = true;
+  const std::size_t close = text.rfind(']');
+  if (close == std::string_view::npos || close < open || !Trimmed(text.substr(close + 1)).empty()) {
+    cell.wellFormed = false;
+    return cell;
+  }
+  cell.unit = Trimmed(text.substr(open + 1, close - open - 1));
+  return cell;
+}
+
+int InputSlotOfKey(std::string_view key) {
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    if (SameLetters(key, Slot(n).key)) return n;
+  }
+  return 0;
+}
+
+bool Offered(int slot, int unitIndex) {
+  const auto& masks = UnitMasks.at(static_cast<std::size_t>(slot));
+  const auto index = static_cast<std::size_t>(unitIndex);
+  return std::any_of(masks.begin(), masks.end(), [index](std::string_view mask) {
+    return index < mask.size() && mask[index] == '1';
+  });
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "„";
+  quoted += text;
+  quoted += "”";
+  return quoted;
+}
+
+}  // namespace
+
+int FindUnit(int slot, std::string_view unitName) {
+  auto quantity = Slot(slot).create();
+  for (int k = 0; k < quantity->UnitCount(); ++k) {
+    quantity->UnitIndex = k;
+    if (Offered(slot, k) && quantity->UnitName() == unitName) return k;
+  }
+  return -1;
+}
+
+std::string OfferedUnits(int slot) {
+  auto quantity = Slot(slot).create();
+  std::string names;
+  for (int k = 0; k < quantity->UnitCount(); ++k) {
+    if (!Offered(slot, k)) continue;
+    quantity->UnitIndex = k;
+    if (!names.empty()) names += ", ";
+    names += quantity->UnitName();
+  }
+  return names;
+}
+
+InputColumns ParseHeader(const std::vector<std::string>& cells) {
+  InputColumns columns;
+  columns.slotColumn.fill(kNoColumn);
+  columns.headerCells = cells;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const int column = static_cast<int>(i);
+    const HeaderCell cell = SplitHeaderCell(cells[i]);
+    const std::string label = "kolumna " + Quoted(cells[i]);
+    int* target = nullptr;
+    std::string_view what;
+    int slot = 0;
+    if (SameLetters(cell.key, "name")) {
+      target = &columns.name;
+      what = "name";
+    } else if (SameLetters(cell.key, "mode")) {
+      target = &columns.mode;
+      what = "mode";
+    } else if ((slot = InputSlotOfKey(cell.key)) != 0) {
+      target = &columns.slotColumn[static_cast<std::size_t>(slot)];
+      what = Slot(slot).key;
+    } else {
+      continue;  // results, message and the user's own columns
+    }
+    if (*target != kNoColumn) {
+      columns.problems.push_back(label + ": kolumna " + Quoted(what) + " występuje drugi raz");
+      continue;
+    }
+    *target = column;
+    if (slot == 0) continue;
+    if (!cell.wellFormed) {
+      columns.problems.push_back(label + ": jednostka powinna stać w nawiasach kwadratowych, np. " +
+                                 Quoted(OutputColumnName(slot)));
+      continue;
+    }
+    if (!cell.hasUnit) continue;
+    const int unit = FindUnit(slot, cell.unit);
+    if (unit < 0) {
+      columns.problems.push_back(label + ": nieznana jednostka " + Quoted(cell.unit) +
+                                 " (dozwolone: " + OfferedUnits(slot) + ")");
+      continue;
+    }
+    columns.unitIndex[static_cast<std::size_t>(slot)] = unit;
+  }
+  if (columns.mode == kNoColumn) columns.problems.emplace_back("brak kolumny „mode”");
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    if (n == kE1Slot) continue;
+    if (columns.slotColumn[static_cast<std::size_t>(n)] == kNoColumn) {
+      columns.problems.push_back("brak kolumny " + Quoted(Slot(n).key));
+    }
+  }
+  return columns;
+}
+
+std::string OutputColumnName(int slot) {
+  std::string name(Slot(slot).key);
+  name += " [";
+  name += Slot(slot).create()->UnitName();
+  name += ']';
+  return name;
+}
+
+std::vector<std::string> OutputColumnNames() {
+  std::vector<std::string> names{"name", "mode"};
+  for (int n = 1; n <= kLastSlot; ++n) names.push_back(OutputColumnName(n));
+  names.emplace_back("message");
+  return names;
+}
+
+}  // namespace zarvik::batch

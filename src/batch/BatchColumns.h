@@ -1,0 +1,54 @@
+// The columns of a portfolio table: which header cell feeds which slot in which unit, and the
+// columns of the output.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Catalog.h"
+
+namespace zarvik::batch {
+
+inline constexpr int kNoColumn = -1;
+// e1, the one input that may be left out: it then follows e2 as in the window.
+inline constexpr int kE1Slot = 12;
+
+// Where each input of a row is found. A problem of the header (an unknown unit, a missing or
+// doubled column) makes every row of the table fail with that message.
+struct InputColumns {
+  int name = kNoColumn;
+  int mode = kNoColumn;
+  // slotColumn[n] for input slots 1..14: the cell index, or kNoColumn.
+  std::array<int, kLastInputSlot + 1> slotColumn{};
+  // unitIndex[n]: the unit the column's numbers are given in.
+  std::array<std::int32_t, kLastInputSlot + 1> unitIndex{};
+  // The header cells as written, for messages.
+  std::vector<std::string> headerCells;
+  // Problems of the header, each a Polish message naming the column.
+  std::vector<std::string> problems;
+};
+
+// Reads a header row: `name`, `mode`, and the input slots by key with an optional unit in square
+// brackets ("V [m^3/s]"); keys and `name`/`mode` ignore letter case, unit names do not. Any unit
+// either unit standard offers for the slot is accepted; without a unit the slot's base unit
+// applies. Result columns, `message` and columns of other names are ignored, so an output table
+// reads back as input. The e1 column may be left out: e1 then follows e2.
+InputColumns ParseHeader(const std::vector<std::string>& cells);
+
+// The unit index of `unitName` among the units offered for input slot `slot`, or -1.
+int FindUnit(int slot, std::string_view unitName);
+
+// The texts of every unit offered for input slot `slot`, for messages: "m^3/h, m^3/s, ...".
+std::string OfferedUnits(int slot);
+
+// "<key> [<base unit>]", the name of a slot's column in the output.
+std::string OutputColumnName(int slot);
+
+// Every output column: name, mode, the 14 inputs, the 9 results, message.
+std::vector<std::string> OutputColumnNames();
+
+}  // namespace zarvik::batch

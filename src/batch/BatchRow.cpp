@@ -1,0 +1,202 @@
+// Reading and calculating one portfolio row the way the window reads and calculates typed values.
+#include "BatchRow.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <vector>
+
+#include "NumberText.h"
+
+namespace zarvik::batch {
+namespace {
+
+constexpr std::string_view kOverflowMessage = "Floating point overflow.";
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "„";
+  quoted += text;
+  quoted += "”";
+  return quoted;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Lower-case ASCII with the Polish ł and ó folded to l and o.
+std::string FoldedMode(std::string_view text) {
+  std::string folded;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      folded.push_back(static_cast<char>(std::tolower(c)));
+      continue;
+    }
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("ł") || rest.starts_with("Ł")) {
+      folded.push_back('l');
+      ++i;
+    } else if (rest.starts_with("ó") || rest.starts_with("Ó")) {
+      folded.push_back('o');
+      ++i;
+    } else {
+      folded.push_back('?');
+    }
+  }
+  return folded;
+}
+
+bool ComputedInMode(int slot, bool cold) {
+  // Heat recovery leaves TOdz, Qr and Cr alone; the window hides them.
+  return cold || (slot != 16 && slot != 18 && slot != 22);
+}
+
+}  // namespace
+
+std::optional<bool> ParseMode(std::string_view text) {
+  const std::string folded = FoldedMode(Trimmed(text));
+  if (folded == "chlod") return true;
+  if (folded == "cieplo") return false;
+  return std::nullopt;
+}
+
+std::optional<double> ParseCell(std::string_view text) {
+  // Both decimal marks become the one separator ParseNumber reads; a text with both then has two
+  // separators and does not convert.
+  constexpr std::size_t kShortText = 64;
+  const char separator = DecimalSeparator();
+  const auto mark = [separator](char c) { return c == '.' || c == ',' ? separator : c; };
+  if (text.size() <= kShortText) {
+    std::array<char, kShortText> buffer{};
+    std::transform(text.begin(), text.end(), buffer.begin(), mark);
+    return ParseNumber(std::string_view(buffer.data(), text.size()));
+  }
+  std::string copy(text);
+  std::transform(copy.begin(), copy.end(), copy.begin(), mark);
+  return ParseNumber(copy);
+}
+
+RowCalculator::RowCalculator(const InputColumns& columns)
+    : columns_(columns), slots_(CreateSlots()) {}
+
+void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& result) {
+  result.name.clear();
+  result.mode.clear();
+  result.values.fill(std::nullopt);
+  result.outcome = RowOutcome::Failed;
+  result.message.clear();
+
+  const std::string row = "wiersz " + std::to_string(rowNumber);
+  std::vector<std::string> errors;
+  for (const std::string& problem : columns_.problems) errors.push_back(row + ", " + problem);
+  const std::size_t count = cells.Count();
+  const std::size_t expected = columns_.headerCells.size();
+  if (count > expected) {
+    errors.push_back(row + ": " + std::to_string(count) + " pól, a nagłówek ma " +
+                     std::to_string(expected) +
+                     " (czy przecinek dziesiętny nie rozdziela tu pól?)");
+  }
+  const auto cellLabel = [&](int column) {
+    return row + ", kolumna " + Quoted(columns_.headerCells[static_cast<std::size_t>(column)]);
+  };
+  const auto present = [count](int column) {
+    return column != kNoColumn && static_cast<std::size_t>(column) < count;
+  };
+
+  if (present(columns_.name)) result.name = cells.Cell(static_cast<std::size_t>(columns_.name));
+  std::optional<bool> cold;
+  if (present(columns_.mode)) {
+    const std::string_view text = cells.Cell(static_cast<std::size_t>(columns_.mode));
+    cold = ParseMode(text);
+    if (cold) {
+      result.mode = *cold ? "chlod" : "cieplo";
+    } else {
+      result.mode = text;
+      errors.push_back(cellLabel(columns_.mode) + ": " + Quoted(text) +
+                       " nie jest trybem (chlod albo cieplo)");
+    }
+  } else if (columns_.mode != kNoColumn) {
+    errors.push_back(cellLabel(columns_.mode) + ": brak wartości");
+  }
+
+  for (int n = 1; n <= kLastSlot; ++n) {
+    auto& slot = *slots_[static_cast<std::size_t>(n)];
+    slot.UnitIndex = 0;
+    slot.BaseValue = 0.0;
+  }
+  bool deriveE1 = true;
+  bool overflow = false;
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    const auto index = static_cast<std::size_t>(n);
+    const int column = columns_.slotColumn[index];
+    auto& slot = *slots_[index];
+    slot.UnitIndex = columns_.unitIndex[index];
+    if (column == kNoColumn) continue;  // a header problem, or e1 left to follow e2
+    if (!present(column)) {
+      errors.push_back(cellLabel(column) + ": brak wartości");
+      continue;
+    }
+    const std::string_view text = Trimmed(cells.Cell(static_cast<std::size_t>(column)));
+    if (text.empty()) {
+      if (n != kE1Slot) errors.push_back(cellLabel(column) + ": pusta komórka");
+      continue;
+    }
+    const std::optional<double> value = ParseCell(text);
+    if (!value) {
+      errors.push_back(cellLabel(column) + ": " + Quoted(text) + " nie jest liczbą");
+      continue;
+    }
+    slot.SetValue(*value);
+    if (!std::isfinite(slot.BaseValue)) {
+      overflow = true;
+      continue;
+    }
+    result.values[index] = slot.BaseValue;
+    if (n == kE1Slot) deriveE1 = false;
+  }
+  if (deriveE1) {
+    DeriveE1(slots_);
+    const double e1 = slots_[kE1Slot]->BaseValue;
+    if (std::isfinite(e1)) {
+      result.values[kE1Slot] = e1;
+    } else {
+      overflow = true;
+    }
+  }
+
+  if (!errors.empty() || !cold) {
+    for (const std::string& error : errors) {
+      if (!result.message.empty()) result.message += "; ";
+      result.message += error;
+    }
+    return;
+  }
+  if (overflow) {
+    result.message = row + ": " + std::string(kOverflowMessage);
+    return;
+  }
+  Verdict verdict = Verdict::Results;
+  try {
+    verdict = zarvik::Calculate(slots_, *cold);
+  } catch (const FloatingPointOverflow&) {
+    result.message = row + ": " + std::string(kOverflowMessage);
+    return;
+  }
+  if (verdict != Verdict::Results) {
+    result.outcome = RowOutcome::Correction;
+    result.message = CorrectionMessage(verdict);
+    return;
+  }
+  result.outcome = RowOutcome::Results;
+  for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
+    if (ComputedInMode(n, *cold)) {
+      result.values[static_cast<std::size_t>(n)] = slots_[static_cast<std::size_t>(n)]->BaseValue;
+    }
+  }
+}
+
+}  // namespace zarvik::batch

@@ -1,0 +1,63 @@
+// One row of a portfolio: its cells read as the window reads typed values, then calculated.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "BatchColumns.h"
+#include "Calculation.h"
+
+namespace zarvik::batch {
+
+// The cells of one input row, as views into text that outlives the calculation.
+class RowCells {
+ public:
+  virtual ~RowCells() = default;
+  RowCells() = default;
+  RowCells(const RowCells&) = default;
+  RowCells& operator=(const RowCells&) = default;
+  RowCells(RowCells&&) = default;
+  RowCells& operator=(RowCells&&) = default;
+
+  [[nodiscard]] virtual std::size_t Count() const = 0;
+  [[nodiscard]] virtual std::string_view Cell(std::size_t index) const = 0;
+};
+
+enum class RowOutcome {
+  Results,     // the nine results (heat recovery: six of them)
+  Correction,  // a plausibility check failed: the correction message, no results
+  Failed       // the row could not be read or its calculation overflowed
+};
+
+struct RowResult {
+  std::string name;
+  std::string mode;  // "chlod" or "cieplo"; the text as written when it is neither
+  // values[n] in base units for n = 1..23; empty where not read or not computed.
+  std::array<std::optional<double>, kLastSlot + 1> values{};
+  RowOutcome outcome = RowOutcome::Failed;
+  std::string message;  // correction message, or the row's errors joined by "; "
+};
+
+// Reads "chlod"/"cieplo" in any letter case, with or without the Polish letters.
+std::optional<bool> ParseMode(std::string_view text);
+
+// A number cell: the window's number syntax with a decimal point or a decimal comma.
+std::optional<double> ParseCell(std::string_view text);
+
+// Turns rows into results. Holds its own quantity objects, so one calculator per thread.
+class RowCalculator {
+ public:
+  explicit RowCalculator(const InputColumns& columns);
+
+  // `rowNumber` counts records of the table, the header being row 1.
+  void Calculate(const RowCells& cells, long rowNumber, RowResult& result);
+
+ private:
+  const InputColumns& columns_;
+  SlotArray slots_;
+};
+
+}  // namespace zarvik::batch

@@ -1,0 +1,258 @@
+// The streaming loop of portfolio screening: blocks of rows read in order, calculated and
+// formatted on several threads, written in order.
+#include "BatchRun.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "CsvInput.h"
+#include "NumberText.h"
+
+namespace zarvik::batch {
+namespace {
+
+// Rows each thread takes from a block.
+constexpr std::size_t kRowsPerJob = 4096;
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "„";
+  quoted += text;
+  quoted += "”";
+  return quoted;
+}
+
+std::string DisplayName(const std::string& input) {
+  return input == "-" ? std::string("standardowe wejście") : Quoted(input);
+}
+
+std::string OpenFailure(const std::string& input, int error) {
+  std::string reason;
+  switch (error) {
+    case ENOENT: reason = "nie ma takiego pliku"; break;
+    case EACCES: reason = "brak uprawnień"; break;
+    case EISDIR: reason = "to jest folder"; break;
+    default: reason = std::strerror(error); break;
+  }
+  return "nie można odczytać " + DisplayName(input) + ": " + reason;
+}
+
+class Input {
+ public:
+  Input() = default;
+  ~Input() {
+    if (owned_) ::close(fd_);
+  }
+  Input(const Input&) = delete;
+  Input& operator=(const Input&) = delete;
+  Input(Input&&) = delete;
+  Input& operator=(Input&&) = delete;
+
+  // Opens the input; a folder is refused here rather than at its first read.
+  bool Open(const std::string& name, std::string& error) {
+    name_ = name;
+    if (name == "-") {
+      fd_ = STDIN_FILENO;
+    } else {
+      fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+      if (fd_ < 0) {
+        error = OpenFailure(name, errno);
+        return false;
+      }
+      owned_ = true;
+    }
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0) {
+      if (S_ISDIR(info.st_mode)) {
+        error = OpenFailure(name, EISDIR);
+        return false;
+      }
+      if (S_ISREG(info.st_mode)) size_ = static_cast<std::uint64_t>(info.st_size);
+    }
+    return true;
+  }
+
+  [[nodiscard]] int Fd() const { return fd_; }
+  [[nodiscard]] std::uint64_t Size() const { return size_; }
+  [[nodiscard]] const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  bool owned_ = false;
+  std::uint64_t size_ = 0;
+};
+
+class Run {
+ public:
+  Run(const BatchOptions& options, const BatchReport& report, RowWriter& writer)
+      : options_(options),
+        report_(report),
+        writer_(writer),
+        jobs_(std::max(1U, options.jobs)),
+        texts_(jobs_) {}
+
+  // False when the input could not be read or the output not written (already reported).
+  bool Table(Input& input, std::uint64_t bytesBefore, std::uint64_t bytesTotal) {
+    CsvReader reader(input.Fd());
+    std::vector<std::string> header;
+    std::string error;
+    if (!reader.ReadHeader(header, error)) {
+      Report(DisplayName(input.Name()) + ": " + error);
+      return false;
+    }
+    const InputColumns columns = ParseHeader(header);
+    std::vector<RowCalculator> calculators;
+    calculators.reserve(jobs_);
+    for (unsigned j = 0; j < jobs_; ++j) calculators.emplace_back(columns);
+
+    RowBlock block;
+    block.Clear();
+    for (;;) {
+      if (!reader.ReadRows(block, jobs_ * kRowsPerJob, error)) {
+        Report(DisplayName(input.Name()) + ": " + error);
+        return false;
+      }
+      if (block.RowCount() == 0) return true;
+      Calculate(block, calculators);
+      if (!Write(block.RowCount(), input.Name())) return false;
+      if (report_.progress) {
+        ProgressState state;
+        state.bytesDone = bytesBefore + reader.BytesRead();
+        state.bytesTotal = bytesTotal;
+        state.rows = rows_;
+        report_.progress(state);
+      }
+    }
+  }
+
+  [[nodiscard]] long FailedRows() const { return failedRows_; }
+  [[nodiscard]] std::uint64_t Rows() const { return rows_; }
+
+  void Report(const std::string& line) const {
+    if (report_.error) report_.error(line);
+  }
+
+ private:
+  void Calculate(const RowBlock& block, std::vector<RowCalculator>& calculators) {
+    const std::size_t count = block.RowCount();
+    if (results_.size() < count) results_.resize(count);
+    const std::size_t share = (count + jobs_ - 1) / jobs_;
+    const auto work = [&](unsigned job) {
+      const std::size_t begin = std::min(count, job * share);
+      const std::size_t end = std::min(count, begin + share);
+      std::string& text = texts_[job];
+      text.clear();
+      for (std::size_t i = begin; i < end; ++i) {
+        calculators[job].Calculate(block.At(i), block.RowNumber(i), results_[i]);
+        if (writer_.WritesText()) writer_.AppendRowText(results_[i], text);
+      }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned job = 1; job < jobs_ && job * share < count; ++job) {
+      threads.emplace_back(work, job);
+    }
+    work(0);
+    for (std::thread& thread : threads) thread.join();
+  }
+
+  bool Write(std::size_t count, const std::string& inputName) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const RowResult& row = results_[i];
+      ++rows_;
+      if (row.outcome == RowOutcome::Failed) {
+        ++failedRows_;
+        if (failedRows_ <= kReportedRowErrors) Report(DisplayName(inputName) + ": " + row.message);
+      }
+      if (!writer_.WritesText() && !writer_.WriteRow(row)) {
+        Report(writer_.Error());
+        return false;
+      }
+    }
+    if (writer_.WritesText()) {
+      for (const std::string& text : texts_) {
+        if (!writer_.WriteText(text)) {
+          Report(writer_.Error());
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  const BatchOptions& options_;
+  const BatchReport& report_;
+  RowWriter& writer_;
+  unsigned jobs_;
+  std::vector<std::string> texts_;  // each thread's formatted rows of the current block
+  std::vector<RowResult> results_;
+  std::uint64_t rows_ = 0;
+  long failedRows_ = 0;
+};
+
+}  // namespace
+
+int RunBatch(const BatchOptions& options, const BatchReport& report,
+             std::unique_ptr<ByteSink> output) {
+  const auto fail = [&report](const std::string& line) {
+    if (report.error) report.error(line);
+    return kBatchUnusable;
+  };
+  if (options.inputs.empty()) return fail("brak pliku wejściowego");
+  if (std::count(options.inputs.begin(), options.inputs.end(), "-") > 1) {
+    return fail("standardowe wejście można podać tylko raz");
+  }
+
+  // Every input opens before any output is written.
+  std::vector<std::unique_ptr<Input>> inputs;
+  std::uint64_t bytesTotal = 0;
+  bool sizesKnown = true;
+  for (const std::string& name : options.inputs) {
+    auto input = std::make_unique<Input>();
+    std::string error;
+    if (!input->Open(name, error)) return fail(error);
+    if (input->Size() == 0) sizesKnown = false;
+    bytesTotal += input->Size();
+    inputs.push_back(std::move(input));
+  }
+  if (!sizesKnown) bytesTotal = 0;
+
+  if (!output) {
+    if (options.outPath.empty()) {
+      output = DescriptorSink(STDOUT_FILENO);
+    } else {
+      output = FileSink(options.outPath);
+      if (!output) return fail("nie można zapisać pliku " + Quoted(options.outPath));
+    }
+  }
+  const std::unique_ptr<RowWriter> writer = MakeWriter(options.output, std::move(output));
+  if (!writer->Begin(OutputColumnNames())) return fail(writer->Error());
+
+  // Cells are read with both decimal marks; the separator of the number parser is only read
+  // from here on, by every thread.
+  const ScopedDecimalSeparator point('.');
+  Run run(options, report, *writer);
+  std::uint64_t bytesBefore = 0;
+  for (const auto& input : inputs) {
+    if (!run.Table(*input, bytesBefore, bytesTotal)) return kBatchUnusable;
+    bytesBefore += input->Size();
+  }
+  if (!writer->Finish()) return fail(writer->Error());
+  if (run.FailedRows() > kReportedRowErrors) {
+    run.Report("… i " + std::to_string(run.FailedRows() - kReportedRowErrors) +
+               " dalszych błędnych wierszy (opis w kolumnie message)");
+  }
+  if (run.FailedRows() > 0) {
+    run.Report("błędne wiersze: " + std::to_string(run.FailedRows()) + " z " +
+               std::to_string(run.Rows()));
+    return kBatchFailedRows;
+  }
+  return kBatchOk;
+}
+
+}  // namespace zarvik::batch

@@ -1,0 +1,388 @@
+// CSV, XLSX and JSON-lines writers of portfolio results and the sinks they write to.
+#include "BatchWriters.h"
+
+#include <csv.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+#include <utility>
+
+#include "SafeFile.h"
+
+namespace zarvik::batch {
+namespace {
+
+// --- sinks --------------------------------------------------------------------------------------
+
+class FdSink final : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  bool Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  bool Finish() override { return true; }
+
+ private:
+  int fd_;
+};
+
+// The whole output is kept until it is complete, then put in place in one step.
+class SafeSink final : public ByteSink {
+ public:
+  explicit SafeSink(std::filesystem::path path) : path_(std::move(path)) {}
+  bool Write(std::string_view bytes) override {
+    content_.append(bytes);
+    return true;
+  }
+  bool Finish() override { return WriteFileSafely(path_, content_); }
+
+ private:
+  std::filesystem::path path_;
+  std::string content_;
+};
+
+class MemorySink final : public ByteSink {
+ public:
+  explicit MemorySink(std::string& target) : target_(target) {}
+  bool Write(std::string_view bytes) override {
+    target_.append(bytes);
+    return true;
+  }
+  bool Finish() override { return true; }
+
+ private:
+  std::string& target_;
+};
+
+// Output is handed to the sink in pieces of about this size.
+constexpr std::size_t kFlushSize = 1 << 16;
+
+constexpr std::string_view kWriteFailed = "nie można zapisać wyniku";
+
+// --- text -------------------------------------------------------------------------------------
+
+bool NeedsQuotes(std::string_view text, char separator) {
+  if (text.empty()) return false;
+  if (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' || text.back() == '\t') {
+    return true;
+  }
+  return text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos;
+}
+
+void AppendField(std::string_view text, char separator, std::string& out) {
+  if (!NeedsQuotes(text, separator)) {
+    out.append(text);
+    return;
+  }
+  // libcsv doubles the quotes; at most 2n + 2 bytes.
+  const std::size_t start = out.size();
+  out.resize(start + 2 * text.size() + 2);
+  const std::size_t written =
+      csv_write2(out.data() + start, out.size() - start, text.data(), text.size(), '"');
+  out.resize(start + written);
+}
+
+// Replaces invalid UTF-8 sequences by U+FFFD, as a spreadsheet file must hold valid text.
+std::string ValidUtf8(std::string_view text) {
+  const nlohmann::json value = std::string(text);
+  const std::string dumped = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return nlohmann::json::parse(dumped).get<std::string>();
+}
+
+// --- CSV ----------------------------------------------------------------------------------------
+
+class CsvWriter final : public RowWriter {
+ public:
+  CsvWriter(const OutputOptions& options, std::unique_ptr<ByteSink> sink)
+      : options_(options), sink_(std::move(sink)) {}
+
+  [[nodiscard]] bool WritesText() const override { return true; }
+
+  void AppendRowText(const RowResult& row, std::string& out) const override {
+    const char separator = options_.separator;
+    AppendField(row.name, separator, out);
+    out.push_back(separator);
+    AppendField(row.mode, separator, out);
+    for (int n = 1; n <= kLastSlot; ++n) {
+      out.push_back(separator);
+      const auto& value = row.values[static_cast<std::size_t>(n)];
+      if (!value) continue;
+      if (options_.decimalComma && separator == ',') {
+        std::string text;
+        AppendNumber(*value, true, text);
+        AppendField(text, separator, out);
+      } else {
+        AppendNumber(*value, options_.decimalComma, out);
+      }
+    }
+    out.push_back(separator);
+    AppendField(row.message, separator, out);
+    out.push_back('\n');
+  }
+
+  bool Begin(const std::vector<std::string>& columns) override {
+    std::string line;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i > 0) line.push_back(options_.separator);
+      AppendField(columns[i], options_.separator, line);
+    }
+    line.push_back('\n');
+    return WriteText(line);
+  }
+
+  bool WriteText(std::string_view text) override {
+    if (sink_->Write(text)) return true;
+    error_ = kWriteFailed;
+    return false;
+  }
+
+  bool Finish() override {
+    if (sink_->Finish()) return true;
+    error_ = kWriteFailed;
+    return false;
+  }
+
+ private:
+  OutputOptions options_;
+  std::unique_ptr<ByteSink> sink_;
+};
+
+// --- JSON lines ---------------------------------------------------------------------------------
+
+class JsonLinesWriter final : public RowWriter {
+ public:
+  explicit JsonLinesWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
+
+  [[nodiscard]] bool WritesText() const override { return true; }
+
+  void AppendRowText(const RowResult& row, std::string& out) const override {
+    out.push_back('{');
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      if (i > 0) out.push_back(',');
+      out += keys_[i];
+      out.push_back(':');
+      if (i == 0) {
+        AppendString(row.name, out);
+      } else if (i == 1) {
+        AppendString(row.mode, out);
+      } else if (i == keys_.size() - 1) {
+        AppendString(row.message, out);
+      } else {
+        const auto& value = row.values[i - 1];
+        if (value) {
+          AppendNumber(*value, false, out);
+        } else {
+          out += "null";
+        }
+      }
+    }
+    out += "}\n";
+  }
+
+  bool Begin(const std::vector<std::string>& columns) override {
+    keys_.clear();
+    for (const std::string& column : columns) keys_.push_back(nlohmann::json(column).dump());
+    return true;
+  }
+
+  bool WriteText(std::string_view text) override {
+    if (sink_->Write(text)) return true;
+    error_ = kWriteFailed;
+    return false;
+  }
+
+  bool Finish() override {
+    if (sink_->Finish()) return true;
+    error_ = kWriteFailed;
+    return false;
+  }
+
+ private:
+  static void AppendString(const std::string& text, std::string& out) {
+    out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  }
+
+  std::unique_ptr<ByteSink> sink_;
+  std::vector<std::string> keys_;  // the column names as JSON strings
+};
+
+// --- XLSX ---------------------------------------------------------------------------------------
+
+// The workbook is built by libxlsxwriter in a private scratch folder (its worksheets stream to
+// temporary files there), then copied to the sink.
+class XlsxWriter final : public RowWriter {
+ public:
+  explicit XlsxWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
+  ~XlsxWriter() override {
+    if (workbook_ != nullptr) workbook_close(workbook_);
+    RemoveScratch();
+  }
+  XlsxWriter(const XlsxWriter&) = delete;
+  XlsxWriter& operator=(const XlsxWriter&) = delete;
+  XlsxWriter(XlsxWriter&&) = delete;
+  XlsxWriter& operator=(XlsxWriter&&) = delete;
+
+  [[nodiscard]] bool WritesText() const override { return false; }
+
+  bool Begin(const std::vector<std::string>& columns) override {
+    std::error_code ignored;
+    std::string scratch =
+        (std::filesystem::temp_directory_path(ignored) / "zarvik-xlsx-XXXXXX").string();
+    if (::mkdtemp(scratch.data()) == nullptr) {
+      error_ = "nie można utworzyć folderu tymczasowego dla pliku XLSX";
+      return false;
+    }
+    scratch_ = scratch;
+    workbookPath_ = (scratch_ / "portfel.xlsx").string();
+    tmpdir_ = scratch_.string();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmpdir_.data();
+    options.use_zip64 = LXW_TRUE;
+    workbook_ = workbook_new_opt(workbookPath_.c_str(), &options);
+    if (workbook_ == nullptr) {
+      error_ = "nie można utworzyć pliku XLSX";
+      return false;
+    }
+    columns_ = columns;
+    return NewSheet();
+  }
+
+  bool WriteRow(const RowResult& row) override {
+    if (row_ >= LXW_ROW_MAX && !NewSheet()) return false;
+    WriteString(0, row.name);
+    WriteString(1, row.mode);
+    for (int n = 1; n <= kLastSlot; ++n) {
+      const auto& value = row.values[static_cast<std::size_t>(n)];
+      if (value)
+        worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(n + 1), *value, nullptr);
+    }
+    WriteString(static_cast<lxw_col_t>(kLastSlot + 2), row.message);
+    ++row_;
+    return true;
+  }
+
+  bool Finish() override {
+    const lxw_error closed = workbook_close(workbook_);
+    workbook_ = nullptr;
+    if (closed != LXW_NO_ERROR) {
+      error_ = std::string("nie można utworzyć pliku XLSX: ") + lxw_strerror(closed);
+      return false;
+    }
+    std::ifstream built(workbookPath_, std::ios::binary);
+    std::string buffer(kFlushSize, '\0');
+    while (built) {
+      built.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+      const auto got = static_cast<std::size_t>(built.gcount());
+      if (got > 0 && !sink_->Write(std::string_view(buffer.data(), got))) {
+        error_ = kWriteFailed;
+        return false;
+      }
+    }
+    if (!built.eof() || !sink_->Finish()) {
+      error_ = kWriteFailed;
+      return false;
+    }
+    RemoveScratch();
+    return true;
+  }
+
+ private:
+  bool NewSheet() {
+    ++sheets_;
+    const std::string name = sheets_ == 1 ? "Portfel" : "Portfel " + std::to_string(sheets_);
+    sheet_ = workbook_add_worksheet(workbook_, name.c_str());
+    if (sheet_ == nullptr) {
+      error_ = "nie można dodać arkusza do pliku XLSX";
+      return false;
+    }
+    row_ = 0;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      WriteString(static_cast<lxw_col_t>(i), columns_[i]);
+    }
+    row_ = 1;
+    return true;
+  }
+
+  void WriteString(lxw_col_t column, const std::string& text) {
+    if (text.empty()) return;
+    constexpr std::size_t kMaxCellText = 32767;
+    std::string valid = ValidUtf8(text);
+    if (valid.size() > kMaxCellText) valid.resize(kMaxCellText);
+    worksheet_write_string(sheet_, row_, column, valid.c_str(), nullptr);
+  }
+
+  void RemoveScratch() {
+    if (scratch_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch_, ignored);
+    scratch_.clear();
+  }
+
+  std::unique_ptr<ByteSink> sink_;
+  std::filesystem::path scratch_;
+  std::string workbookPath_;
+  std::string tmpdir_;
+  lxw_workbook* workbook_ = nullptr;
+  lxw_worksheet* sheet_ = nullptr;
+  lxw_row_t row_ = 0;
+  int sheets_ = 0;
+  std::vector<std::string> columns_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSink> DescriptorSink(int fd) { return std::make_unique<FdSink>(fd); }
+
+std::unique_ptr<ByteSink> FileSink(const std::filesystem::path& path) {
+  if (!MayReplaceFile(path)) return nullptr;
+  return std::make_unique<SafeSink>(path);
+}
+
+std::unique_ptr<ByteSink> StringSink(std::string& target) {
+  return std::make_unique<MemorySink>(target);
+}
+
+void AppendNumber(double value, bool decimalComma, std::string& out) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  const std::size_t start = out.size();
+  out.append(buffer.data(), result.ptr);
+  if (decimalComma) {
+    for (std::size_t i = start; i < out.size(); ++i) {
+      if (out[i] == '.') out[i] = ',';
+    }
+  }
+}
+
+void RowWriter::AppendRowText(const RowResult& /*row*/, std::string& /*out*/) const {}
+
+bool RowWriter::WriteText(std::string_view /*text*/) { return true; }
+
+bool RowWriter::WriteRow(const RowResult& /*row*/) { return true; }
+
+std::unique_ptr<RowWriter> MakeWriter(const OutputOptions& options,
+                                      std::unique_ptr<ByteSink> sink) {
+  switch (options.format) {
+    case OutputFormat::Xlsx: return std::make_unique<XlsxWriter>(std::move(sink));
+    case OutputFormat::JsonLines: return std::make_unique<JsonLinesWriter>(std::move(sink));
+    case OutputFormat::Csv: break;
+  }
+  return std::make_unique<CsvWriter>(options, std::move(sink));
+}
+
+}  // namespace zarvik::batch
