@@ -26,6 +26,8 @@ struct Subcommand {
 const std::array kSubcommands{
     Subcommand{"year", "Opłacalność roczna: lato i zima, okres zwrotu, NPV, IRR, emisja CO2.",
                RunYearCommand, false},
+    Subcommand{"batch", "Przegląd portfela: opłacalność odzysku dla każdej centrali z tabeli CSV.",
+               RunBatchCommand, false},
 };
 
 const QString kProgram = QStringLiteral("zarvik");

@@ -13,5 +13,6 @@ inline constexpr int kExitUsage = 2;       // a usage error, invalid input or an
 // Each takes the arguments after the program's name; arguments[0] is the subcommand's name.
 // int RunAirCommand(const QStringList& arguments);
 int RunYearCommand(const QStringList& arguments);
+int RunBatchCommand(const QStringList& arguments);
 
 }  // namespace zarvik
