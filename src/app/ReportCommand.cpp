@@ -1,0 +1,59 @@
+// `zarvik report`: the report of a case file as PDF/A (and a CSV table) without a window.
+#include <QDateTime>
+#include <QFile>
+
+#include "CaseFile.h"
+#include "CaseReport.h"
+#include "CommandLine.h"
+#include "Commands.h"
+#include "NumberText.h"
+
+namespace zarvik {
+
+int RunReportCommand(const QStringList& arguments) {
+  QCommandLineParser parser;
+  AddHelpOption(parser);
+  const QCommandLineOption pdf(QStringList{QStringLiteral("pdf")},
+                               QStringLiteral("Plik PDF/A raportu (wymagany)."),
+                               QStringLiteral("PLIK.pdf"));
+  const QCommandLineOption csv(QStringList{QStringLiteral("csv")},
+                               QStringLiteral("Plik CSV z danymi i wynikami (opcjonalny)."),
+                               QStringLiteral("PLIK.csv"));
+  parser.addOption(pdf);
+  parser.addOption(csv);
+  if (const auto answer = ParseOrAnswer(
+          parser, arguments,
+          QStringLiteral("PRZYPADEK.zarvik.json --pdf PLIK.pdf [--csv PLIK.csv]"),
+          QStringLiteral("Zapisuje raport przypadku (dane, wzory z liczbami, wyniki obu sezonów) "
+                         "jako PDF/A z osadzonymi czcionkami,\na na życzenie także tabelę CSV.")))
+    return *answer;
+  const auto usage = [](const QString& message) {
+    PrintError(QStringLiteral("zarvik report: %1\nPomoc: zarvik report --help\n").arg(message));
+    return kExitUsage;
+  };
+  if (parser.positionalArguments().size() != 1)
+    return usage(QStringLiteral("podaj dokładnie jeden plik przypadku."));
+  if (!parser.isSet(pdf) || parser.value(pdf).isEmpty())
+    return usage(QStringLiteral("brak opcji --pdf z nazwą pliku raportu."));
+
+  // The report shows numbers as the window does.
+  SetDecimalSeparator(',');
+  const QString casePath = parser.positionalArguments().first();
+  const CaseReadResult read = LoadCase(QFile::encodeName(casePath).toStdString());
+  if (!read.value) {
+    PrintError(QString::fromStdString(read.error) + QLatin1Char('\n'));
+    return kExitUsage;
+  }
+  for (const std::string& notice : read.notices)
+    PrintError(QString::fromStdString(notice) + QLatin1Char('\n'));
+
+  QString error;
+  if (!WriteReportPdf(*read.value, QDateTime::currentDateTime(), parser.value(pdf), &error) ||
+      (parser.isSet(csv) && !WriteReportCsv(*read.value, parser.value(csv), &error))) {
+    PrintError(error + QLatin1Char('\n'));
+    return kExitUsage;
+  }
+  return kExitOk;
+}
+
+}  // namespace zarvik

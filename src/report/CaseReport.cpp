@@ -1,0 +1,242 @@
+// The report of a case: an HTML document from the worked calculation, paginated by hand so that
+// every page gets its footer, and the CSV table written with libcsv's quoting.
+#include "CaseReport.h"
+
+#include <csv.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextFrame>
+#include <vector>
+
+#include "CaseWorksheet.h"
+#include "SafeFile.h"
+
+namespace zarvik {
+namespace {
+
+constexpr double kMarginMillimetres = 20.0;
+constexpr int kBodyPoints = 10;
+const QString kFontFamily = QStringLiteral("Liberation Sans");
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Html(const std::string& text) { return Q(text).toHtmlEscaped(); }
+
+QString ProgramLine() {
+  return QStringLiteral("Zarvik %1")
+      .arg(QString::fromLatin1(ProgramVersion().data(),
+                               static_cast<qsizetype>(ProgramVersion().size())));
+}
+
+QString CaseName(const Case& value) {
+  return value.name.empty() ? QStringLiteral("Przypadek bez nazwy") : Q(value.name);
+}
+
+QString SeasonHtml(const SeasonWorksheet& sheet) {
+  QString html = QStringLiteral("<h2>%1</h2>").arg(Html(sheet.title));
+  html += QStringLiteral(
+      "<h3>Dane wejściowe</h3><table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" "
+      "border=\"1\"><tr><th align=\"left\">Symbol</th><th align=\"left\">Opis</th>"
+      "<th align=\"right\">Wartość</th><th align=\"left\">Jednostka</th></tr>");
+  for (const WorksheetInput& input : sheet.inputs) {
+    html += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td><td>%4</td></tr>")
+                .arg(Html(input.symbol), Html(input.description), Html(input.valueText),
+                     Html(input.unit));
+  }
+  html += QStringLiteral("</table>");
+
+  html += QStringLiteral("<h3>Sprawdzenie danych</h3><ul>");
+  for (const WorksheetCheck& check : sheet.checks) {
+    html += QStringLiteral("<li>%1: %2 – %3</li>")
+                .arg(Html(check.condition), Html(check.substituted),
+                     check.passed ? QStringLiteral("spełniony")
+                                  : QStringLiteral("<b>niespełniony</b>"));
+  }
+  html += QStringLiteral("</ul>");
+  if (!sheet.correctionMessage.empty()) {
+    html += QStringLiteral(
+                "<p style=\"color:#c00000\"><b>Komunikat programu: „%1”.</b> Wyniki tego sezonu "
+                "nie są obliczane, dopóki dane nie zostaną poprawione.</p>")
+                .arg(Html(sheet.correctionMessage));
+  }
+  if (!sheet.failure.empty())
+    html += QStringLiteral("<p style=\"color:#c00000\"><b>%1</b></p>").arg(Html(sheet.failure));
+  if (!sheet.HasResults()) return html;
+
+  html += QStringLiteral(
+      "<h3>Metoda obliczeń</h3><p>Wzory w kolejności obliczeń, w jednostkach podstawowych "
+      "(°C, m^3/h, kg/m^3, kJ/kg, %, h, kW, PLN, kWh), z liczbami tego przypadku:</p>");
+  for (const WorksheetFormula& formula : sheet.formulas) {
+    html += QStringLiteral("<p><i>%1</i><br/>%2 = %3</p>")
+                .arg(Html(formula.description), Html(formula.symbolic), Html(formula.substituted));
+  }
+  html += QStringLiteral(
+      "<h3>Wyniki</h3><table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\">"
+      "<tr><th align=\"left\">Symbol</th><th align=\"left\">Opis</th>"
+      "<th align=\"right\">Wartość</th><th align=\"left\">Jednostka</th></tr>");
+  for (const WorksheetResult& result : sheet.results) {
+    html += QStringLiteral(
+                "<tr><td>%1</td><td>%2</td><td align=\"right\"><b>%3</b></td>"
+                "<td>%4</td></tr>")
+                .arg(Html(result.symbol), Html(result.description), Html(result.valueText),
+                     Html(result.unit));
+  }
+  html += QStringLiteral("</table>");
+  return html;
+}
+
+QString ReportHtml(const Case& value, const QDateTime& when) {
+  QString html = QStringLiteral("<h1>Raport opłacalności odzysku energii</h1>");
+  html += QStringLiteral("<p><b>Przypadek:</b> %1</p>").arg(CaseName(value).toHtmlEscaped());
+  if (!value.notes.empty()) {
+    html += QStringLiteral("<p><b>Uwagi:</b><br/>%1</p>")
+                .arg(Html(value.notes).replace(QLatin1Char('\n'), QStringLiteral("<br/>")));
+  }
+  html +=
+      QStringLiteral("<p>Data: %1<br/>Program: %2<br/>Standard jednostek: %3</p>")
+          .arg(when.toString(QStringLiteral("dd.MM.yyyy HH:mm")), ProgramLine(),
+               value.standard == UnitStandard::IP ? QStringLiteral("IP") : QStringLiteral("ISO"));
+  for (const SeasonWorksheet& sheet : WorkCase(value)) html += SeasonHtml(sheet);
+  return html;
+}
+
+QFont BodyFont() {
+  QFont font(kFontFamily);
+  font.setPointSize(kBodyPoints);
+  font.setStyleHint(QFont::SansSerif);
+  return font;
+}
+
+std::string CsvField(const std::string& text) {
+  std::string out(text.size() * 2 + 2, '\0');
+  const std::size_t written = csv_write(out.data(), out.size(), text.data(), text.size());
+  out.resize(written);
+  return out;
+}
+
+std::string CsvRow(const std::vector<std::string>& fields) {
+  std::string row;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) row += ';';
+    row += CsvField(fields[i]);
+  }
+  return row + "\r\n";
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> BuildReportDocument(const Case& value, const QDateTime& when) {
+  auto document = std::make_unique<QTextDocument>();
+  document->setDefaultFont(BodyFont());
+  document->setDefaultStyleSheet(
+      QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; margin-top: 14px; } "
+                     "h3 { font-size: 11pt; margin-top: 8px; } th { background-color: #e0e0e0; }"));
+  document->setHtml(ReportHtml(value, when));
+  document->setMetaInformation(QTextDocument::DocumentTitle, CaseName(value));
+  return document;
+}
+
+void UseReportPageLayout(QPagedPaintDevice& device) {
+  device.setPageLayout(QPageLayout(
+      QPageSize(QPageSize::A4), QPageLayout::Portrait,
+      QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
+      QPageLayout::Millimeter));
+}
+
+void PaintReport(QTextDocument& document, QPagedPaintDevice& device) {
+  const QRect paintRect = device.pageLayout().paintRectPixels(device.logicalDpiX());
+  QPainter painter(&device);
+  if (!painter.isActive()) return;
+  // Fonts are measured on the device, so that the layout matches what is painted.
+  document.documentLayout()->setPaintDevice(&device);
+  document.setDefaultFont(BodyFont());
+  QFont footerFont = BodyFont();
+  footerFont.setPointSize(kBodyPoints - 2);
+  const QFontMetrics footerMetrics(footerFont, &device);
+  const int footerHeight = footerMetrics.height() * 2;
+  const QSizeF pageSize(paintRect.width(), paintRect.height() - footerHeight);
+  document.setPageSize(pageSize);
+  const int pages = std::max(1, document.pageCount());
+  const QString title = document.metaInformation(QTextDocument::DocumentTitle);
+
+  for (int page = 0; page < pages; ++page) {
+    if (page > 0) static_cast<QPagedPaintDevice&>(device).newPage();
+    // The painter's origin is the paint rectangle's corner on every paged device.
+    painter.save();
+    const QRectF visible(0, page * pageSize.height(), pageSize.width(), pageSize.height());
+    painter.translate(0, -visible.top());
+    painter.setClipRect(visible);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = visible;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    document.documentLayout()->draw(&painter, context);
+    painter.restore();
+
+    painter.setFont(footerFont);
+    painter.setPen(Qt::black);
+    const QRectF footer(0, paintRect.height() - footerMetrics.height(), paintRect.width(),
+                        footerMetrics.height());
+    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
+                     ProgramLine() + QStringLiteral(" · ") + title);
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
+                     QStringLiteral("Strona %1 z %2").arg(page + 1).arg(pages));
+  }
+}
+
+bool WriteReportPdf(const Case& value, const QDateTime& when, const QString& path, QString* error) {
+  QByteArray bytes;
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPdfVersion(QPagedPaintDevice::PdfVersion_A1b);
+    writer.setResolution(300);
+    writer.setCreator(ProgramLine());
+    writer.setTitle(CaseName(value));
+    UseReportPageLayout(writer);
+    const auto document = BuildReportDocument(value, when);
+    PaintReport(*document, writer);
+  }
+  if (bytes.isEmpty() ||
+      !WriteFileSafely(
+          QFile::encodeName(path).toStdString(),
+          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    if (error != nullptr) *error = QStringLiteral("Nie można zapisać raportu „%1”.").arg(path);
+    return false;
+  }
+  return true;
+}
+
+std::string ReportCsv(const Case& value) {
+  // The byte-order mark lets spreadsheets that guess the encoding read the Polish letters.
+  std::string csv = "\xEF\xBB\xBF";
+  csv += CsvRow({"Sezon", "Rodzaj", "Symbol", "Opis", "Wartość", "Jednostka"});
+  for (const SeasonWorksheet& sheet : WorkCase(value)) {
+    for (const WorksheetInput& input : sheet.inputs)
+      csv += CsvRow(
+          {sheet.title, "dane", input.symbol, input.description, input.valueText, input.unit});
+    if (!sheet.correctionMessage.empty())
+      csv += CsvRow({sheet.title, "komunikat", "", sheet.correctionMessage, "", ""});
+    if (!sheet.failure.empty())
+      csv += CsvRow({sheet.title, "komunikat", "", sheet.failure, "", ""});
+    for (const WorksheetResult& result : sheet.results)
+      csv += CsvRow(
+          {sheet.title, "wynik", result.symbol, result.description, result.valueText, result.unit});
+  }
+  return csv;
+}
+
+bool WriteReportCsv(const Case& value, const QString& path, QString* error) {
+  if (WriteFileSafely(QFile::encodeName(path).toStdString(), ReportCsv(value))) return true;
+  if (error != nullptr) *error = QStringLiteral("Nie można zapisać tabeli „%1”.").arg(path);
+  return false;
+}
+
+}  // namespace zarvik
