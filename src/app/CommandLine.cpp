@@ -24,6 +24,8 @@ struct Subcommand {
 
 // The subcommands, in the order the help lists them.
 const std::array kSubcommands{
+    Subcommand{"air", "Własności powietrza wilgotnego: entalpia, wilgotność, punkt rosy.",
+               RunAirCommand, false},
     Subcommand{"year", "Opłacalność roczna: lato i zima, okres zwrotu, NPV, IRR, emisja CO2.",
                RunYearCommand, false},
     Subcommand{"batch", "Przegląd portfela: opłacalność odzysku dla każdej centrali z tabeli CSV.",

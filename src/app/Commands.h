@@ -11,7 +11,7 @@ inline constexpr int kExitFailedRows = 1;  // the run completed but some input r
 inline constexpr int kExitUsage = 2;       // a usage error, invalid input or an unreadable file
 
 // Each takes the arguments after the program's name; arguments[0] is the subcommand's name.
-// int RunAirCommand(const QStringList& arguments);
+int RunAirCommand(const QStringList& arguments);
 int RunYearCommand(const QStringList& arguments);
 int RunBatchCommand(const QStringList& arguments);
 
