@@ -83,7 +83,9 @@ bool NeedsQuotes(std::string_view text, char separator) {
   return text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos;
 }
 
-void AppendField(std::string_view text, char separator, std::string& out) {
+}  // namespace
+
+void AppendCsvField(std::string_view text, char separator, std::string& out) {
   if (!NeedsQuotes(text, separator)) {
     out.append(text);
     return;
@@ -95,6 +97,8 @@ void AppendField(std::string_view text, char separator, std::string& out) {
       csv_write2(out.data() + start, out.size() - start, text.data(), text.size(), '"');
   out.resize(start + written);
 }
+
+namespace {
 
 // Replaces invalid UTF-8 sequences by U+FFFD, as a spreadsheet file must hold valid text.
 std::string ValidUtf8(std::string_view text) {
@@ -114,9 +118,9 @@ class CsvWriter final : public RowWriter {
 
   void AppendRowText(const RowResult& row, std::string& out) const override {
     const char separator = options_.separator;
-    AppendField(row.name, separator, out);
+    AppendCsvField(row.name, separator, out);
     out.push_back(separator);
-    AppendField(row.mode, separator, out);
+    AppendCsvField(row.mode, separator, out);
     for (int n = 1; n <= kLastSlot; ++n) {
       out.push_back(separator);
       const auto& value = row.values[static_cast<std::size_t>(n)];
@@ -124,13 +128,13 @@ class CsvWriter final : public RowWriter {
       if (options_.decimalComma && separator == ',') {
         std::string text;
         AppendNumber(*value, true, text);
-        AppendField(text, separator, out);
+        AppendCsvField(text, separator, out);
       } else {
         AppendNumber(*value, options_.decimalComma, out);
       }
     }
     out.push_back(separator);
-    AppendField(row.message, separator, out);
+    AppendCsvField(row.message, separator, out);
     out.push_back('\n');
   }
 
@@ -138,7 +142,7 @@ class CsvWriter final : public RowWriter {
     std::string line;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) line.push_back(options_.separator);
-      AppendField(columns[i], options_.separator, line);
+      AppendCsvField(columns[i], options_.separator, line);
     }
     line.push_back('\n');
     return WriteText(line);

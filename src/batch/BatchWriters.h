@@ -45,6 +45,10 @@ struct OutputOptions {
 // "1.25" or "1,25": the shortest text that reads back to the same double.
 void AppendNumber(double value, bool decimalComma, std::string& out);
 
+// A CSV cell, in quotes (inner quotes doubled) only when it holds the separator, a quote, a line
+// break or spaces at either end.
+void AppendCsvField(std::string_view text, char separator, std::string& out);
+
 class RowWriter {
  public:
   RowWriter() = default;

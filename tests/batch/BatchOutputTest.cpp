@@ -1,0 +1,152 @@
+// The output of portfolio screening: its columns, exact numbers that read back, the decimal
+// comma, JSON lines, XLSX, parallel runs in input order, and bounded reporting of row errors.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "BatchTestSupport.h"
+
+namespace zarvik::batch {
+namespace {
+
+using testing::ReadOutput;
+using testing::RunOn;
+using testing::ScratchFolder;
+
+const std::string kHeader = "name,mode,TWew,TZew,V,G,IZew,INaw,Nt,X1,X2,N1,N2,E2,E3\n";
+
+// Rows whose figures need all seventeen digits, both modes, failed checks and, when asked for,
+// bad cells.
+std::string MixedTable(int rows, bool badCells = true) {
+  std::ostringstream table;
+  table << kHeader;
+  for (int i = 0; i < rows; ++i) {
+    const bool cold = i % 2 == 0;
+    table << "AHU " << i << ',' << (cold ? "chlod" : "cieplo") << ',' << (cold ? "24" : "21.3")
+          << ',' << (cold ? 30 + i % 17 : -(i % 23)) << ',' << 1000 + 7 * i << ",1.19,"
+          << 60 + i % 13 << ",45.7," << (badCells && i % 7 == 3 ? "x" : std::to_string(55 + i % 30))
+          << ",1234.5,8760," << 3 + i % 5 << ',' << (i % 11 == 5 ? 3 + i % 5 : 4.3 + i % 5)
+          << ",0.77,313\n";
+  }
+  return table.str();
+}
+
+TEST(PortfolioOutput, ColumnsAreNamedBySlotKeyAndBaseUnit) {
+  const ScratchFolder folder;
+  const auto outcome = RunOn({folder.Write("t.csv", kHeader)});
+  EXPECT_EQ(outcome.output,
+            "name,mode,TWew [°C],TZew [°C],V [m^3/h],G [kg/m^3],IZew [kJ/kg],INaw [kJ/kg],"
+            "Nt [%],X1 [h],X2 [h],N1 [kW],N2 [kW],E1 [PLN],E2 [PLN],E3 [PLN],Q [kW],TOdz [°C],"
+            "Qw [kW],Qr [kW],E [kWh],C1 [PLN],C2 [PLN],Cr [PLN],C3 [PLN],message\n");
+}
+
+TEST(PortfolioOutput, NumbersReadBackToTheSameDoubles) {
+  const ScratchFolder folder;
+  const auto first = RunOn({folder.Write("t.csv", MixedTable(60, false))});
+  const auto rows = ReadOutput(folder, first.output);
+  ASSERT_EQ(rows.size(), 60U);
+  // Q of a cold row recomputed from the echoed inputs, in the calculation's own order.
+  const auto& row = rows[0];
+  ASSERT_EQ(row.at("message"), "");
+  const double q = std::stod(row.at("Q [kW]"));
+  EXPECT_EQ(std::stod(row.at("Qr [kW]")),
+            static_cast<double>(static_cast<long double>(q) - std::stod(row.at("Qw [kW]"))));
+
+  // The output read as input gives the same output: every echoed input is exact.
+  const auto second = RunOn({folder.Write("again.csv", first.output)});
+  EXPECT_EQ(second.output, first.output);
+  EXPECT_EQ(second.exitCode, first.exitCode);
+}
+
+TEST(PortfolioOutput, DecimalCommaUsesSemicolonsAndQuotesWhenCommasSeparate) {
+  const ScratchFolder folder;
+  const std::string input = folder.Write(
+      "t.csv", kHeader + "Biuro,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.1,250\n");
+  OutputOptions options;
+  options.decimalComma = true;
+  options.separator = ';';
+  const auto semicolons = RunOn({input}, options);
+  EXPECT_NE(semicolons.output.find("Biuro;chlod;24;46;16500;1,2;93;38;76;7000;8760;15;22;0,033;"
+                                   "0,1;250;302,5;29,28;92,4198;"),
+            std::string::npos)
+      << semicolons.output;
+
+  options.separator = ',';
+  const auto commas = RunOn({input}, options);
+  EXPECT_NE(commas.output.find("Biuro,chlod,24,46,16500,\"1,2\",93"), std::string::npos)
+      << commas.output;
+  const auto rows = ReadOutput(folder, commas.output);
+  ASSERT_EQ(rows.size(), 1U);
+  EXPECT_EQ(rows[0].at("Q [kW]"), "302,5");
+}
+
+TEST(PortfolioOutput, JsonLinesHoldOneObjectPerRowWithNullsForMissingFigures) {
+  const ScratchFolder folder;
+  const std::string input = folder.Write(
+      "t.csv", kHeader +
+                   "\"Hala \"\"A\"\"\",cieplo,26,-10,16500,1.2,93,38,76,7000,8760,15,22,0.1,0\n" +
+                   "b,chlod,24,24,16500,1.2,93,38,76,7000,8760,15,22,0.1,250\n" +
+                   "c,chlod,24,46,abc,1.2,93,38,76,7000,8760,15,22,0.1,250\n");
+  OutputOptions options;
+  options.format = OutputFormat::JsonLines;
+  const auto outcome = RunOn({input}, options);
+  EXPECT_EQ(outcome.exitCode, kBatchFailedRows);
+  std::istringstream lines(outcome.output);
+  std::vector<nlohmann::ordered_json> rows;
+  for (std::string line; std::getline(lines, line);)
+    rows.push_back(nlohmann::ordered_json::parse(line));
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_EQ(rows[0]["name"], "Hala \"A\"");
+  EXPECT_EQ(rows[0]["Q [kW]"].get<double>(), 198.98999999999998);
+  EXPECT_TRUE(rows[0]["TOdz [°C]"].is_null());
+  EXPECT_EQ(rows[0].begin().key(), "name");
+  EXPECT_EQ(rows[0].size(), 26U);
+  EXPECT_EQ(rows[1]["message"], "T wew - za wysokie");
+  EXPECT_TRUE(rows[1]["Q [kW]"].is_null());
+  EXPECT_TRUE(rows[2]["V [m^3/h]"].is_null());
+  EXPECT_NE(rows[2]["message"].get<std::string>().find("nie jest liczbą"), std::string::npos);
+}
+
+TEST(PortfolioOutput, XlsxIsAWorkbookWithOneSheet) {
+  const ScratchFolder folder;
+  OutputOptions options;
+  options.format = OutputFormat::Xlsx;
+  const auto outcome = RunOn({folder.Write("t.csv", MixedTable(50))}, options);
+  EXPECT_EQ(outcome.exitCode, kBatchFailedRows);
+  ASSERT_GT(outcome.output.size(), 1000U);
+  EXPECT_EQ(outcome.output.substr(0, 4), std::string("PK\x03\x04", 4));
+  EXPECT_NE(outcome.output.find("xl/worksheets/sheet1.xml"), std::string::npos);
+  EXPECT_EQ(outcome.output.find("xl/worksheets/sheet2.xml"), std::string::npos);
+}
+
+TEST(PortfolioOutput, ParallelRunsWriteTheSameOutputInInputOrder) {
+  const ScratchFolder folder;
+  // Enough rows for several blocks of several threads.
+  const std::string input = folder.Write("t.csv", MixedTable(30000));
+  const auto one = RunOn({input}, {}, 1);
+  const auto three = RunOn({input}, {}, 3);
+  EXPECT_EQ(one.exitCode, kBatchFailedRows);
+  EXPECT_EQ(three.exitCode, one.exitCode);
+  EXPECT_EQ(three.output, one.output);
+  EXPECT_EQ(three.errors, one.errors);
+}
+
+TEST(PortfolioOutput, StandardErrorNamesTheFirstHundredRowErrorsAndCountsTheRest) {
+  const ScratchFolder folder;
+  std::string table = kHeader;
+  for (int i = 0; i < 250; ++i)
+    table += "a,lato,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.1,250\n";
+  const auto outcome = RunOn({folder.Write("t.csv", table)});
+  EXPECT_EQ(outcome.exitCode, kBatchFailedRows);
+  ASSERT_EQ(outcome.errors.size(), 102U);
+  EXPECT_NE(outcome.errors[99].find("wiersz 101,"), std::string::npos);
+  EXPECT_NE(outcome.errors[100].find("150 dalszych"), std::string::npos);
+  EXPECT_EQ(outcome.errors[101], "błędne wiersze: 250 z 250");
+}
+
+}  // namespace
+}  // namespace zarvik::batch
