@@ -117,8 +117,28 @@ void SaveSettings() {
       if (!file.Write(kSettingsSection, StartValueKey(block, slot), FormatGeneral(value))) fail();
     }
   }
-  // The file on disk is replaced as a whole or not at all.
-  if (!file.Flush()) fail();
+  // The file on disk is replaced as a whole or not at all, and only when nothing of it is lost.
+  switch (file.Flush()) {
+    case IniFile::FlushResult::Saved: break;
+    case IniFile::FlushResult::WriteFailed: fail(); break;
+    case IniFile::FlushResult::KeptAsItWas:
+      throw SettingsWriteError(KeptFileMessage(path, file.Condition()));
+    case IniFile::FlushResult::WouldBeTooLarge: throw SettingsWriteError(GrowthMessage(path));
+  }
+}
+
+std::string KeptFileMessage(const std::filesystem::path& path, FileCondition condition) {
+  return "Nie zapisano ustawień: istniejący plik " + path.string() + " " +
+         DescribeKeptFile(condition, IniFile::kMaxReadSize) +
+         ", a program nie zastępuje takiego pliku, aby nie utracić jego zawartości. Popraw, "
+         "przenieś lub usuń ten plik i zapisz ponownie";
+}
+
+std::string GrowthMessage(const std::filesystem::path& path) {
+  return "Nie zapisano ustawień: plik " + path.string() + " po zapisie byłby większy niż " +
+         std::to_string(IniFile::kMaxReadSize / (std::size_t{1024} * 1024)) +
+         " MiB i program nie odczytałby go przy następnym uruchomieniu. Skróć ten plik i zapisz "
+         "ponownie";
 }
 
 }  // namespace zarvik

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "Catalog.h"
+#include "SafeFile.h"
 
 namespace zarvik {
 
@@ -29,7 +30,8 @@ extern const std::array<std::array<std::string_view, kLastInputSlot + 1>, 2> Def
 inline constexpr std::string_view kSettingsSection = "Zarvik";
 inline constexpr std::string_view kSettingsFileName = "Zarvik.ini";
 
-// The settings file could not be written; what() is "Unable to write to <full path>".
+// The settings file was not written: what() is "Unable to write to <full path>" when it could
+// not be written, or KeptFileMessage or GrowthMessage when saving would have lost content.
 class SettingsWriteError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -42,7 +44,14 @@ std::filesystem::path SettingsFilePath();
 void LoadSettings();
 
 // Writes all 51 keys; throws SettingsWriteError and leaves the previous file whole on failure.
+// Every line of an existing file but those of the 51 keys stays as it was. A file that loading
+// could not take in completely (too large, not UTF-8, NUL bytes, unreadable) is not replaced,
+// and neither is a file that would grow beyond what loading reads.
 void SaveSettings();
+
+// The Polish messages of a save that was held back to keep the existing file's content.
+std::string KeptFileMessage(const std::filesystem::path& path, FileCondition condition);
+std::string GrowthMessage(const std::filesystem::path& path);
 
 // The three settings keys of a slot.
 std::string PrecisionKey(int slot);
