@@ -21,6 +21,7 @@
 #include "NumberText.h"
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
+#include "TestUser.h"
 
 namespace zarvik {
 namespace {
@@ -597,16 +598,26 @@ TEST_F(SettingsStoreTest, AnInterruptedWriteLeavesThePreviousFileWholeAndNoTempo
 }
 
 TEST_F(SettingsStoreTest, SavingIntoAReadOnlyFolderFailsAndLeavesThePreviousFileWhole) {
-  if (::geteuid() == 0) GTEST_SKIP() << "folder permissions do not stop root";
   LoadSettings();
   SaveSettings();
   const std::string before = ReadFile(SettingsFile());
   Precisions[1] = 7;
+  ASSERT_TRUE(testing::GiveToOrdinaryUser(SettingsFile()) && testing::GiveToOrdinaryUser(folder_));
   ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
 
-  ExpectSaveFails(SettingsFile());
+  // Folder permissions do not stop root: the save runs as an ordinary user.
+  const auto child = testing::RunInChild(true, [](std::string& message) {
+    try {
+      SaveSettings();
+    } catch (const SettingsWriteError& error) {
+      message = error.what();
+    }
+    return DecimalSeparator() == ',' ? 0 : 1;
+  });
 
   ::chmod(folder_.c_str(), 0755);
+  EXPECT_EQ(child.exitCode, 0);
+  EXPECT_EQ(child.output, "Unable to write to " + SettingsFile().string());
   EXPECT_EQ(ReadFile(SettingsFile()), before);
   EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"Zarvik.ini"});
 }
