@@ -4,32 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <string_view>
 
+#include "FuzzSupport.h"
 #include "NumberText.h"
-#include "SettingsFileLocation.h"
 #include "SettingsStore.h"
 
-namespace {
-
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto path = std::filesystem::temp_directory_path() / "zarvik-fuzz-settings";
-    std::filesystem::create_directories(path);
-    zarvik::SetSettingsFolderForTesting(path);
-    return path;
-  }();
-  return folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  {
-    std::ofstream file(Folder() / "Zarvik.ini", std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  zarvik::fuzz::WriteWholeFile(zarvik::fuzz::SettingsFile(),
+                               std::string_view(reinterpret_cast<const char*>(data), size));
   zarvik::SetDecimalSeparator(',');
   zarvik::LoadSettings();
   if (zarvik::DecimalSeparator() != ',') std::abort();
