@@ -17,6 +17,7 @@ packages=(
   nlohmann-json3-dev                     # case files (JSON)
   libcsv-dev libxlsxwriter-dev           # portfolio tables: CSV in, CSV/XLSX out
   qt6-charts-dev qt6-svg-dev             # charts and their SVG export (lazily loaded plugins)
+  libqt6opengl6-dev                      # Qt Charts' CMake package needs Qt's OpenGL package
   poppler-utils                          # report tests read the PDF's text and render its pages
   openbox                                # window-placement tests under a real window manager
 )

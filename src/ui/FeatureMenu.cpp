@@ -1,9 +1,12 @@
 // One call for each feature's window-menu entries, in the order the menu shows them.
 #include "FeatureMenu.h"
 
+#include "YearEntries.h"
+
 namespace zarvik {
 
 void InstallFeatureEntries(TZarvikForm& form, QList<QAction*>& entries) {
+  InstallYearEntries(form, entries);
   (void)form;
   (void)entries;
 }

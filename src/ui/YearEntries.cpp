@@ -1,0 +1,47 @@
+// The annual dialog's window-menu entry and the season memory behind it.
+#include "YearEntries.h"
+
+#include <QPointer>
+
+#include "SettingsStore.h"
+#include "uYearForm.h"
+#include "uZarvikForm.h"
+
+namespace zarvik {
+
+SeasonMemory::SeasonMemory(TZarvikForm& form) : QObject(&form), form_(form) {
+  setObjectName(QStringLiteral("YearSeasonMemory"));
+  connect(&form, &TZarvikForm::ModeAboutToSwitch, this, &SeasonMemory::Remember);
+}
+
+void SeasonMemory::Remember() {
+  left_.at(form_.IsColdRecovery() ? 0 : 1) = SeasonInputsOf(form_.CurrentSlots());
+}
+
+SeasonInputs SeasonMemory::Season(bool cold) const {
+  if (form_.IsColdRecovery() == cold) return SeasonInputsOf(form_.CurrentSlots());
+  if (const std::optional<SeasonInputs>& remembered = left_.at(cold ? 0 : 1)) return *remembered;
+  SeasonInputs start{};
+  const auto& values = StartValues.at(static_cast<std::size_t>(cold ? kColdBlock : kHeatBlock));
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    start.at(static_cast<std::size_t>(n)) = values.at(static_cast<std::size_t>(n));
+  }
+  return start;
+}
+
+void InstallYearEntries(TZarvikForm& form, QList<QAction*>& entries) {
+  auto* memory = new SeasonMemory(form);
+  auto* action = new QAction(QStringLiteral("Opłacalność &roczna ..."), &form);
+  action->setObjectName(QStringLiteral("actYear"));
+  auto dialog = std::make_shared<QPointer<TYearForm>>();
+  QObject::connect(action, &QAction::triggered, &form, [&form, memory, dialog] {
+    if (dialog->isNull()) *dialog = new TYearForm(form, *memory);
+    TYearForm* year = dialog->data();
+    year->show();
+    year->raise();
+    year->activateWindow();
+  });
+  entries.append(action);
+}
+
+}  // namespace zarvik

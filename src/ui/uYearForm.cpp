@@ -1,0 +1,391 @@
+// The annual dialog: keeps both seasons, follows the window's season live, recomputes on every
+// keystroke and shows the figures, the sensitivity table and the cash-flow chart.
+#include "uYearForm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableWidget>
+#include <cmath>
+
+#include "Accessibility.h"
+#include "AnnualDefaults.h"
+#include "CashFlowChart.h"
+#include "ErrorReporter.h"
+#include "LazyModule.h"
+#include "NumberText.h"
+#include "SettingsStore.h"
+#include "YearEntries.h"
+#include "uZarvikForm.h"
+#include "ui_uYearForm.h"
+
+namespace zarvik {
+namespace {
+
+// The inputs each season shows; the fans' yearly inputs are shown once, with the heat season's.
+constexpr std::array kColdRows{1, 2, 3, 4, 5, 6, 7, 8, 13, 14};
+constexpr std::array kHeatRows{1, 2, 3, 4, 7, 8, 13};
+constexpr std::array kFanRows{9, 10, 11};
+
+constexpr int kMoneySlot = 23;   // decimals of money figures
+constexpr int kEnergySlot = 19;  // decimals of energy figures
+
+std::size_t Index(int n) { return static_cast<std::size_t>(n); }
+
+QString Text(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Fixed(double value, int decimals) {
+  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
+}
+
+int Decimals(int slot) {
+  const std::int32_t decimals = Precisions.at(Index(slot));
+  return decimals >= 0 && decimals <= 9 ? decimals : 2;
+}
+
+QString Years(const OptionalFigure& figure) {
+  if (!figure.value) return QString::fromStdString(figure.reason);
+  if (*figure.value == 0) return QStringLiteral("0 lat (natychmiast)");
+  return Fixed(*figure.value, 2) + QStringLiteral(" lat");
+}
+
+std::optional<double> Number(const QLineEdit* edit) {
+  std::optional<double> value = ParseNumber(edit->text().toStdString());
+  if (value && !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
+
+void SetText(QLabel* label, const QString& text) {
+  const QString old = label->text();
+  if (old == text) return;
+  label->setText(text);
+  AnnounceTextChange(*label, old);
+}
+
+}  // namespace
+
+TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory)
+    : QDialog(&form), ui(new ::Ui::YearForm), Form(form), Memory(memory) {
+  ui->setupUi(this);
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  for (const int block : {kColdBlock, kHeatBlock}) {
+    Seasons.at(Index(block)) = CreateSlots();
+    const SeasonInputs season = Memory.Season(block == kColdBlock);
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+      Seasons.at(Index(block))[Index(n)]->BaseValue = season.at(Index(n));
+      Seasons.at(Index(block))[Index(n)]->UnitIndex = Form.CurrentSlots()[Index(n)]->UnitIndex;
+    }
+  }
+  WindowBlock = Form.IsColdRecovery() ? kColdBlock : kHeatBlock;
+  BuildSeasonRows();
+  inputs = LoadAnnualDefaults();
+  ShowDefaults();
+
+  QString error;
+  ChartFactory = LoadPlugin<CashFlowChartFactory>(QStringLiteral("cashflowchart"), &error);
+  if (ChartFactory != nullptr) {
+    Chart = ChartFactory->CreateChart(ui->wgChart, QStringLiteral("chCashFlow"));
+    ui->vlChart->addWidget(Chart);
+    ui->lblChartError->hide();
+  } else {
+    ui->lblChartError->setText(error);
+  }
+  ConnectControls();
+  FollowWindow();
+}
+
+TYearForm::~TYearForm() = default;
+
+void TYearForm::BuildSeasonRows() {
+  for (const int slot : kColdRows)
+    AddSeasonRow(ui->glCold, kColdBlock, slot, QStringLiteral("edLato"), QStringLiteral("lato"));
+  for (const int slot : kHeatRows)
+    AddSeasonRow(ui->glHeat, kHeatBlock, slot, QStringLiteral("edZima"), QStringLiteral("zima"));
+  for (const int slot : kFanRows) {
+    AddSeasonRow(ui->glFans, kHeatBlock, slot, QStringLiteral("edRok"), QStringLiteral("cały rok"));
+  }
+}
+
+void TYearForm::AddSeasonRow(QGridLayout* grid, int block, int slot, const QString& prefix,
+                             const QString& season) {
+  const SlotInfo& info = Slot(slot);
+  const QString key = Text(info.key);
+  const int row = grid->rowCount();
+  auto* caption = new QLabel(Text(info.caption), this);
+  caption->setObjectName(prefix.mid(2).prepend(QStringLiteral("lbl")) + key);
+  auto* edit = new QLineEdit(this);
+  edit->setObjectName(prefix + key);
+  edit->setAccessibleName(Text(info.caption) + QStringLiteral(" – ") + season);
+  auto* unit = new QLabel(this);
+  unit->setObjectName(prefix.mid(2).prepend(QStringLiteral("lbl")) + key + QStringLiteral("Unit"));
+  caption->setBuddy(edit);
+  if (!info.hint.empty()) {
+    caption->setToolTip(Text(info.hint));
+    edit->setToolTip(Text(info.hint));
+    edit->setAccessibleDescription(Text(info.hint));
+  }
+  grid->addWidget(caption, row, 0);
+  grid->addWidget(edit, row, 1);
+  grid->addWidget(unit, row, 2);
+  Rows.append(SeasonRow{block, slot, edit, unit, true});
+}
+
+void TYearForm::ConnectControls() {
+  for (qsizetype i = 0; i < Rows.size(); ++i) {
+    connect(Rows[i].edit, &QLineEdit::textChanged, this, [this, i] { SeasonEdited(Rows[i]); });
+  }
+  for (QLineEdit* edit : {ui->edInvestment, ui->edYears, ui->edRate, ui->edEscalation,
+                          ui->edGridEmission, ui->edHeatEmission, ui->edEer}) {
+    connect(edit, &QLineEdit::textChanged, this, &TYearForm::InvestmentEdited);
+  }
+  connect(ui->cbExchanger, &QComboBox::currentIndexChanged, this, &TYearForm::InvestmentEdited);
+  connect(ui->gbCold, &QGroupBox::toggled, this, &TYearForm::Recompute);
+  connect(ui->gbHeat, &QGroupBox::toggled, this, &TYearForm::Recompute);
+  connect(ui->btnSaveDefaults, &QPushButton::clicked, this, &TYearForm::SaveDefaults);
+  connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::close);
+  connect(&Form, &TZarvikForm::Recalculated, this, [this] {
+    if (isVisible()) FollowWindow();
+  });
+}
+
+void TYearForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  FollowWindow();
+}
+
+// The window's season takes the window's inputs; both seasons take the window's units.
+void TYearForm::FollowWindow() {
+  const int block = Form.IsColdRecovery() ? kColdBlock : kHeatBlock;
+  const SlotArray& window = Form.CurrentSlots();
+  bool unitsChanged = false;
+  for (SlotArray& season : Seasons) {
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+      if (season[Index(n)]->UnitIndex == window[Index(n)]->UnitIndex) continue;
+      season[Index(n)]->UnitIndex = window[Index(n)]->UnitIndex;
+      unitsChanged = true;
+    }
+  }
+  SlotArray& current = Seasons.at(Index(block));
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    current[Index(n)]->BaseValue = window[Index(n)]->BaseValue;
+  }
+  for (SeasonRow& row : Rows) {
+    if (row.block == block || unitsChanged || row.edit->text().isEmpty()) ShowSeasonRow(row);
+  }
+  WindowBlock = block;
+  ui->lblInvestmentUnit->setText(QStringLiteral("[%1]").arg(MoneyUnit()));
+  Recompute();
+}
+
+void TYearForm::ShowSeasonRow(SeasonRow& row) {
+  const TMetricClass& slot = *Seasons.at(Index(row.block))[Index(row.slot)];
+  const QString text =
+      QString::fromStdString(FormatFixed(slot.GetValue(), kInputPrecision, Decimals(row.slot)));
+  Writing = true;
+  if (row.edit->text() != text) row.edit->setText(text);
+  Writing = false;
+  row.valid = true;
+  row.unit->setText(QStringLiteral("[%1]").arg(Text(slot.UnitName())));
+}
+
+void TYearForm::SeasonEdited(SeasonRow& row) {
+  if (Writing) return;
+  const std::optional<double> value = Number(row.edit);
+  row.valid = value.has_value();
+  if (value) {
+    SlotArray& season = Seasons.at(Index(row.block));
+    season[Index(row.slot)]->SetValue(*value);
+    if (row.slot == 13) DeriveE1(season);  // e1 follows e2 as in the window
+  }
+  Recompute();
+}
+
+void TYearForm::ShowDefaults() {
+  Writing = true;
+  ui->edInvestment->setText(
+      QString::fromStdString(FormatFixed(inputs.investment, kInputPrecision, Decimals(23))));
+  ui->edYears->setText(QString::number(inputs.years));
+  ui->edRate->setText(QString::fromStdString(FormatGeneral(inputs.ratePercent)));
+  ui->edEscalation->setText(QString::fromStdString(FormatGeneral(inputs.escalationPercent)));
+  ui->cbExchanger->setCurrentIndex(inputs.exchanger == ExchangerKind::RunAroundCoil ? 1 : 0);
+  ui->edGridEmission->setText(QString::fromStdString(FormatGeneral(inputs.gridEmission)));
+  ui->edHeatEmission->setText(QString::fromStdString(FormatGeneral(inputs.heatEmission)));
+  ui->edEer->setText(QString::fromStdString(FormatGeneral(inputs.coolingEer)));
+  Writing = false;
+  InvestmentEdited();
+}
+
+void TYearForm::InvestmentEdited() {
+  if (Writing) return;
+  InvestmentProblem.clear();
+  const auto read = [this](QLineEdit* edit, QLabel* caption, double& target) {
+    const std::optional<double> value = Number(edit);
+    if (value) {
+      target = *value;
+    } else if (InvestmentProblem.isEmpty()) {
+      InvestmentProblem = QStringLiteral("Popraw: ") + caption->text();
+    }
+  };
+  read(ui->edInvestment, ui->lblInvestment, inputs.investment);
+  double years = inputs.years;
+  read(ui->edYears, ui->lblYears, years);
+  if (years >= 1 && years <= kMaxYears && years == std::floor(years)) {
+    inputs.years = static_cast<int>(years);
+  } else if (InvestmentProblem.isEmpty()) {
+    InvestmentProblem = QStringLiteral("Okres eksploatacji: od 1 do 100 lat");
+  }
+  read(ui->edRate, ui->lblRate, inputs.ratePercent);
+  read(ui->edEscalation, ui->lblEscalation, inputs.escalationPercent);
+  read(ui->edGridEmission, ui->lblGridEmission, inputs.gridEmission);
+  read(ui->edHeatEmission, ui->lblHeatEmission, inputs.heatEmission);
+  read(ui->edEer, ui->lblEer, inputs.coolingEer);
+  inputs.exchanger =
+      ui->cbExchanger->currentIndex() == 1 ? ExchangerKind::RunAroundCoil : ExchangerKind::AirToAir;
+  // Each factor names the source of its built-in value.
+  const auto source = [](QLabel* label, double value, const LabelledFactor& factor) {
+    const QString builtIn = Text(FormatGeneral(factor.value));
+    label->setText(value == factor.value ? QStringLiteral("źródło: %1").arg(Text(factor.source))
+                                         : QStringLiteral("wartość własna; domyślnie %1 – %2")
+                                               .arg(builtIn, Text(factor.source)));
+  };
+  source(ui->lblGridEmissionSource, inputs.gridEmission, kDefaultGridEmission);
+  source(ui->lblHeatEmissionSource, inputs.heatEmission, kDefaultHeatEmission);
+  source(ui->lblEerSource, inputs.coolingEer, kDefaultCoolingEer);
+  Recompute();
+}
+
+void TYearForm::Recompute() {
+  inputs.coldSeason = ui->gbCold->isChecked();
+  inputs.heatSeason = ui->gbHeat->isChecked();
+  for (const SeasonRow& row : Rows) {
+    const bool counted = row.slot == 9 || row.slot == 10 || row.slot == 11 ||
+                         (row.block == kColdBlock ? inputs.coldSeason : inputs.heatSeason);
+    if (!row.valid && counted) {
+      const QString season = row.edit->accessibleName().section(QStringLiteral(" – "), 1);
+      ShowProblem(QStringLiteral("Popraw: %1 (%2)").arg(Text(Slot(row.slot).caption), season));
+      return;
+    }
+  }
+  if (!InvestmentProblem.isEmpty()) {
+    ShowProblem(InvestmentProblem);
+    return;
+  }
+  const SeasonInputs cold = SeasonInputsOf(Seasons.at(Index(kColdBlock)));
+  const SeasonInputs heat = SeasonInputsOf(Seasons.at(Index(kHeatBlock)));
+  outcome = ComputeAnnual(cold, heat, inputs);
+  if (!outcome.figures) {
+    ShowProblem(QString::fromStdString(outcome.problem));
+    return;
+  }
+  ShowOutcome();
+  ShowSensitivity(ComputeSensitivity(cold, heat, inputs));
+  ShowChart();
+}
+
+QString TYearForm::MoneyUnit() const { return Text(Form.CurrentSlots()[Index(12)]->UnitName()); }
+
+QString TYearForm::Money(double value) const {
+  return Fixed(value, Decimals(kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());
+}
+
+void TYearForm::ShowOutcome() {
+  const AnnualFigures& f = *outcome.figures;
+  SetText(ui->lblProblem, QString());
+  SetText(ui->lblEnergy, Fixed(f.energyKwh, Decimals(kEnergySlot)) + QStringLiteral(" [kWh]"));
+  SetText(ui->lblSaving, Money(f.savingPerYear));
+  SetText(ui->lblChiller, Money(f.chillerSaving));
+  SetText(ui->lblNetInvestment, Money(f.netInvestment));
+  SetText(ui->lblNpv, Money(f.npv));
+  SetText(ui->lblSimplePayback, Years(f.simplePayback));
+  SetText(ui->lblDiscountedPayback, Years(f.discountedPayback));
+  SetText(ui->lblIrr, f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) + QStringLiteral(" [%]")
+                                         : QString::fromStdString(f.irrPercent.reason));
+  SetText(ui->lblCo2, Fixed(f.co2KgPerYear, 0) + QStringLiteral(" [kg/rok]"));
+  SetText(ui->lblEcodesign,
+          QStringLiteral("%1: %2 % %3 %4 %")
+              .arg(f.ecodesignPassed ? QStringLiteral("spełnia") : QStringLiteral("nie spełnia"),
+                   Fixed(f.ecodesignEfficiency, 1),
+                   f.ecodesignPassed ? QStringLiteral("≥") : QStringLiteral("<"),
+                   Fixed(f.ecodesignMinimum.value, 0)));
+  ui->lblEcodesign->setToolTip(Text(f.ecodesignMinimum.source));
+  if (f.addedSfp.value) {
+    SetText(ui->lblSfp,
+            QStringLiteral("%1: %2 [W/(m^3/s)] %3 %4")
+                .arg(f.sfpPassed ? QStringLiteral("spełnia") : QStringLiteral("nie spełnia"),
+                     Fixed(*f.addedSfp.value, 0),
+                     f.sfpPassed ? QStringLiteral("≤") : QStringLiteral(">"),
+                     Fixed(kAddedSfpAllowance.value, 0)));
+  } else {
+    SetText(ui->lblSfp, QString::fromStdString(f.addedSfp.reason));
+  }
+  ui->lblSfp->setToolTip(Text(kAddedSfpAllowance.source));
+}
+
+void TYearForm::ShowProblem(const QString& problem) {
+  for (QLabel* label : {ui->lblEnergy, ui->lblSaving, ui->lblChiller, ui->lblNetInvestment,
+                        ui->lblNpv, ui->lblSimplePayback, ui->lblDiscountedPayback, ui->lblIrr,
+                        ui->lblCo2, ui->lblEcodesign, ui->lblSfp}) {
+    SetText(label, QString());
+  }
+  SetText(ui->lblProblem, problem);
+  ui->tblSensitivity->clearContents();
+  outcome.figures.reset();
+  ShowChart();
+}
+
+void TYearForm::ShowSensitivity(const SensitivityTable& table) {
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) {
+      const SensitivityCell& cell = table.at(Index(i)).at(Index(j));
+      QString text;
+      if (!cell.npv) {
+        text = QString::fromStdString(cell.simplePayback.reason);
+      } else {
+        const QString payback = cell.simplePayback.value
+                                    ? Fixed(*cell.simplePayback.value, 2)
+                                    : QString::fromStdString(cell.simplePayback.reason);
+        text = payback + QStringLiteral(" / ") + Fixed(*cell.npv, 0);
+      }
+      QTableWidgetItem* item = ui->tblSensitivity->item(i, j);
+      if (item == nullptr) {
+        item = new QTableWidgetItem;
+        ui->tblSensitivity->setItem(i, j, item);
+      }
+      item->setText(text);
+    }
+  }
+  ui->tblSensitivity->resizeColumnsToContents();
+  ui->gbSensitivity->setTitle(
+      QStringLiteral("Wrażliwość: prosty okres zwrotu [lat] / NPV [%1]").arg(MoneyUnit()));
+}
+
+void TYearForm::ShowChart() {
+  if (ChartFactory == nullptr || Chart == nullptr) return;
+  CashFlowSeries series;
+  series.moneyUnit = MoneyUnit();
+  if (outcome.figures) {
+    const AnnualFigures& f = *outcome.figures;
+    series.cumulative = QList<double>(f.cumulativeDiscounted.begin(), f.cumulativeDiscounted.end());
+    if (f.discountedPayback.value) series.paybackYear = *f.discountedPayback.value;
+  }
+  ChartFactory->ShowSeries(Chart, series);
+}
+
+void TYearForm::SaveDefaults() {
+  if (!InvestmentProblem.isEmpty()) {
+    QMessageBox::warning(
+        this, windowTitle(),
+        QStringLiteral("Popraw dane inwestycji przed zapisem: %1.").arg(InvestmentProblem));
+    return;
+  }
+  if (!SaveAnnualDefaults(inputs)) {
+    ReportApplicationError(QStringLiteral("Nie można zapisać pliku ustawień %1")
+                               .arg(QString::fromStdString(SettingsFilePath().string())));
+  }
+}
+
+}  // namespace zarvik

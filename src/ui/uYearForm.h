@@ -1,0 +1,85 @@
+// The annual dialog "Opłacalność roczna": both seasons, the investment and every annual figure.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "Annual.h"
+
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+
+namespace Ui {
+class YearForm;
+}
+
+namespace zarvik {
+
+class CashFlowChartFactory;
+class SeasonMemory;
+class TZarvikForm;
+
+class TYearForm : public QDialog {
+  Q_OBJECT
+ public:
+  TYearForm(TZarvikForm& form, SeasonMemory& memory);
+  ~TYearForm() override;
+  TYearForm(const TYearForm&) = delete;
+  TYearForm& operator=(const TYearForm&) = delete;
+  TYearForm(TYearForm&&) = delete;
+  TYearForm& operator=(TYearForm&&) = delete;
+
+  // What the dialog computes from right now (tests and the chart read these).
+  [[nodiscard]] const AnnualInputs& Inputs() const { return inputs; }
+  [[nodiscard]] const AnnualOutcome& Outcome() const { return outcome; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // One input of a season shown in the dialog.
+  struct SeasonRow {
+    int block = 0;  // kColdBlock or kHeatBlock
+    int slot = 0;
+    QLineEdit* edit = nullptr;
+    QLabel* unit = nullptr;
+    bool valid = true;
+  };
+
+  void BuildSeasonRows();
+  void AddSeasonRow(QGridLayout* grid, int block, int slot, const QString& prefix,
+                    const QString& season);
+  void ConnectControls();
+  void FollowWindow();
+  void ShowSeasonRow(SeasonRow& row);
+  void SeasonEdited(SeasonRow& row);
+  void InvestmentEdited();
+  void SaveDefaults();
+  void ShowDefaults();
+  void Recompute();
+  void ShowOutcome();
+  void ShowProblem(const QString& problem);
+  void ShowSensitivity(const SensitivityTable& table);
+  void ShowChart();
+  [[nodiscard]] QString MoneyUnit() const;
+  [[nodiscard]] QString Money(double value) const;
+
+  std::unique_ptr<::Ui::YearForm> ui;
+  TZarvikForm& Form;
+  SeasonMemory& Memory;
+  std::array<SlotArray, 2> Seasons;  // [kColdBlock, kHeatBlock], the window's units
+  QList<SeasonRow> Rows;
+  int WindowBlock = -1;  // the season the window showed at the last update
+  bool Writing = false;  // the dialog writes its own edits: their changes are not typing
+  QString InvestmentProblem;
+  AnnualInputs inputs;
+  AnnualOutcome outcome;
+  CashFlowChartFactory* ChartFactory = nullptr;
+  QWidget* Chart = nullptr;
+};
+
+}  // namespace zarvik

@@ -1,0 +1,354 @@
+// The annual dialog as a user meets it: opened from the window menu, typed into, following the
+// window live, remembering the season left, saving its defaults, and its cash-flow chart.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <memory>
+
+#include "UiTestSupport.h"
+#include "uYearForm.h"
+#include "uZarvikForm.h"
+
+using zarvik::TYearForm;
+using zarvik::TZarvikForm;
+using zarvik::testing::FreshProgramState;
+using zarvik::testing::ModalDialogWatch;
+
+namespace {
+
+const QStringList kResultLabels{"lblEnergy",
+                                "lblSaving",
+                                "lblChiller",
+                                "lblNetInvestment",
+                                "lblNpv",
+                                "lblSimplePayback",
+                                "lblDiscountedPayback",
+                                "lblIrr",
+                                "lblCo2",
+                                "lblEcodesign",
+                                "lblSfp"};
+
+}  // namespace
+
+class YearFormTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<FreshProgramState> state;
+  std::unique_ptr<ModalDialogWatch> dialogs;
+  std::unique_ptr<TZarvikForm> form;
+  TYearForm* year = nullptr;
+
+  void OpenWindow() {
+    form = std::make_unique<TZarvikForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  }
+
+  // The window-menu entry, triggered as the menu does.
+  void OpenYear() {
+    auto* entry = form->findChild<QAction*>("actYear");
+    QVERIFY(entry != nullptr);
+    entry->trigger();
+    year = form->findChild<TYearForm*>();
+    QVERIFY(year != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(year));
+  }
+
+  template <typename T>
+  T* Find(const QString& name) const {
+    T* control = year->findChild<T*>(name);
+    if (control == nullptr) qFatal("no control %s", qPrintable(name));
+    return control;
+  }
+
+  [[nodiscard]] QString Text(const QString& name) const {
+    if (auto* edit = year->findChild<QLineEdit*>(name)) return edit->text();
+    return Find<QLabel>(name)->text();
+  }
+
+  static void Retype(QLineEdit* edit, const QString& keys) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (keys.isEmpty())
+      QTest::keyClick(edit, Qt::Key_Delete);
+    else
+      QTest::keyClicks(edit, keys);
+  }
+  void Retype(const QString& name, const QString& keys) { Retype(Find<QLineEdit>(name), keys); }
+  void RetypeInWindow(const QString& name, const QString& keys) {
+    Retype(form->findChild<QLineEdit*>(name), keys);
+  }
+
+  // No label, edit or table cell of the dialog shows a number that is not one.
+  void ExpectNoBrokenNumbers() const {
+    QStringList texts;
+    for (const QLabel* label : year->findChildren<QLabel*>()) texts << label->text();
+    for (const QLineEdit* edit : year->findChildren<QLineEdit*>()) texts << edit->text();
+    const auto* table = Find<QTableWidget>("tblSensitivity");
+    for (int i = 0; i < table->rowCount(); ++i) {
+      for (int j = 0; j < table->columnCount(); ++j) {
+        if (const QTableWidgetItem* item = table->item(i, j)) texts << item->text();
+      }
+    }
+    for (const QString& text : texts) {
+      QVERIFY2(!text.contains("NAN") && !text.contains("INF") && !text.contains("nan") &&
+                   !text.contains("inf"),
+               qPrintable(text));
+    }
+  }
+
+ private slots:
+  void init() {
+    state = std::make_unique<FreshProgramState>();
+    dialogs = std::make_unique<ModalDialogWatch>();
+  }
+
+  void cleanup() {
+    year = nullptr;
+    form.reset();
+    QCOMPARE(dialogs->UnexpectedCount(), 0);
+    dialogs.reset();
+    state.reset();
+  }
+
+  void theEntryIsCreatedWithTheWindowButTheDialogOnlyOnFirstUse() {
+    OpenWindow();
+    auto* entry = form->findChild<QAction*>("actYear");
+    QVERIFY(entry != nullptr);
+    QCOMPARE(entry->text(), QString("Opłacalność &roczna ..."));
+    QVERIFY(form->findChild<TYearForm*>() == nullptr);
+    OpenYear();
+    QCOMPARE(year->windowTitle(), QString("Opłacalność roczna"));
+    QVERIFY(!year->isModal());
+    // A second use shows the same dialog.
+    year->close();
+    form->findChild<QAction*>("actYear")->trigger();
+    QCOMPARE(form->findChildren<TYearForm*>().size(), 1);
+    QVERIFY(year->isVisible());
+  }
+
+  void theWorkedExampleOfBothSeasonsGivesTheAnnualSaving() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "100000");
+    QCOMPARE(Text("lblSaving"), QString("50151,66 [PLN]"));
+    QCOMPARE(Text("lblChiller"), QString("23104,95 [PLN]"));
+    QCOMPARE(Text("lblNetInvestment"), QString("76895,05 [PLN]"));
+    QCOMPARE(Text("lblEnergy"), QString("1705565,400 [kWh]"));
+    QCOMPARE(Text("lblNpv"), QString("508064,92 [PLN]"));
+    QCOMPARE(Text("lblSimplePayback"), QString("1,53 lat"));
+    QCOMPARE(Text("lblDiscountedPayback"), QString("1,64 lat"));
+    QCOMPARE(Text("lblIrr"), QString("68,18 [%]"));
+    QCOMPARE(Text("lblCo2"), QString("318240 [kg/rok]"));
+    QCOMPARE(Text("lblEcodesign"), QString("spełnia: 76,0 % ≥ 73 %"));
+    QCOMPARE(Text("lblSfp"), QString("nie spełnia: 1527 [W/(m^3/s)] > 300"));
+    QCOMPARE(Text("lblProblem"), QString());
+    // Both seasons and the fans are shown once each, in the window's units.
+    QCOMPARE(Text("edLatoTZew"), QString("46,0"));
+    QCOMPARE(Text("edZimaTZew"), QString("-10,0"));
+    QCOMPARE(Text("edRokN2"), QString("22,000"));
+    QVERIFY(year->findChild<QLineEdit*>("edLatoN2") == nullptr);
+    QCOMPARE(Text("lblLatoTZewUnit"), QString("[°C]"));
+    QCOMPARE(Find<QTableWidget>("tblSensitivity")->item(3, 3)->text().isEmpty(), false);
+  }
+
+  void withoutAnInvestmentThePaybackIsImmediateAndTheRateUndefined() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "0");
+    QCOMPARE(Text("lblSimplePayback"), QString("0 lat (natychmiast)"));
+    QVERIFY(Text("lblIrr").startsWith("nieokreślona"));
+    Retype("edInvestment", "10000000");
+    QCOMPARE(Text("lblSimplePayback"), QString("nie zwraca się"));
+    QCOMPARE(Text("lblDiscountedPayback"), QString("nie zwraca się"));
+  }
+
+  void theWindowsSeasonFollowsTheWindowLive() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "100000");
+    RetypeInWindow("edTZew", "40");
+    QCOMPARE(Text("edLatoTZew"), QString("40,0"));
+    QVERIFY(Text("lblSaving") != QString("50151,66 [PLN]"));
+    RetypeInWindow("edTZew", "46");
+    QCOMPARE(Text("lblSaving"), QString("50151,66 [PLN]"));
+    // A unit picked in the window is the dialog's unit too; the figures stay.
+    QVERIFY(form->PickUnit(1, "°F"));
+    QCOMPARE(Text("lblLatoTWewUnit"), QString("[°F]"));
+    QCOMPARE(Text("lblZimaTWewUnit"), QString("[°F]"));
+    QCOMPARE(Text("edZimaTWew"), QString("78,8"));
+    QCOMPARE(Text("lblSaving"), QString("50151,66 [PLN]"));
+  }
+
+  void theOtherSeasonKeepsWhatItHadWhenTheWindowLeftIt() {
+    OpenWindow();
+    RetypeInWindow("edTZew", "40");
+    form->SwitchRecoveryMode(false);  // the window now shows the heat season's start values
+    OpenYear();
+    QCOMPARE(Text("edLatoTZew"), QString("40,0"));
+    QCOMPARE(Text("edZimaTZew"), QString("-10,0"));
+    RetypeInWindow("edTZew", "-20");
+    QCOMPARE(Text("edZimaTZew"), QString("-20,0"));
+    QCOMPARE(Text("edLatoTZew"), QString("40,0"));
+  }
+
+  void editingASeasonInTheDialogLeavesTheWindowAlone() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "100000");
+    Retype("edZimaE2", "0,2");  // the heat season's prices, the fans' electricity among them
+    QCOMPARE(form->ValueText(13), QString("0,10"));
+    QCOMPARE(form->ValueText(23), QString("23104,95 [PLN]"));
+    // S = 2 x 34934.6844 + 21348.9738 - 2 x 6132
+    QCOMPARE(Text("lblSaving"), QString("78954,34 [PLN]"));
+  }
+
+  void aSeasonSwitchedOffCountsAsZero() {
+    OpenWindow();
+    OpenYear();
+    Find<QGroupBox>("gbHeat")->setChecked(false);
+    QCOMPARE(Text("lblSaving"), QString("15216,97 [PLN]"));
+    Find<QGroupBox>("gbHeat")->setChecked(true);
+    Find<QGroupBox>("gbCold")->setChecked(false);
+    QCOMPARE(Text("lblSaving"), QString("28802,68 [PLN]"));
+    QCOMPARE(Text("lblChiller"), QString("0,00 [PLN]"));
+  }
+
+  void badInputGivesAShortRedCorrectionAndNoNumbers_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("investment") << "edInvestment"
+                                << "abc"
+                                << "Popraw: Cena sekcji odzysku I";
+    QTest::newRow("empty rate") << "edRate"
+                                << ""
+                                << "Popraw: Stopa dyskontowa r [%]";
+    QTest::newRow("years") << "edYears"
+                           << "0"
+                           << "Okres eksploatacji: od 1 do 100 lat";
+    QTest::newRow("fractional years") << "edYears"
+                                      << "2,5"
+                                      << "Okres eksploatacji: od 1 do 100 lat";
+    QTest::newRow("rate") << "edRate"
+                          << "-100"
+                          << "Stopa dyskontowa: od -99 do 1000 %";
+    QTest::newRow("eer") << "edEer"
+                         << "0"
+                         << "EER musi być większy od 0";
+    QTest::newRow("season") << "edZimaV"
+                            << "1,2,3"
+                            << "Popraw: V (zima)";
+    QTest::newRow("fans") << "edRokN2"
+                          << "10"
+                          << "Lato: Popraw moce";
+    QTest::newRow("summer") << "edLatoTWew"
+                            << "50"
+                            << "Lato: T wew - za wysokie";
+    QTest::newRow("overflow") << "edZimaV"
+                              << "1E308"
+                              << "Wynik poza zakresem liczb";
+  }
+
+  void badInputGivesAShortRedCorrectionAndNoNumbers() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    OpenWindow();
+    OpenYear();
+    Retype(edit, typed);
+    QCOMPARE(Text("lblProblem"), message);
+    for (const QString& label : kResultLabels) QCOMPARE(Text(label), QString());
+    ExpectNoBrokenNumbers();
+    // Undoing the typing brings the figures back.
+    Find<QLineEdit>(edit)->undo();
+    QCOMPARE(Text("lblProblem"), QString());
+    QVERIFY(!Text("lblSaving").isEmpty());
+  }
+
+  void saveAsDefaultsWritesItsOwnSectionOnly() {
+    OpenWindow();
+    OpenYear();
+    Retype("edYears", "20");
+    Retype("edRate", "7,5");
+    Retype("edGridEmission", "0,7");
+    QVERIFY(Text("lblGridEmissionSource").startsWith("wartość własna; domyślnie 0,553"));
+    QTest::mouseClick(Find<QPushButton>("btnSaveDefaults"), Qt::LeftButton);
+    QFile file(QDir(state->SettingsFolder()).filePath("Zarvik.ini"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains("[Oplacalnosc]"), qPrintable(text));
+    QVERIFY(text.contains("LataEksploatacji=20"));
+    QVERIFY(text.contains("StopaDyskontowa=7.5"));
+    QVERIFY2(!text.contains("[Zarvik]"), qPrintable(text));
+    // A new window's dialog starts from them.
+    year = nullptr;
+    form.reset();
+    OpenWindow();
+    OpenYear();
+    QCOMPARE(Text("edYears"), QString("20"));
+    QCOMPARE(Text("edRate"), QString("7,5"));
+    QCOMPARE(Text("edGridEmission"), QString("0,7"));
+  }
+
+  void aFailedSaveIsReportedAndChangesNothing() {
+    OpenWindow();
+    OpenYear();
+    QDir(state->SettingsFolder()).mkdir("Zarvik.ini");  // a folder where the file should be
+    dialogs->Expect();
+    QTest::mouseClick(Find<QPushButton>("btnSaveDefaults"), Qt::LeftButton);
+    QTRY_COMPARE(dialogs->Seen().size(), 1);
+    QVERIFY(dialogs->Seen().first().text.startsWith("Nie można zapisać pliku ustawień"));
+    QVERIFY(QFileInfo(QDir(state->SettingsFolder()).filePath("Zarvik.ini")).isDir());
+  }
+
+  void theChartShowsTheCumulativeCashFlowWithThePaybackPoint() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "100000");
+    year->resize(1240, 720);
+    QWidget* chart = year->findChild<QWidget*>("chCashFlow");
+    QVERIFY2(chart != nullptr, qPrintable(Text("lblChartError")));
+    QVERIFY(chart->isVisible());
+    QTest::qWait(50);
+    const QImage image = chart->grab().toImage();
+    image.save("year-chart.png");
+    year->grab().save("year-dialog.png");
+    // The red payback mark and the blue line are drawn.
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 40 && c.blue() < 40) ++red;
+        if (c.blue() > 150 && c.red() < 100) ++blue;
+      }
+    }
+    QVERIFY2(red > 20, qPrintable(QString::number(red)));
+    QVERIFY2(blue > 50, qPrintable(QString::number(blue)));
+    // Never paid back: no mark.
+    Retype("edInvestment", "10000000");
+    QTest::qWait(50);
+    const QImage none = chart->grab().toImage();
+    int redNow = 0;
+    for (int y = 0; y < none.height(); ++y) {
+      for (int x = 0; x < none.width(); ++x) {
+        const QColor c = none.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 40 && c.blue() < 40) ++redNow;
+      }
+    }
+    QVERIFY2(redNow < red / 2, qPrintable(QString::number(redNow)));
+  }
+};
+
+QTEST_MAIN(YearFormTest)
+#include "YearFormTest.moc"
