@@ -9,6 +9,7 @@
 
 #include "AnnualDefaults.h"
 #include "SettingsFileLocation.h"
+#include "SettingsStore.h"
 
 namespace zarvik {
 namespace {
@@ -104,6 +105,16 @@ TEST_F(AnnualDefaultsFile, SavingKeepsTheCalculatorsSectionAndComments) {
   }
   EXPECT_LT(text.find("; start values"), text.find("[Zarvik]"));
   EXPECT_NE(text.find("[Oplacalnosc]"), std::string::npos) << text;
+}
+
+TEST_F(AnnualDefaultsFile, TheCalculatorsSaveKeepsTheAnnualSection) {
+  AnnualInputs saved;
+  saved.years = 25;
+  ASSERT_TRUE(SaveAnnualDefaults(saved));
+  LoadSettings();
+  SaveSettings();  // what "Zapisz" of the settings dialog does
+  EXPECT_NE(Contents().find("[Zarvik]"), std::string::npos);
+  EXPECT_EQ(LoadAnnualDefaults().years, 25);
 }
 
 TEST_F(AnnualDefaultsFile, AFailedSaveReportsItAndCreatesNothing) {
