@@ -25,6 +25,7 @@ FrostOutcome CheckFrost(double exhaustDryBulb, std::optional<double> exhaustDewP
   const double efficiency = efficiencyPercent / 100.0;
   FrostVerdict verdict;
   verdict.leavingTemperature = exhaustDryBulb - efficiency * (exhaustDryBulb - outdoorDryBulb);
+  verdict.supplyTemperature = outdoorDryBulb + efficiency * (exhaustDryBulb - outdoorDryBulb);
   verdict.condensation = exhaustDewPoint && verdict.leavingTemperature < *exhaustDewPoint;
   verdict.frostRisk = verdict.condensation && verdict.leavingTemperature < 0.0;
   if (exhaustDewPoint && efficiency > 0.0) {

@@ -1,12 +1,14 @@
 // One call for each feature's window-menu entries, in the order the menu shows them.
 #include "FeatureMenu.h"
 
+#include "AirEntries.h"
 #include "YearEntries.h"
 
 namespace zarvik {
 
 void InstallFeatureEntries(TZarvikForm& form, QList<QAction*>& entries) {
   InstallYearEntries(form, entries);
+  InstallAirEntries(form, entries);
   (void)form;
   (void)entries;
 }

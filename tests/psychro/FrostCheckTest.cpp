@@ -30,6 +30,8 @@ TEST_P(FrostVerdictTest, NamesTheRiskAndTheOutdoorTemperatureWhereFrostBegins) {
   const FrostOutcome outcome = CheckFrost(c.exhaust, c.dewPoint, c.efficiency, c.outdoor);
   ASSERT_TRUE(outcome.verdict) << outcome.error;
   EXPECT_NEAR(outcome.verdict->leavingTemperature, c.leaving, 0.005);
+  // Equal flows: what the exhaust air gives, the outdoor air takes.
+  EXPECT_NEAR(outcome.verdict->supplyTemperature - c.outdoor, c.exhaust - c.leaving, 0.005);
   EXPECT_EQ(outcome.verdict->condensation, c.condensation);
   EXPECT_EQ(outcome.verdict->frostRisk, c.frost);
   if (std::isnan(c.onset)) {

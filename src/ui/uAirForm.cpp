@@ -1,0 +1,504 @@
+// The dialog "Powietrze wilgotne": the controls come from uAirForm.ui, the behaviour lives here.
+#include "uAirForm.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <vector>
+
+#include "Accessibility.h"
+#include "AirEntries.h"
+#include "AirUnits.h"
+#include "DecimalKeyFilter.h"
+#include "LazyModule.h"
+#include "MollierChart.h"
+#include "NumberText.h"
+#include "SafeFile.h"
+#include "SettingsStore.h"
+#include "SvgExportInterface.h"
+#include "uMetricUnits.h"
+#include "uZarvikForm.h"
+#include "ui_uAirForm.h"
+
+namespace zarvik {
+
+namespace {
+
+// Slots of the main window the dialog reads and writes.
+constexpr int kTWewSlot = 1;
+constexpr int kTZewSlot = 2;
+constexpr int kIZewSlot = 5;
+constexpr int kINawSlot = 6;
+constexpr int kNtSlot = 7;
+constexpr int kTOdzSlot = 16;
+
+// The chart as exported: logical size and pixel ratio of the PNG.
+constexpr QSize kExportSize(800, 800);
+constexpr qreal kPngPixelRatio = 2.0;
+
+const QColor kOutdoorColour(0, 90, 200);
+const QColor kExhaustColour(200, 30, 30);
+const QColor kSupplyColour(0, 140, 60);
+const QColor kFrostColour(200, 0, 0);
+const QColor kCondensationColour(190, 100, 0);
+const QColor kDryColour(0, 120, 0);
+const QColor kNeutralColour(90, 90, 90);
+
+const QString kTitle = QStringLiteral("Powietrze wilgotne");
+
+QString Unit(AirQuantity quantity, bool ip) {
+  const std::string_view name = DisplayUnitName(quantity, ip);
+  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// A figure of `quantity` given in its base unit, shown in the standard's unit with its name.
+QString Shown(AirQuantity quantity, double base, bool ip) {
+  return QStringLiteral("%1 %2").arg(
+      QString::fromStdString(FormatFixed(ToDisplayUnit(quantity, base, ip), kResultPrecision,
+                                         DisplayDecimals(quantity, ip))),
+      Unit(quantity, ip));
+}
+
+// The text an edit gets for a figure given in its base unit.
+QString EditText(AirQuantity quantity, double base, bool ip) {
+  return QString::fromStdString(FormatFixed(ToDisplayUnit(quantity, base, ip), kInputPrecision,
+                                            DisplayDecimals(quantity, ip)));
+}
+
+// The number an edit holds, converted to its base unit.
+std::optional<double> EditValue(const QLineEdit& edit, AirQuantity quantity, bool ip) {
+  const std::optional<double> shown = ParseNumber(edit.text().toStdString());
+  if (!shown) return std::nullopt;
+  return FromDisplayUnit(quantity, *shown, ip);
+}
+
+AirQuantity QuantityOf(HumidityKind kind) {
+  switch (kind) {
+    case HumidityKind::WetBulb:
+    case HumidityKind::DewPoint: return AirQuantity::Temperature;
+    case HumidityKind::HumidityRatio: return AirQuantity::HumidityRatio;
+    case HumidityKind::RelativeHumidity:
+    default: return AirQuantity::Humidity;
+  }
+}
+
+void SetTextColour(QLabel& label, const QColor& colour) {
+  QPalette palette = label.palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label.setPalette(palette);
+}
+
+}  // namespace
+
+TAirForm::TAirForm(TZarvikForm& form, AirToolState& state)
+    : QDialog(&form), ui(std::make_unique<::Ui::TAirForm>()), form_(form), state_(state) {
+  ui->setupUi(this);
+  sides_[kOutdoor] = {ui->edOutdoorT,
+                      ui->lblOutdoorTUnit,
+                      ui->cbOutdoorKind,
+                      ui->edOutdoorHumidity,
+                      ui->lblOutdoorHumidityUnit,
+                      {ui->lblOutdoorRh, ui->lblOutdoorX, ui->lblOutdoorH, ui->lblOutdoorDew,
+                       ui->lblOutdoorWet, ui->lblOutdoorRho},
+                      ui->lblOutdoorError};
+  sides_[kExhaust] = {ui->edExhaustT,
+                      ui->lblExhaustTUnit,
+                      ui->cbExhaustKind,
+                      ui->edExhaustHumidity,
+                      ui->lblExhaustHumidityUnit,
+                      {ui->lblExhaustRh, ui->lblExhaustX, ui->lblExhaustH, ui->lblExhaustDew,
+                       ui->lblExhaustWet, ui->lblExhaustRho},
+                      ui->lblExhaustError};
+
+  keyFilter_ = new DecimalKeyFilter([](QObject*, QChar& key) { key = DecimalKey(key); }, this);
+  for (QLineEdit* edit : {ui->edAltitude, ui->edPressure, ui->edOutdoorT, ui->edOutdoorHumidity,
+                          ui->edExhaustT, ui->edExhaustHumidity}) {
+    keyFilter_->Watch(edit);
+    connect(edit, &QLineEdit::textChanged, this, &TAirForm::ReadInputs);
+  }
+  connect(ui->rbAltitude, &QRadioButton::toggled, this, &TAirForm::ReadInputs);
+  connect(ui->cbOutdoorKind, &QComboBox::activated, this, [this] { KindPicked(kOutdoor); });
+  connect(ui->cbExhaustKind, &QComboBox::activated, this, [this] { KindPicked(kExhaust); });
+  connect(ui->btnInsert, &QPushButton::clicked, this, &TAirForm::Insert);
+  connect(ui->btnCancel, &QPushButton::clicked, this, &TAirForm::reject);
+  connect(ui->btnCopyChart, &QPushButton::clicked, this, &TAirForm::CopyChart);
+  connect(ui->btnSaveChart, &QPushButton::clicked, this, &TAirForm::SaveChart);
+  connect(&state_, &AirToolState::InputsChanged, this, &TAirForm::StateChangedElsewhere);
+  connect(&form_, &TZarvikForm::Recalculated, this, &TAirForm::MainWindowRecalculated);
+}
+
+TAirForm::~TAirForm() = default;
+
+MollierChart& TAirForm::Chart() const { return *ui->chart; }
+
+void TAirForm::Open() {
+  if (isVisible()) {
+    raise();
+    activateWindow();
+    return;
+  }
+  if (!state_.HasInputs()) {
+    AirInputs first = state_.Inputs();
+    first.outdoor.dryBulb = form_.CurrentSlots()[kTZewSlot]->BaseValue;
+    first.exhaust.dryBulb = form_.CurrentSlots()[kTWewSlot]->BaseValue;
+    writing_ = true;
+    state_.SetInputs(first);
+    writing_ = false;
+  }
+  inputs_ = state_.Inputs();
+  atOpening_ = inputs_;
+  ShowInputs();
+  show();
+  raise();
+  activateWindow();
+  ui->edOutdoorT->setFocus();
+}
+
+AirSpec& TAirForm::SpecOf(Side side) {
+  return side == kOutdoor ? inputs_.outdoor : inputs_.exhaust;
+}
+
+QString TAirForm::HumidityUnit(HumidityKind kind) const { return Unit(QuantityOf(kind), ip_); }
+
+void TAirForm::ShowInputs() {
+  ip_ = form_.IsIPStandard();
+  {
+    std::vector<QSignalBlocker> blockers;
+    for (QObject* control : std::initializer_list<QObject*>{
+             ui->edAltitude, ui->edPressure, ui->rbAltitude, ui->rbPressure, ui->edOutdoorT,
+             ui->edOutdoorHumidity, ui->cbOutdoorKind, ui->edExhaustT, ui->edExhaustHumidity,
+             ui->cbExhaustKind}) {
+      blockers.emplace_back(control);
+    }
+    ui->rbAltitude->setChecked(inputs_.site.byAltitude);
+    ui->rbPressure->setChecked(!inputs_.site.byAltitude);
+    ui->edAltitude->setText(EditText(AirQuantity::Altitude, inputs_.site.altitude, ip_));
+    ui->edPressure->setText(EditText(AirQuantity::Pressure, inputs_.site.pressure, ip_));
+    ui->lblAltitudeUnit->setText(Unit(AirQuantity::Altitude, ip_));
+    ui->lblPressureUnit->setText(Unit(AirQuantity::Pressure, ip_));
+    for (const Side side : {kOutdoor, kExhaust}) {
+      const AirSpec& spec = SpecOf(side);
+      SideControls& controls = sides_.at(side);
+      controls.temperature->setText(EditText(AirQuantity::Temperature, spec.dryBulb, ip_));
+      controls.temperatureUnit->setText(Unit(AirQuantity::Temperature, ip_));
+      controls.kind->setCurrentIndex(static_cast<int>(spec.kind));
+      controls.humidity->setText(EditText(QuantityOf(spec.kind), spec.humidity, ip_));
+      controls.humidityUnit->setText(HumidityUnit(spec.kind));
+    }
+  }
+  ui->edAltitude->setEnabled(inputs_.site.byAltitude);
+  ui->edPressure->setEnabled(!inputs_.site.byAltitude);
+  ui->lblIpNote->setVisible(ip_);
+  textErrors_ = {};
+  siteTextError_.clear();
+  Recompute();
+}
+
+void TAirForm::ReadInputs() {
+  textErrors_ = {};
+  siteTextError_.clear();
+  SiteSpec& site = inputs_.site;
+  site.byAltitude = ui->rbAltitude->isChecked();
+  ui->edAltitude->setEnabled(site.byAltitude);
+  ui->edPressure->setEnabled(!site.byAltitude);
+  if (const auto altitude = EditValue(*ui->edAltitude, AirQuantity::Altitude, ip_)) {
+    site.altitude = *altitude;
+  } else if (site.byAltitude) {
+    siteTextError_ = QStringLiteral("Wysokość n.p.m. nie jest liczbą.");
+  }
+  if (const auto pressure = EditValue(*ui->edPressure, AirQuantity::Pressure, ip_)) {
+    site.pressure = *pressure;
+  } else if (!site.byAltitude) {
+    siteTextError_ = QStringLiteral("Ciśnienie barometryczne nie jest liczbą.");
+  }
+  for (const Side side : {kOutdoor, kExhaust}) {
+    AirSpec& spec = SpecOf(side);
+    const SideControls& controls = sides_.at(side);
+    if (const auto t = EditValue(*controls.temperature, AirQuantity::Temperature, ip_)) {
+      spec.dryBulb = *t;
+    } else {
+      textErrors_.at(side) = QStringLiteral("Temperatura t nie jest liczbą.");
+    }
+    if (const auto humidity = EditValue(*controls.humidity, QuantityOf(spec.kind), ip_)) {
+      spec.humidity = *humidity;
+    } else if (textErrors_.at(side).isEmpty()) {
+      textErrors_.at(side) = QStringLiteral("Wartość wilgotności nie jest liczbą.");
+    }
+  }
+  writing_ = true;
+  state_.SetInputs(inputs_);
+  writing_ = false;
+  Recompute();
+}
+
+void TAirForm::KindPicked(Side side) {
+  SideControls& controls = sides_.at(side);
+  const auto kind = static_cast<HumidityKind>(controls.kind->currentIndex());
+  AirSpec& spec = SpecOf(side);
+  if (kind == spec.kind) return;
+  // The same air described the new way, when the old way described real air.
+  if (const std::optional<AirProperties>& air = air_.at(side)) {
+    switch (kind) {
+      case HumidityKind::RelativeHumidity: spec.humidity = air->relativeHumidity; break;
+      case HumidityKind::WetBulb: spec.humidity = air->wetBulb.value_or(air->dryBulb); break;
+      case HumidityKind::DewPoint:
+        spec.humidity = air->dewPoint.value_or(kMinSaturationTemperature);
+        break;
+      case HumidityKind::HumidityRatio:
+      default: spec.humidity = air->humidityRatio * 1000.0; break;
+    }
+  }
+  spec.kind = kind;
+  {
+    const QSignalBlocker blocker(controls.humidity);
+    controls.humidity->setText(EditText(QuantityOf(kind), spec.humidity, ip_));
+  }
+  controls.humidityUnit->setText(HumidityUnit(kind));
+  // The exact figure is kept, so that going on to a third item does not add up rounding.
+  writing_ = true;
+  state_.SetInputs(inputs_);
+  writing_ = false;
+  Recompute();
+}
+
+void TAirForm::Recompute() {
+  pressure_.reset();
+  siteError_ = siteTextError_;
+  if (siteError_.isEmpty()) {
+    const PressureOutcome site = SitePressure(inputs_.site);
+    if (site.pressure) {
+      pressure_ = site.pressure;
+    } else {
+      siteError_ = QString::fromStdString(site.error);
+    }
+  }
+  if (pressure_) {
+    ui->lblSitePressure->setText(
+        QStringLiteral("p = %1").arg(Shown(AirQuantity::Pressure, *pressure_, ip_)));
+    SetTextColour(*ui->lblSitePressure, Qt::black);
+  } else {
+    ui->lblSitePressure->setText(siteError_);
+    SetTextColour(*ui->lblSitePressure, kFrostColour);
+  }
+  for (const Side side : {kOutdoor, kExhaust}) {
+    air_.at(side).reset();
+    airErrors_.at(side) = textErrors_.at(side);
+    if (airErrors_.at(side).isEmpty() && pressure_) {
+      const AirOutcome outcome = ComputeAir(SpecOf(side), *pressure_);
+      air_.at(side) = outcome.properties;
+      airErrors_.at(side) = QString::fromStdString(outcome.error);
+    }
+    ShowSide(side);
+  }
+  ShowFrost();
+  ShowChart();
+  ui->btnInsert->setEnabled(air_[kOutdoor].has_value() && air_[kExhaust].has_value());
+}
+
+void TAirForm::ShowSide(Side side) {
+  const SideControls& controls = sides_.at(side);
+  const std::optional<AirProperties>& air = air_.at(side);
+  controls.error->setText(airErrors_.at(side));
+  if (!air) {
+    for (QLabel* label : controls.properties) label->clear();
+    return;
+  }
+  const auto temperature = [this](const std::optional<double>& t, const QString& absent) {
+    return t ? Shown(AirQuantity::Temperature, *t, ip_) : absent;
+  };
+  const std::array<QString, 6> texts{
+      Shown(AirQuantity::Humidity, air->relativeHumidity, ip_),
+      Shown(AirQuantity::HumidityRatio, air->humidityRatio * 1000.0, ip_),
+      Shown(AirQuantity::Enthalpy, air->enthalpy, ip_),
+      temperature(air->dewPoint, QStringLiteral("brak (powietrze suche)")),
+      temperature(air->wetBulb, QStringLiteral("poniżej zakresu")),
+      Shown(AirQuantity::Density, air->density, ip_),
+  };
+  for (std::size_t i = 0; i < texts.size(); ++i) controls.properties.at(i)->setText(texts.at(i));
+}
+
+void TAirForm::ShowFrost() {
+  QString verdict;
+  QString detail;
+  QColor colour = kNeutralColour;
+  frost_.reset();
+  const auto temperature = [this](double t) { return Shown(AirQuantity::Temperature, t, ip_); };
+  if (form_.IsColdRecovery()) {
+    verdict = QStringLiteral(
+        "Szronienie sprawdza się przy odzysku ciepła; okno główne liczy teraz odzysk chłodu.");
+  } else if (!air_[kOutdoor] || !air_[kExhaust]) {
+    verdict = QStringLiteral("Popraw dane obu stanów powietrza, aby ocenić szronienie.");
+  } else {
+    const AirProperties& exhaust = *air_[kExhaust];
+    const double efficiency = form_.CurrentSlots()[kNtSlot]->BaseValue;
+    const FrostOutcome outcome =
+        CheckFrost(exhaust.dryBulb, exhaust.dewPoint, efficiency, air_[kOutdoor]->dryBulb);
+    if (!outcome.verdict) {
+      verdict = QString::fromStdString(outcome.error);
+    } else {
+      frost_ = outcome.verdict;
+      const FrostVerdict& frost = *outcome.verdict;
+      if (frost.frostRisk) {
+        colour = kFrostColour;
+        verdict = QStringLiteral(
+            "Ryzyko szronienia: powietrze wywiewane ochładza się w wymienniku poniżej punktu "
+            "rosy i poniżej 0 °C.");
+      } else if (frost.condensation) {
+        colour = kCondensationColour;
+        verdict = QStringLiteral(
+            "Kondensacja bez szronienia: powietrze wywiewane ochładza się poniżej punktu rosy, "
+            "ale nie poniżej 0 °C.");
+      } else {
+        colour = kDryColour;
+        verdict = QStringLiteral("Bez kondensacji i szronienia.");
+      }
+      detail = QStringLiteral("Wywiew za wymiennikiem: t_l = %1 przy n t = %2 %.")
+                   .arg(temperature(frost.leavingTemperature),
+                        QString::fromStdString(FormatFixed(efficiency, kResultPrecision, 1)));
+      if (exhaust.dewPoint) {
+        detail += QStringLiteral(" Punkt rosy wywiewu: %1.").arg(temperature(*exhaust.dewPoint));
+      }
+      if (frost.frostOnsetOutdoor) {
+        detail +=
+            QStringLiteral(" Szronienie zaczyna się przy temperaturze zewnętrznej poniżej %1.")
+                .arg(temperature(*frost.frostOnsetOutdoor));
+      } else if (!exhaust.dewPoint) {
+        detail += QStringLiteral(" Powietrze wywiewane jest suche: szronienie nie grozi.");
+      } else if (efficiency <= 0.0) {
+        detail += QStringLiteral(" Wymiennik nie odzyskuje ciepła.");
+      } else {
+        detail += QStringLiteral(" Do temperatury zewnętrznej %1 szronienie nie grozi.")
+                      .arg(temperature(kMinDryBulb));
+      }
+    }
+  }
+  const QString previous = ui->lblFrostVerdict->text();
+  ui->lblFrostVerdict->setText(verdict);
+  SetTextColour(*ui->lblFrostVerdict, colour);
+  ui->lblFrostDetail->setText(detail);
+  if (previous != verdict) AnnounceTextChange(*ui->lblFrostVerdict, previous);
+}
+
+void TAirForm::ShowChart() {
+  QList<MollierChart::Marker> markers;
+  QList<QPair<int, int>> joins;
+  if (const auto& outdoor = air_[kOutdoor]) {
+    markers.append(
+        {QStringLiteral("zewnętrzne"), outdoor->humidityRatio, outdoor->dryBulb, kOutdoorColour});
+    // Supply air after a sensible exchanger, at the outdoor x: T odz of the main window in cold
+    // recovery; in heat recovery, which leaves T odz alone, the exchanger's leaving temperature.
+    std::optional<double> supply;
+    if (form_.IsColdRecovery() && !form_.ValueText(kTOdzSlot).isEmpty()) {
+      supply = form_.CurrentSlots()[kTOdzSlot]->BaseValue;
+    } else if (!form_.IsColdRecovery() && frost_) {
+      supply = frost_->supplyTemperature;
+    }
+    if (supply) {
+      markers.append(
+          {QStringLiteral("nawiew po odzysku"), outdoor->humidityRatio, *supply, kSupplyColour});
+      joins.append({0, 1});
+    }
+  }
+  if (const auto& exhaust = air_[kExhaust]) {
+    markers.append(
+        {QStringLiteral("wywiewane"), exhaust->humidityRatio, exhaust->dryBulb, kExhaustColour});
+  }
+  ui->chart->SetContent(pressure_.value_or(kStandardPressure), ip_, markers, joins);
+}
+
+void TAirForm::Insert() {
+  if (!air_[kOutdoor] || !air_[kExhaust]) return;
+  for (const auto& [slot, side] :
+       {std::pair{kIZewSlot, kOutdoor}, std::pair{kINawSlot, kExhaust}}) {
+    TEnthalpyClass enthalpy;
+    enthalpy.UnitIndex = form_.CurrentSlots()[static_cast<std::size_t>(slot)]->UnitIndex;
+    enthalpy.BaseValue = air_.at(side)->enthalpy;
+    const int decimals = Precisions.at(static_cast<std::size_t>(slot));
+    form_.TypeValue(
+        slot, QString::fromStdString(FormatFixed(enthalpy.GetValue(), kInputPrecision, decimals)));
+  }
+  atOpening_ = inputs_;
+  accept();
+}
+
+void TAirForm::reject() {
+  inputs_ = atOpening_;
+  writing_ = true;
+  state_.SetInputs(atOpening_);
+  writing_ = false;
+  QDialog::reject();
+}
+
+void TAirForm::StateChangedElsewhere() {
+  if (writing_) return;
+  inputs_ = state_.Inputs();
+  atOpening_ = inputs_;
+  if (isVisible()) ShowInputs();
+}
+
+void TAirForm::MainWindowRecalculated() {
+  if (!isVisible()) return;
+  if (ip_ != form_.IsIPStandard()) {
+    ShowInputs();
+  } else {
+    ShowFrost();
+    ShowChart();
+  }
+}
+
+void TAirForm::CopyChart() {
+  QGuiApplication::clipboard()->setImage(
+      ui->chart->Render(ui->chart->size(), ui->chart->devicePixelRatioF()));
+}
+
+bool TAirForm::SaveChartTo(const QString& path, QString* error) const {
+  QByteArray content;
+  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    QString loadError;
+    auto* svg = LoadPlugin<SvgExportInterface>(QStringLiteral("svgexport"), &loadError);
+    if (svg == nullptr) {
+      if (error != nullptr) *error = loadError;
+      return false;
+    }
+    const MollierChart* chart = ui->chart;
+    content = svg->RenderSvg(kExportSize, QStringLiteral("Wykres i-x"), [chart](QPainter& painter) {
+      chart->Draw(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)));
+    });
+  } else {
+    QBuffer buffer(&content);
+    if (buffer.open(QIODevice::WriteOnly)) {
+      ui->chart->Render(kExportSize, kPngPixelRatio).save(&buffer, "PNG");
+    }
+  }
+  if (content.isEmpty() ||
+      !WriteFileSafely(
+          QFile::encodeName(path).toStdString(),
+          std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
+    if (error != nullptr) *error = QStringLiteral("Nie można zapisać pliku „%1”.").arg(path);
+    return false;
+  }
+  return true;
+}
+
+void TAirForm::SaveChart() {
+  const QString png = QStringLiteral("Obraz PNG (*.png)");
+  const QString svg = QStringLiteral("Rysunek SVG (*.svg)");
+  QString filter = png;
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz wykres i-x"),
+                                              QStringLiteral("wykres-ix.png"),
+                                              png + QStringLiteral(";;") + svg, &filter);
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+      !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+  }
+  QString error;
+  if (!SaveChartTo(path, &error)) QMessageBox::critical(this, kTitle, error);
+}
+
+}  // namespace zarvik

@@ -1,0 +1,97 @@
+// The dialog "Powietrze wilgotne": two air states, their properties, the frost check, the chart.
+#pragma once
+
+#include <QDialog>
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "AirInputs.h"
+#include "FrostCheck.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace Ui {
+class TAirForm;
+}
+
+namespace zarvik {
+
+class AirToolState;
+class DecimalKeyFilter;
+class MollierChart;
+class TZarvikForm;
+
+// Every keystroke recomputes both states, the frost verdict and the chart in the main window's
+// unit standard. "Wstaw" types the two enthalpies into i zew and i naw and closes; "Anuluj" (and
+// Escape, and the close button) closes and puts the inputs back as they were at opening.
+class TAirForm : public QDialog {
+  Q_OBJECT
+ public:
+  TAirForm(TZarvikForm& form, AirToolState& state);
+  ~TAirForm() override;
+  TAirForm(const TAirForm&) = delete;
+  TAirForm& operator=(const TAirForm&) = delete;
+  TAirForm(TAirForm&&) = delete;
+  TAirForm& operator=(TAirForm&&) = delete;
+
+  // Shows the dialog with the kept inputs; the first time, the temperatures come from T zew and
+  // T wew of the main window. An open dialog is only raised.
+  void Open();
+
+  [[nodiscard]] MollierChart& Chart() const;
+  // Writes the chart as PNG, or as SVG when `path` ends in ".svg"; false with a Polish `error`.
+  bool SaveChartTo(const QString& path, QString* error) const;
+
+  void reject() override;
+
+ private:
+  enum Side { kOutdoor = 0, kExhaust = 1 };
+  struct SideControls {
+    QLineEdit* temperature = nullptr;
+    QLabel* temperatureUnit = nullptr;
+    QComboBox* kind = nullptr;
+    QLineEdit* humidity = nullptr;
+    QLabel* humidityUnit = nullptr;
+    std::array<QLabel*, 6> properties{};  // φ, x, i, t_r, t_m, ρ
+    QLabel* error = nullptr;
+  };
+
+  void ShowInputs();
+  void ReadInputs();
+  void KindPicked(Side side);
+  void Recompute();
+  void ShowSide(Side side);
+  void ShowFrost();
+  void ShowChart();
+  void Insert();
+  void CopyChart();
+  void SaveChart();
+  void StateChangedElsewhere();
+  void MainWindowRecalculated();
+
+  [[nodiscard]] AirSpec& SpecOf(Side side);
+  [[nodiscard]] QString HumidityUnit(HumidityKind kind) const;
+
+  std::unique_ptr<::Ui::TAirForm> ui;
+  TZarvikForm& form_;
+  AirToolState& state_;
+  DecimalKeyFilter* keyFilter_ = nullptr;
+  std::array<SideControls, 2> sides_;
+
+  AirInputs inputs_;     // what the edits say, in base units
+  AirInputs atOpening_;  // put back by "Anuluj"
+  bool ip_ = false;
+  bool writing_ = false;               // the dialog itself is updating the kept state
+  std::array<QString, 2> textErrors_;  // an edit of the side does not hold a number
+  QString siteTextError_;
+  std::optional<double> pressure_;
+  QString siteError_;
+  std::array<std::optional<AirProperties>, 2> air_;
+  std::array<QString, 2> airErrors_;
+  std::optional<FrostVerdict> frost_;  // heat recovery with both states valid only
+};
+
+}  // namespace zarvik
