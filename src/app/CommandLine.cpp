@@ -30,6 +30,8 @@ const std::array kSubcommands{
                RunYearCommand, false},
     Subcommand{"batch", "Przegląd portfela: opłacalność odzysku dla każdej centrali z tabeli CSV.",
                RunBatchCommand, false},
+    Subcommand{"report", "Raport przypadku (.zarvik.json) jako PDF/A i CSV, bez okna.",
+               RunReportCommand, true},
 };
 
 const QString kProgram = QStringLiteral("zarvik");

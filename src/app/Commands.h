@@ -14,5 +14,6 @@ inline constexpr int kExitUsage = 2;       // a usage error, invalid input or an
 int RunAirCommand(const QStringList& arguments);
 int RunYearCommand(const QStringList& arguments);
 int RunBatchCommand(const QStringList& arguments);
+int RunReportCommand(const QStringList& arguments);
 
 }  // namespace zarvik

@@ -412,4 +412,33 @@ std::string CaseTitle(const Case& value, const std::filesystem::path& path) {
   return file;
 }
 
+std::vector<std::string> ReadRecentCases(const std::filesystem::path& listFile) {
+  std::vector<std::string> paths;
+  const std::optional<std::string> text = ReadSmallFile(listFile, kMaxCaseFileSize);
+  if (!text) return paths;
+  const Json root = Json::parse(*text, nullptr, false);
+  if (!root.is_object() || !root.contains("recent") || !root["recent"].is_array()) return paths;
+  for (const Json& item : root["recent"]) {
+    if (item.is_string() && paths.size() < kMaxRecentCases)
+      paths.push_back(item.get<std::string>());
+  }
+  return paths;
+}
+
+bool WriteRecentCases(const std::filesystem::path& listFile,
+                      const std::vector<std::string>& paths) {
+  Json root = Json::object();
+  root["recent"] = Json::array();
+  for (std::size_t i = 0; i < paths.size() && i < kMaxRecentCases; ++i)
+    root["recent"].push_back(paths[i]);
+  return WriteFileSafely(listFile, root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
+}
+
+std::vector<std::string> WithRecentCase(std::vector<std::string> paths, const std::string& path) {
+  std::erase(paths, path);
+  paths.insert(paths.begin(), path);
+  if (paths.size() > kMaxRecentCases) paths.resize(kMaxRecentCases);
+  return paths;
+}
+
 }  // namespace zarvik

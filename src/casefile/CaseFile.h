@@ -27,11 +27,15 @@ struct CaseInput {
   double value = 0.0;               // in the base unit of the slot's class, exactly as held
   std::string unit;                 // the unit name the drop-down shows ("°F", "m^3/h", ...)
   std::optional<std::string> text;  // the edit's text as shown (an empty edit included)
+
+  bool operator==(const CaseInput&) const = default;
 };
 
 // The fourteen inputs of one recovery mode, [1..14]; entry 0 is unused.
 struct SeasonInputs {
   std::array<CaseInput, kLastInputSlot + 1> inputs;
+
+  bool operator==(const SeasonInputs&) const = default;
 };
 
 struct Case {
@@ -54,6 +58,8 @@ struct Case {
     return coldSeason ? cold : heat;
   }
   std::optional<SeasonInputs>& Season(bool coldSeason) { return coldSeason ? cold : heat; }
+
+  bool operator==(const Case&) const = default;
 };
 
 // The outcome of reading a case: the case, or a Polish message naming the file and the first
@@ -97,5 +103,13 @@ std::string_view ProgramVersion();
 
 // A file name for the case's title: the name, or the file name without the case suffix.
 std::string CaseTitle(const Case& value, const std::filesystem::path& path);
+
+// The list of recently used case files (newest first), kept in a small JSON file. A missing or
+// unreadable list is empty; entries beyond kMaxRecentCases are dropped.
+inline constexpr std::size_t kMaxRecentCases = 6;
+std::vector<std::string> ReadRecentCases(const std::filesystem::path& listFile);
+bool WriteRecentCases(const std::filesystem::path& listFile, const std::vector<std::string>& paths);
+// `paths` with `path` moved to the front.
+std::vector<std::string> WithRecentCase(std::vector<std::string> paths, const std::string& path);
 
 }  // namespace zarvik

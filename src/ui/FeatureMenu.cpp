@@ -2,11 +2,13 @@
 #include "FeatureMenu.h"
 
 #include "AirEntries.h"
+#include "CaseEntries.h"
 #include "YearEntries.h"
 
 namespace zarvik {
 
 void InstallFeatureEntries(TZarvikForm& form, QList<QAction*>& entries) {
+  InstallCaseEntries(form, entries);
   InstallYearEntries(form, entries);
   InstallAirEntries(form, entries);
   (void)form;

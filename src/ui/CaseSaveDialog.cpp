@@ -1,0 +1,65 @@
+// The dialog of "Zapisz przypadek ...": name, notes and file of the case, checked before saving.
+#include "CaseSaveDialog.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "CaseFile.h"
+#include "ui_CaseSaveDialog.h"
+
+namespace zarvik {
+
+namespace {
+const QString kSuffix =
+    QString::fromLatin1(kCaseFileSuffix.data(), static_cast<qsizetype>(kCaseFileSuffix.size()));
+}
+
+TCaseSaveDialog::TCaseSaveDialog(QWidget* parent, const QString& name, const QString& notes,
+                                 const QString& file)
+    : QDialog(parent), ui(new ::Ui::CaseSaveDialog) {
+  ui->setupUi(this);
+  ui->buttonBox->button(QDialogButtonBox::Save)->setText(QStringLiteral("&Zapisz"));
+  ui->buttonBox->button(QDialogButtonBox::Save)->setObjectName(QStringLiteral("btnSave"));
+  ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
+  ui->buttonBox->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+  ui->edName->setText(name);
+  ui->edNotes->setPlainText(notes);
+  ui->edFile->setText(file);
+  connect(ui->btnBrowse, &QPushButton::clicked, this, [this] { btnBrowseClick(); });
+  connect(ui->buttonBox, &QDialogButtonBox::accepted, this, [this] { SaveClick(); });
+  connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+TCaseSaveDialog::~TCaseSaveDialog() = default;
+
+QString TCaseSaveDialog::Name() const { return ui->edName->text().trimmed(); }
+QString TCaseSaveDialog::Notes() const { return ui->edNotes->toPlainText(); }
+
+QString TCaseSaveDialog::FilePath() const {
+  QString path = ui->edFile->text().trimmed();
+  if (!path.isEmpty() && !path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
+    path += kSuffix;
+  return path;
+}
+
+void TCaseSaveDialog::btnBrowseClick() {
+  QFileDialog dialog(this, QStringLiteral("Plik przypadku"), ui->edFile->text(),
+                     QStringLiteral("Przypadki Zarvik (*%1);;Wszystkie pliki (*)").arg(kSuffix));
+  dialog.setObjectName(QStringLiteral("CaseFileDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    ui->edFile->setText(dialog.selectedFiles().first());
+}
+
+void TCaseSaveDialog::SaveClick() {
+  if (FilePath().isEmpty()) {
+    QMessageBox::warning(this, windowTitle(), QStringLiteral("Podaj nazwę pliku przypadku."));
+    ui->edFile->setFocus();
+    return;
+  }
+  accept();
+}
+
+}  // namespace zarvik

@@ -1,0 +1,370 @@
+// Case files in the window: what is saved comes back exactly, a bad file changes nothing, the
+// caption shows the case and its unsaved changes, the other season is kept, the report opens.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "CaseEntries.h"
+#include "Catalog.h"
+#include "SettingsStore.h"
+#include "UiTestSupport.h"
+#include "uZarvikForm.h"
+
+using zarvik::TZarvikForm;
+using zarvik::testing::FreshProgramState;
+using zarvik::testing::ModalDialogWatch;
+
+using FormSetup = std::function<void(TZarvikForm&)>;
+Q_DECLARE_METATYPE(FormSetup)
+
+namespace {
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Everything the window shows of a case: edits, drop-downs, results, mode, standard, colour.
+struct WindowView {
+  QStringList texts;  // slots 1..23
+  QStringList units;  // drop-downs 1..14
+  bool cold = false;
+  bool ip = false;
+  QColor headline;
+  QStringList Differences(const WindowView& other) const {
+    QStringList out;
+    for (int i = 0; i < texts.size(); ++i)
+      if (texts[i] != other.texts[i])
+        out << QStringLiteral("slot %1: %2 / %3").arg(i + 1).arg(texts[i], other.texts[i]);
+    for (int i = 0; i < units.size(); ++i)
+      if (units[i] != other.units[i])
+        out << QStringLiteral("unit %1: %2 / %3").arg(i + 1).arg(units[i], other.units[i]);
+    if (cold != other.cold) out << QStringLiteral("mode");
+    if (ip != other.ip) out << QStringLiteral("standard");
+    if (headline != other.headline) out << QStringLiteral("headline colour");
+    return out;
+  }
+};
+
+WindowView ViewOf(const TZarvikForm& form) {
+  WindowView view;
+  // Every edit, and every result label the mode shows (heat recovery hides three that keep
+  // whatever the last cold-recovery run left in them).
+  for (int n = 1; n <= zarvik::kLastSlot; ++n) {
+    const auto* control = form.findChild<QWidget*>(Q(zarvik::Slot(n).valueControlName));
+    const bool shown = zarvik::IsInputSlot(n) || form.IsColdRecovery() || !control->isHidden();
+    view.texts << (shown ? form.ValueText(n) : QStringLiteral("(ukryte)"));
+  }
+  for (int n = 1; n <= zarvik::kLastInputSlot; ++n)
+    view.units << form.findChild<QComboBox*>(Q(zarvik::Slot(n).unitBoxName))->currentText();
+  view.cold = form.IsColdRecovery();
+  view.ip = form.IsIPStandard();
+  view.headline = form.findChild<QLabel*>(QStringLiteral("lblC3"))->palette().color(
+      QPalette::WindowText);
+  return view;
+}
+
+}  // namespace
+
+class CaseFilesTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<FreshProgramState> state;
+  std::unique_ptr<ModalDialogWatch> dialogs;
+  std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<TZarvikForm> form;
+
+  QAction* Entry(const char* name) const {
+    auto* action = form->findChild<QAction*>(QLatin1String(name));
+    if (action == nullptr) qFatal("no entry %s", name);
+    return action;
+  }
+
+  // "Zapisz przypadek ..." with the dialog filled in as a user does.
+  void SaveThroughDialog(const QString& path, const QString& name, const QString& notes) {
+    dialogs->Expect([=](QDialog* dialog) {
+      QCOMPARE(dialog->objectName(), QStringLiteral("CaseSaveDialog"));
+      dialog->findChild<QLineEdit*>(QStringLiteral("edName"))->setText(name);
+      dialog->findChild<QPlainTextEdit*>(QStringLiteral("edNotes"))->setPlainText(notes);
+      dialog->findChild<QLineEdit*>(QStringLiteral("edFile"))->setText(path);
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    });
+    Entry("actSaveCase")->trigger();
+    dialogs->StopExpecting();
+  }
+
+  // "Otwórz przypadek ..." with the file picked in the file dialog.
+  void OpenThroughDialog(const QString& path) {
+    dialogs->Expect([=](QDialog* dialog) {
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      if (dialog->objectName() == QStringLiteral("UnsavedCaseBox")) {
+        for (QAbstractButton* button : qobject_cast<QMessageBox*>(dialog)->buttons())
+          if (button->text() == QStringLiteral("&Nie zapisuj")) button->click();
+        return;
+      }
+      if (files == nullptr) {  // the refusal's or the notices' message box
+        ModalDialogWatch::ClickFirstButtonOrReject(dialog);
+        return;
+      }
+      files->selectFile(path);
+      dialog->accept();  // as the open button does
+    });
+    Entry("actOpenCase")->trigger();
+    dialogs->StopExpecting();
+  }
+
+  QString CasePath(const QString& name) const { return folder->filePath(name); }
+
+ private slots:
+  void init() {
+    state = std::make_unique<FreshProgramState>();
+    dialogs = std::make_unique<ModalDialogWatch>();
+    folder = std::make_unique<QTemporaryDir>();
+    form = std::make_unique<TZarvikForm>();
+  }
+
+  void cleanup() {
+    form->SetCloseGuard({});
+    form.reset();
+    QCOMPARE(dialogs->UnexpectedCount(), 0);
+    dialogs.reset();
+    folder.reset();
+    state.reset();
+  }
+
+  void entriesStandBeforeTheSettingsEntryWithTheirShortcuts() {
+    QCOMPARE(Entry("actSaveCase")->text(), QStringLiteral("Zapisz &przypadek ..."));
+    QCOMPARE(Entry("actSaveCase")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(Entry("actOpenCase")->text(), QStringLiteral("&Otwórz przypadek ..."));
+    QCOMPARE(Entry("actOpenCase")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(Entry("actRecentCases")->text(), QStringLiteral("Ostatnie przypa&dki"));
+    QVERIFY(Entry("actRecentCases")->menu() != nullptr);
+    QCOMPARE(Entry("actReport")->text(), QStringLiteral("Rapor&t ..."));
+    QCOMPARE(Entry("actReport")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    // The shortcuts work without the menu.
+    QVERIFY(form->actions().contains(Entry("actSaveCase")));
+    QVERIFY(form->actions().contains(Entry("actReport")));
+  }
+
+  void savedWindowComesBackExactlyAfterEverythingChanged_data() {
+    QTest::addColumn<FormSetup>("setup");
+    QTest::newRow("cold recovery at the start values") << FormSetup([](TZarvikForm&) {});
+    QTest::newRow("heat recovery in IP units picked by hand") << FormSetup([](TZarvikForm& f) {
+      f.SwitchRecoveryMode(false);
+      f.SwitchUnitStandard(true);
+      f.PickUnit(1, QStringLiteral("°Re"));
+      f.PickUnit(3, QStringLiteral("ft^3/min"));
+      f.PickUnit(4, QStringLiteral("lb/in^3"));
+      f.PickUnit(10, QStringLiteral("HP"));
+      f.PickUnit(13, QStringLiteral("EUR"));
+      f.TypeValue(3, QStringLiteral("9876,5"));
+      f.TypeValue(2, QStringLiteral("-3,25"));
+    });
+    QTest::newRow("cold recovery showing a correction message") << FormSetup([](TZarvikForm& f) {
+      f.TypeValue(2, QStringLiteral("20"));  // T zew below T wew
+    });
+    QTest::newRow("texts as typed: short, emptied, not a number") << FormSetup([](TZarvikForm& f) {
+      f.TypeValue(1, QStringLiteral("21"));
+      f.TypeValue(8, QString());
+      f.TypeValue(9, QStringLiteral("abc"));
+      f.TypeValue(13, QStringLiteral("0,1234567"));
+    });
+    QTest::newRow("other decimals and results in W") << FormSetup([](TZarvikForm& f) {
+      zarvik::Precisions[15] = 0;
+      zarvik::Precisions[23] = 5;
+      zarvik::Precisions[3] = 4;
+      f.PickUnit(11, QStringLiteral("W"));
+      f.PickUnit(7, QStringLiteral("%"));
+    });
+  }
+
+  void savedWindowComesBackExactlyAfterEverythingChanged() {
+    QFETCH(FormSetup, setup);
+    setup(*form);
+    const WindowView saved = ViewOf(*form);
+    const QString path = CasePath(QStringLiteral("hala.zarvik.json"));
+    SaveThroughDialog(path, QStringLiteral("Hala B"), QStringLiteral("Projekt 7\nAutor: J. K."));
+    QVERIFY(QFile::exists(path));
+
+    // Change everything the case holds.
+    form->SwitchRecoveryMode(!form->IsColdRecovery());
+    QCoreApplication::processEvents();  // the case's other season comes back
+    form->SwitchUnitStandard(!form->IsIPStandard());
+    for (int n = 1; n <= zarvik::kLastSlot; ++n) zarvik::Precisions[static_cast<std::size_t>(n)] = 1;
+    form->PickUnit(4, form->IsIPStandard() ? QStringLiteral("lb/in^3") : QStringLiteral("g/cm^3"));
+    for (int n : {1, 3, 7, 11, 13}) form->TypeValue(n, QStringLiteral("7"));
+    QVERIFY(!ViewOf(*form).Differences(saved).isEmpty());
+
+    OpenThroughDialog(path);
+    const QStringList differences = ViewOf(*form).Differences(saved);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+    QVERIFY(form->windowTitle().endsWith(QStringLiteral(" – Hala B[*]")));
+    QVERIFY(!form->isWindowModified());
+  }
+
+  void brokenTruncatedOrNewerFileIsRefusedWithoutChangingTheWindow_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("problem");
+    QFile example(QStringLiteral(ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QByteArray valid = example.readAll();
+    QTest::newRow("broken") << QByteArray("{\"format\": \"zarvik-case\",, }")
+                            << QStringLiteral("błąd składni JSON");
+    QTest::newRow("truncated") << valid.left(valid.size() / 2) << QStringLiteral("urywa się");
+    QTest::newRow("newer format")
+        << QByteArray(valid).replace("\"formatVersion\": \"1.0\"", "\"formatVersion\": \"2.0\"")
+        << QStringLiteral("nowszej wersji formatu (2.0)");
+    QTest::newRow("value that does not convert")
+        << QByteArray(valid).replace("\"value\": 16500.0,\n        \"unit\": \"m^3/h\"",
+                                     "\"value\": 16500.0,\n        \"unit\": \"jardy\"")
+        << QStringLiteral("„jardy”");
+  }
+
+  void brokenTruncatedOrNewerFileIsRefusedWithoutChangingTheWindow() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, problem);
+    form->SwitchRecoveryMode(false);
+    form->PickUnit(1, QStringLiteral("°F"));
+    form->TypeValue(3, QStringLiteral("12345"));
+    const WindowView before = ViewOf(*form);
+    const QString title = form->windowTitle();
+    const QString path = CasePath(QStringLiteral("zly.zarvik.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    OpenThroughDialog(path);
+    const auto& seen = dialogs->Seen();
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.last().icon, QMessageBox::Warning);
+    QVERIFY2(seen.last().text.contains(QStringLiteral("„%1”").arg(path)),
+             qPrintable(seen.last().text));
+    QVERIFY2(seen.last().text.contains(problem), qPrintable(seen.last().text));
+    QVERIFY(ViewOf(*form).Differences(before).isEmpty());
+    QCOMPARE(form->windowTitle(), title);
+  }
+
+  void unknownKeysOfANewerMinorVersionAreIgnoredAndTheUserIsTold() {
+    QFile example(QStringLiteral(ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QByteArray text = example.readAll();
+    text.replace("\"formatVersion\": \"1.0\"", "\"formatVersion\": \"1.4\", \"kolor\": \"zielony\"");
+    const QString path = CasePath(QStringLiteral("nowszy.zarvik.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    OpenThroughDialog(path);
+    QVERIFY(!dialogs->Seen().isEmpty());
+    QCOMPARE(dialogs->Seen().last().icon, QMessageBox::Information);
+    QVERIFY(dialogs->Seen().last().text.contains(QStringLiteral("kolor")));
+    QCOMPARE(form->ValueText(15), QStringLiteral("302,500 [kW]"));
+  }
+
+  void unsavedChangeIsMarkedAndClosingAsksOnce() {
+    const QString path = CasePath(QStringLiteral("b.zarvik.json"));
+    SaveThroughDialog(path, QString(), QString());
+    // Without a name the file name is the title.
+    QVERIFY(form->windowTitle().endsWith(QStringLiteral(" – b[*]")));
+    QVERIFY(!form->isWindowModified());
+    form->TypeValue(3, QStringLiteral("17000"));
+    QVERIFY(form->isWindowModified());
+    // Typing the old value back is no change any more.
+    form->TypeValue(3, QStringLiteral("16500,00"));
+    QVERIFY(!form->isWindowModified());
+    form->TypeValue(3, QStringLiteral("17000"));
+
+    int asked = 0;
+    dialogs->Expect([&asked](QDialog* dialog) {
+      ++asked;
+      QCOMPARE(dialog->objectName(), QStringLiteral("UnsavedCaseBox"));
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == QStringLiteral("Anuluj")) button->click();
+    });
+    form->show();
+    QVERIFY(!form->close());  // cancelled: the window stays
+    QCOMPARE(asked, 1);
+    dialogs->Expect([&asked](QDialog* dialog) {
+      ++asked;
+      auto* box = qobject_cast<QMessageBox*>(dialog);
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == QStringLiteral("&Nie zapisuj")) button->click();
+    });
+    QVERIFY(form->close());
+    QCOMPARE(asked, 2);
+    QVERIFY(form->close());  // closing again asks nothing
+    QCOMPARE(asked, 2);
+    dialogs->StopExpecting();
+  }
+
+  void closingWithoutACaseAsksNothing() {
+    form->show();
+    form->TypeValue(3, QStringLiteral("17000"));
+    QVERIFY(form->close());
+  }
+
+  void bothSeasonsAreSavedAndTheOtherComesBackOnASwitch() {
+    form->TypeValue(3, QStringLiteral("11111"));
+    const WindowView cold = ViewOf(*form);
+    form->SwitchRecoveryMode(false);
+    form->TypeValue(2, QStringLiteral("-20"));
+    form->PickUnit(10, QStringLiteral("W"));
+    const WindowView heat = ViewOf(*form);
+    const QString path = CasePath(QStringLiteral("oba.zarvik.json"));
+    SaveThroughDialog(path, QStringLiteral("Oba"), QString());
+
+    form = std::make_unique<TZarvikForm>();
+    QVERIFY(zarvik::OpenCaseFile(*form, path));
+    QVERIFY2(ViewOf(*form).Differences(heat).isEmpty(),
+             qPrintable(ViewOf(*form).Differences(heat).join(QStringLiteral("; "))));
+    form->SwitchRecoveryMode(true);
+    QTRY_VERIFY2(ViewOf(*form).Differences(cold).isEmpty(),
+                 qPrintable(ViewOf(*form).Differences(cold).join(QStringLiteral("; "))));
+    form->SwitchRecoveryMode(false);
+    QTRY_VERIFY(ViewOf(*form).Differences(heat).isEmpty());
+  }
+
+  void recentCasesListTheSavedFileAndOpenIt() {
+    const QString path = CasePath(QStringLiteral("ostatni.zarvik.json"));
+    SaveThroughDialog(path, QStringLiteral("Ostatni"), QString());
+    form = std::make_unique<TZarvikForm>();
+    QMenu* menu = Entry("actRecentCases")->menu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    auto* first = menu->findChild<QAction*>(QStringLiteral("actRecentCase1"));
+    QVERIFY(first != nullptr);
+    QVERIFY(first->text().contains(path));
+    first->trigger();
+    QVERIFY(form->windowTitle().contains(QStringLiteral("Ostatni")));
+  }
+
+  void reportOpensItsPreviewWithTheExports() {
+    bool shown = false;
+    dialogs->Expect([&shown](QDialog* dialog) {
+      shown = true;
+      QCOMPARE(dialog->objectName(), QStringLiteral("ReportPreviewDialog"));
+      QVERIFY(dialog->findChild<QAction*>(QStringLiteral("actExportPdf")) != nullptr);
+      QVERIFY(dialog->findChild<QAction*>(QStringLiteral("actExportCsv")) != nullptr);
+      dialog->grab().save(QStringLiteral("report-preview.png"));
+      dialog->reject();
+    });
+    Entry("actReport")->trigger();
+    dialogs->StopExpecting();
+    QVERIFY(shown);
+  }
+};
+
+QTEST_MAIN(CaseFilesTest)
+#include "CaseFilesTest.moc"
