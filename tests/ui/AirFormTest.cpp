@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "AirEntries.h"
@@ -120,6 +124,19 @@ class AirFormTest : public QObject {
     QTest::mouseClick(Find<QPushButton>(dialog, button), Qt::LeftButton);
   }
 
+  // Runs `action` on the popup menu once it is open.
+  static void WhenMenuOpen(const std::function<void(QMenu*)>& action) {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        poll->deleteLater();
+        poll->stop();
+        action(menu);
+      }
+    });
+    poll->start(10);
+  }
+
  private slots:
   void init() {
     state = std::make_unique<FreshProgramState>();
@@ -142,6 +159,30 @@ class AirFormTest : public QObject {
     QCOMPARE(Text(dialog, "edOutdoorT"), QStringLiteral("31,50"));
     QCOMPARE(Text(dialog, "edExhaustT"), QStringLiteral("24,00"));
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Powietrze wilgotne"));
+  }
+
+  void theEnthalpyEditsOfferTheDialogInTheirContextMenus_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("i zew") << "edIZew";
+    QTest::newRow("i naw") << "edINaw";
+  }
+
+  void theEnthalpyEditsOfferTheDialogInTheirContextMenus() {
+    QFETCH(QString, edit);
+    QStringList entries;
+    WhenMenuOpen([&entries](QMenu* menu) {
+      for (QAction* action : menu->actions()) entries << action->text();
+      QTest::keyClick(menu, Qt::Key_G);  // the entry's access key
+    });
+    auto* target = form->findChild<QLineEdit*>(edit);
+    QVERIFY(target != nullptr && target->isVisible());
+    const QPoint at = target->rect().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &click);
+    QVERIFY(entries.contains(QStringLiteral("Powietrze wil&gotne ...")));
+    auto* dialog = form->findChild<TAirForm*>();
+    QVERIFY(dialog != nullptr);
+    QTRY_VERIFY(dialog->isVisible());
   }
 
   void typingAnyHumidityShowsEveryPropertyOfTheState_data() {
@@ -356,7 +397,7 @@ class AirFormTest : public QObject {
     QFETCH(QColor, colour);
     QFETCH(QStringList, details);
     form->SwitchRecoveryMode(false);
-    const TAirForm* dialog = OpenDialog();
+    TAirForm* dialog = OpenDialog();
     TypeState(dialog, "Exhaust", "22", kRh, "40");
     TypeState(dialog, "Outdoor", outdoor, kRh, "80");
     auto* label = Find<QLabel>(dialog, "lblFrostVerdict");
@@ -367,6 +408,9 @@ class AirFormTest : public QObject {
                qPrintable(Text(dialog, "lblFrostDetail")));
     }
     QVERIFY(Text(dialog, "lblFrostNote").contains("płytowego lub krzyżowego"));
+    if (QTest::currentDataTag() == QLatin1String("frost")) {
+      dialog->grab().save(QStringLiteral("air-frost.png"));
+    }
   }
 
   void theFrostCheckStaysSilentInColdRecovery() {
