@@ -1,0 +1,180 @@
+// The report as a reader gets it: the PDF's text holds the inputs, the formulas with this case's
+// numbers and the results; its fonts are embedded; its pages are not blank; the CSV has a row
+// per quantity.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "CaseReport.h"
+#include "NumberText.h"
+
+namespace zarvik {
+namespace {
+
+// Output of a poppler tool; fails the test when it cannot run.
+QString RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+  EXPECT_EQ(process.exitCode(), 0)
+      << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+Case Example(const char* name) {
+  const CaseReadResult read =
+      LoadCase(std::filesystem::path(ZARVIK_SOURCE_DIR) / "examples" / name);
+  EXPECT_TRUE(read.value) << read.error;
+  return read.value.value_or(Case{});
+}
+
+class ReportTest : public ::testing::Test {
+ protected:
+  ReportTest() : separator_(',') {}
+
+  // Writes the PDF and returns its text with every run of white space made one space.
+  QString PdfText(const Case& value) {
+    QString error;
+    EXPECT_TRUE(WriteReportPdf(value, when_, pdf_, &error)) << error.toStdString();
+    return RunTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                    pdf_, QStringLiteral("-")})
+        .simplified();
+  }
+
+  ScopedDecimalSeparator separator_;
+  QTemporaryDir folder_;
+  QString pdf_ = folder_.filePath(QStringLiteral("raport.pdf"));
+  QDateTime when_{QDate(2025, 3, 14), QTime(9, 30)};
+};
+
+TEST_F(ReportTest, PdfHoldsTheCaseItsInputsFormulasAndResultsOfBothSeasons) {
+  const QString text = PdfText(Example("przyklad.zarvik.json"));
+  for (const char* expected : {
+           "Przykład: centrala 16500 m³/h, oba sezony",
+           "Projekt: przykładowy, centrala: N1/N2 15/22 kW.",
+           "Data: 14.03.2025 09:30",
+           "Program: Zarvik",
+           "Odzysk chłodu (lato)",
+           "Odzysk ciepła (zima)",
+           "T wew Temperatura powietrza wywiewanego z pomieszczenia 24,0 °C",
+           "V Przepływ 16500,00 m^3/h",
+           "T zew > T wew: 46 > 24 – spełniony",
+           "Q = (i zew - i naw) · g · V / 3600 = (93 - 38) · 1,2 · 16500 / 3600 = 302,5 [kW]",
+           "Q = (T wew - T zew) · g · V / 3600 · 1,005 = (26 - (-10)) · 1,2 · 16500 / 3600 · "
+           "1,005 = 198,99 [kW]",
+           "C 3 = e 3 · Q w",
+           "C 3 = C 1 - C 2",
+           "23104,95 PLN",
+           "28802,68 PLN",
+           "646938,600 kWh",
+           "1058626,800 kWh",
+           "Strona 1 z ",
+       }) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  }
+  // The season shown comes first.
+  EXPECT_LT(text.indexOf(QStringLiteral("Odzysk chłodu")),
+            text.indexOf(QStringLiteral("Odzysk ciepła")));
+}
+
+TEST_F(ReportTest, FailedCheckShowsTheCorrectionMessageInsteadOfTheMethod) {
+  const QString text = PdfText(Example("bledne-dane.zarvik.json"));
+  EXPECT_TRUE(text.contains(QStringLiteral("T zew > T wew: 22 > 24 – niespełniony")));
+  EXPECT_TRUE(text.contains(QStringLiteral("Komunikat programu: „T wew - za wysokie”.")));
+  EXPECT_FALSE(text.contains(QStringLiteral("Metoda obliczeń")));
+  EXPECT_FALSE(text.contains(QStringLiteral("Odzysk ciepła")));  // the case holds one season
+}
+
+TEST_F(ReportTest, PdfIsArchivalWithEveryFontEmbeddedAndPagesNumbered) {
+  const QString text = PdfText(Example("przyklad.zarvik.json"));
+  const QString meta = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), pdf_});
+  EXPECT_TRUE(meta.contains(QStringLiteral("pdfaid:part=\"1\""))) << meta.toStdString();
+  EXPECT_TRUE(meta.contains(QStringLiteral("pdfaid:conformance=\"B\""))) << meta.toStdString();
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf_});
+  EXPECT_TRUE(info.contains(QStringLiteral("(A4)"))) << info.toStdString();
+  const QStringList fonts = RunTool(QStringLiteral("pdffonts"), {pdf_}).split(QLatin1Char('\n'));
+  ASSERT_GT(fonts.size(), 2);
+  for (const QString& line : fonts.mid(2)) {
+    if (line.trimmed().isEmpty()) continue;
+    // name, type..., encoding, emb, sub, uni, object, generation: emb is the fifth from the end.
+    const QStringList columns = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    ASSERT_GE(columns.size(), 6);
+    EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << line.toStdString();
+  }
+  const int pages =
+      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+  ASSERT_GE(pages, 2);
+  EXPECT_TRUE(text.contains(QStringLiteral("Strona %1 z %1").arg(pages)));
+}
+
+TEST_F(ReportTest, RenderedPagesAreNotBlank) {
+  PdfText(Example("przyklad.zarvik.json"));
+  const QString stem = folder_.filePath(QStringLiteral("strona"));
+  RunTool(QStringLiteral("pdftoppm"),
+          {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-png"), pdf_, stem});
+  const QStringList pages =
+      QDir(folder_.path()).entryList({QStringLiteral("strona*.png")}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(pages.isEmpty());
+  for (const QString& page : pages) {
+    const QImage image(folder_.filePath(page));
+    ASSERT_FALSE(image.isNull());
+    qsizetype dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    // Text covers at least a few per mille of a page, however short the last page is.
+    EXPECT_GT(dark, image.width() * image.height() / 500) << page.toStdString();
+  }
+}
+
+TEST_F(ReportTest, CsvHasOneQuotedRowPerQuantityWithItsUnit) {
+  const std::string csv = ReportCsv(Example("przyklad.zarvik.json"));
+  ASSERT_EQ(csv.rfind("\xEF\xBB\xBF", 0), 0U);
+  const QStringList lines =
+      QString::fromUtf8(csv.substr(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  EXPECT_EQ(lines.first(),
+            QStringLiteral("\"Sezon\";\"Rodzaj\";\"Symbol\";\"Opis\";\"Wartość\";\"Jednostka\""));
+  // 14 inputs and 9 results in summer, 11 inputs and 6 results in winter, one header.
+  EXPECT_EQ(lines.size(), 1 + 14 + 9 + 11 + 6);
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "\"Odzysk chłodu (lato)\";\"wynik\";\"Q\";\"Średnia moc chłodnicy / nagrzewnicy podczas "
+      "sezonu\";\"302,500\";\"kW\"")));
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "\"Odzysk ciepła (zima)\";\"dane\";\"T zew\";\"Temperatura powietrza na zewnątrz (na wlocie "
+      "nawiewu)\";\"-10,0\";\"°C\"")));
+}
+
+TEST_F(ReportTest, CsvQuotesTextsWithSeparatorsAndQuotes) {
+  Case value = Example("bledne-dane.zarvik.json");
+  const std::string csv = ReportCsv(value);
+  EXPECT_NE(csv.find("\"komunikat\";\"\";\"T wew - za wysokie\""), std::string::npos);
+  // A quote inside a field is doubled.
+  value.cold->inputs[1].text = "2\"4;";
+  value.cold->inputs[1].value = 0.0;
+  EXPECT_NE(ReportCsv(value).find("\"2\"\"4;\""), std::string::npos);
+}
+
+TEST_F(ReportTest, ReportInAMissingFolderIsNotWrittenAndSaysSo) {
+  const QString path = folder_.filePath(QStringLiteral("brak/raport.pdf"));
+  QString error;
+  EXPECT_FALSE(WriteReportPdf(Example("przyklad.zarvik.json"), when_, path, &error));
+  EXPECT_EQ(error, QStringLiteral("Nie można zapisać raportu „%1”.").arg(path));
+  EXPECT_FALSE(WriteReportCsv(Example("przyklad.zarvik.json"), path, &error));
+  EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace
+}  // namespace zarvik
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QGuiApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
