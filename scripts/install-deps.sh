@@ -15,6 +15,7 @@ packages=(
   at-spi2-core python3-pyatspi dbus      # the screen-reader test (AT-SPI on a session bus)
   qt6-translations-l10n                  # Qt's own Polish texts (edit menus, standard buttons)
   nlohmann-json3-dev                     # case files (JSON)
+  libqt6printsupport6                    # the report's print preview and printing (Qt Print Support)
   libcsv-dev libxlsxwriter-dev           # portfolio tables: CSV in, CSV/XLSX out
   qt6-charts-dev qt6-svg-dev             # charts and their SVG export (lazily loaded plugins)
   libqt6opengl6-dev                      # Qt Charts' CMake package needs Qt's OpenGL package
