@@ -21,6 +21,7 @@ packages=(
   libqt6opengl6-dev                      # Qt Charts' CMake package needs Qt's OpenGL package
   poppler-utils                          # report tests read the PDF's text and render its pages
   openbox                                # window-placement tests under a real window manager
+  libxcb1-dev                            # the placement test reads frames from the X server
 )
 packages+=("$@")
 

@@ -22,6 +22,7 @@
 #include "DecimalKeyFilter.h"
 #include "ErrorReporter.h"
 #include "FontSupport.h"
+#include "InputGuards.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
 #include "ui_uCfgForm.h"
@@ -129,6 +130,8 @@ void TCfgForm::DeclareFormDetails() {
     keyFilter->Watch(edit);
   }
   NameSettingsDialogControls(*this);
+  // After the list boxes' own wheel filter, so that an unfocused list box never sees the wheel.
+  InstallInputGuards(*this);
   ui->edTWewChlodu->setFocus();
 }
 

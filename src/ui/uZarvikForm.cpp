@@ -18,6 +18,7 @@
 #include "ErrorReporter.h"
 #include "FeatureMenu.h"
 #include "FontSupport.h"
+#include "InputGuards.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
 #include "SystemCommand.h"
@@ -84,16 +85,19 @@ TZarvikForm::TZarvikForm(QWidget* parent) : QWidget(parent), ui(new ::Ui::Zarvik
   ui->setupUi(this);
   // A normal top-level window rather than a tool window: on Linux a tool window may be left out
   // of the task bar, and this is the program's only main window. Close and minimise buttons, no
-  // maximise; the fixed size makes the frame non-resizable. The geometry is the client area.
+  // maximise; the fixed size makes the frame non-resizable. The size is the client area's; the
+  // position is the frame's top-left corner, as for the settings dialog (without a window manager
+  // there is no frame and the window itself stands there).
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setGeometry(300, 200, 600, 400);
   setFixedSize(600, 400);
+  move(300, 200);
   ApplyPixelSizes(this);
   NarrowEditMargins(this);
   NameMainWindowControls(*this);
   ConnectControls();
+  InstallInputGuards(*this);
   FormCreate();
   UpdateWindowShape();
 }
@@ -356,6 +360,14 @@ void TZarvikForm::cbJednChange(QObject* sender) {
     return;
   }
   const int partner = CoupledPartner(n);
+  // A unit in which a value of the pick would not fit a double is refused before anything
+  // changes: the overflow box, and the drop-down back at the unit the value is shown in.
+  if (!ShowableInItem(n, box->currentIndex()) ||
+      (partner != 0 && !ShowableInItem(partner, box->currentIndex()))) {
+    box->setCurrentIndex(ShownItem(n));
+    ReportApplicationError(QString::fromUtf8(FloatingPointOverflow().what()));
+    return;
+  }
   if (partner != 0) {
     QComboBox* partnerBox = UnitBoxes[static_cast<std::size_t>(partner)];
     if (partnerBox->currentIndex() != box->currentIndex()) {
@@ -368,6 +380,32 @@ void TZarvikForm::cbJednChange(QObject* sender) {
       UnitIndexForItem(n, box->currentIndex(), standard);
   ShowInput(n);
   Recalculate();
+}
+
+// True when the slot's value, shown in the unit of drop-down item `item`, gives an edit text that
+// reads back as a number; false when the value in that unit does not fit a double.
+bool TZarvikForm::ShowableInItem(int slot, int item) {
+  const UnitStandard standard = IPStandard() ? UnitStandard::IP : UnitStandard::ISO;
+  const int unit = UnitIndexForItem(slot, item, standard);
+  if (unit < 0) return false;
+  TMetricClass& quantity = *Slots[static_cast<std::size_t>(slot)];
+  const std::int32_t shownUnit = quantity.UnitIndex;
+  quantity.UnitIndex = unit;
+  const double value = quantity.GetValue();
+  quantity.UnitIndex = shownUnit;
+  const int decimals = Precisions[static_cast<std::size_t>(slot)];
+  return ParseNumber(FormatFixed(value, kInputPrecision, decimals)).has_value();
+}
+
+// The drop-down item of the unit the slot's value is shown in.
+int TZarvikForm::ShownItem(int slot) const {
+  const UnitStandard standard = IPStandard() ? UnitStandard::IP : UnitStandard::ISO;
+  const std::int32_t unit = Slots[static_cast<std::size_t>(slot)]->UnitIndex;
+  const QComboBox* box = UnitBoxes[static_cast<std::size_t>(slot)];
+  for (int item = 0; item < box->count(); ++item) {
+    if (UnitIndexForItem(slot, item, standard) == unit) return item;
+  }
+  return box->currentIndex();
 }
 
 void TZarvikForm::cbOdzStdClick(QObject* sender) {

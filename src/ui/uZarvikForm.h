@@ -90,6 +90,8 @@ class TZarvikForm : public QWidget {
   void ShowWindowMenu(QMenu& menu, const QPoint& globalPos);
 
   [[nodiscard]] bool IPStandard() const;
+  [[nodiscard]] bool ShowableInItem(int slot, int item);
+  [[nodiscard]] int ShownItem(int slot) const;
   void ShowInput(int slot);
   void SetValueText(int slot, const QString& text);
 

@@ -16,7 +16,7 @@ tgz=$(ls "$scratch"/out/*-portable.tar.gz)
 info=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<< "$info")
 echo "Depends: $depends"
-for need in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation; do
+for need in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation qt6-translations-l10n; do
   grep -q "$need" <<< "$depends" || fail "the .deb does not depend on $need"
 done
 

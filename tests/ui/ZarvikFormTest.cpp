@@ -12,10 +12,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 
 #include "Catalog.h"
+#include "Translations.h"
 #include "UiTestSupport.h"
 #include "uZarvikForm.h"
 
@@ -206,7 +208,10 @@ class ZarvikFormTest : public QObject {
 
   void theWindowIsAFixedSizeMainWindowAtItsPlace() {
     OpenWindow();
-    QCOMPARE(form->geometry(), QRect(300, 200, 600, 400));
+    // The frame's top-left corner stands at 300,200, as the settings dialog's does.
+    QCOMPARE(form->pos(), QPoint(300, 200));
+    QCOMPARE(form->frameGeometry().topLeft(), QPoint(300, 200));
+    QCOMPARE(form->size(), QSize(600, 400));
     QCOMPARE(form->minimumSize(), QSize(600, 400));
     QCOMPARE(form->maximumSize(), QSize(600, 400));
     const Qt::WindowFlags flags = form->windowFlags();
@@ -793,6 +798,79 @@ class ZarvikFormTest : public QObject {
     QCOMPARE(Text("lblTOdz"), QString("84,704 [°F]"));
     // 1E200 m^3/h, rewritten in ft^3/h by the switch, gives a coil power far beyond 15 digits.
     QVERIFY2(Text("lblQ").endsWith("E201 [BTU/h]"), qPrintable(Text("lblQ")));
+  }
+
+  // A value that does not fit a double in the picked unit (directly, or in the coupled partner
+  // that follows the pick) is refused: one overflow box, nothing else changes.
+  void aUnitPickThatOverflowsChangesNothing_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("V in cm^3/s") << "edV"
+                                 << "1e306"
+                                 << "cbV"
+                                 << "cm^3/s";
+    QTest::newRow("T wew in °F, picked for T zew") << "edTWew"
+                                                   << "1e308"
+                                                   << "cbTZew"
+                                                   << "°F";
+  }
+
+  void aUnitPickThatOverflowsChangesNothing() {
+    QFETCH(QString, edit);
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    QFETCH(QString, unit);
+    OpenWindow();
+    Retype(edit, typed);
+    const int slot = Find<QLineEdit>(edit)->property("tag").toInt();
+    const double value = form->CurrentSlots()[static_cast<std::size_t>(slot)]->BaseValue;
+    const QStringList edits = Texts(kEdits);
+    const QStringList results = Texts(kResultLabels);
+    const QStringList units = ShownUnits();
+
+    dialogs->Expect();
+    PickUnit(box, unit);
+    QTRY_COMPARE(dialogs->Seen().size(), 1);
+    QTest::qWait(50);
+    QCOMPARE(dialogs->Seen().size(), 1);
+    QCOMPARE(dialogs->Seen().constFirst().text, QString("Floating point overflow."));
+    QCOMPARE(dialogs->Seen().constFirst().title, QString("Zarvik energii"));
+
+    QCOMPARE(Texts(kEdits), edits);
+    QCOMPARE(ShownUnits(), units);
+    QCOMPARE(Texts(kResultLabels), results);
+    QCOMPARE(form->CurrentSlots()[static_cast<std::size_t>(slot)]->BaseValue, value);
+  }
+
+  void theEditMenuOfAnEditSpeaksPolish() {
+    QVERIFY(zarvik::InstallPolishTranslations());
+    OpenWindow();
+    QStringList entries;
+    WhenMenuOpen([&entries](QMenu* menu) {
+      const auto actions = menu->actions();
+      for (QAction* action : actions) {
+        if (!action->isSeparator()) entries << action->text().section('\t', 0, 0).remove('&');
+      }
+      menu->close();
+    });
+    auto* edit = Find<QLineEdit>("edTZew");
+    const QPoint at = edit->rect().center();
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
+    QApplication::sendEvent(edit, &menuKey);
+    QTRY_VERIFY(!entries.isEmpty());
+    // The translations stay with this test only.
+    for (auto* translator : qApp->findChildren<QTranslator*>()) {
+      QCoreApplication::removeTranslator(translator);
+      delete translator;
+    }
+
+    // The edit's own entries first, the window menu's after them; its texts stay as written.
+    const QStringList polish{"Cofnij", "Przywróć", "Wytnij",          "Skopiuj",
+                             "Wklej",  "Usuń",     "Zaznacz wszystko"};
+    QCOMPARE(entries.mid(0, polish.size()), polish);
+    QCOMPARE(entries.last(), QString("Konfiguracia parametrów programu ..."));
   }
 
   void theWindowMenuOpensTheSettingsDialog_data() {
