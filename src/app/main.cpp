@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "FontSupport.h"
 #include "NumberText.h"
+#include "Translations.h"
 #include "uZarvikForm.h"
 
 namespace {
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
 
   // GUI start
   QApplication app(argc, argv);
+  zarvik::InstallPolishTranslations();
   zarvik::InstallWindowFonts();
   zarvik::SetDecimalSeparator(',');
   zarvik::SetApplicationTitle();
