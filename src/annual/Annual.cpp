@@ -60,13 +60,20 @@ std::string SeasonProblem(std::string_view season, Verdict verdict) {
   return text;
 }
 
-Real Growth(Real escalation, int t) { return std::pow(1 + escalation, static_cast<Real>(t - 1)); }
-
-Real Discount(Real rate, int t) { return std::pow(1 + rate, static_cast<Real>(t)); }
+// The discounted cash flows of years 1..N, each S (1+g)^(t-1) / (1+r)^t, handed to `use`.
+template <class Use>
+void DiscountedFlows(Real saving, Real rate, Real escalation, int years, Use use) {
+  Real flow = saving / (1 + rate);
+  const Real step = (1 + escalation) / (1 + rate);
+  for (int t = 1; t <= years; ++t) {
+    use(flow);
+    flow *= step;
+  }
+}
 
 Real Npv(Real netInvestment, Real saving, Real rate, Real escalation, int years) {
   Real sum = -netInvestment;
-  for (int t = 1; t <= years; ++t) sum += saving * Growth(escalation, t) / Discount(rate, t);
+  DiscountedFlows(saving, rate, escalation, years, [&sum](Real flow) { sum += flow; });
   return sum;
 }
 
@@ -195,10 +202,10 @@ AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
   f.cumulativeDiscounted.reserve(Index(inputs.years) + 1);
   Real cumulative = -static_cast<Real>(f.netInvestment);
   f.cumulativeDiscounted.push_back(static_cast<double>(cumulative));
-  for (int t = 1; t <= inputs.years; ++t) {
-    cumulative += f.savingPerYear * Growth(escalation, t) / Discount(rate, t);
+  DiscountedFlows(f.savingPerYear, rate, escalation, inputs.years, [&](Real flow) {
+    cumulative += flow;
     f.cumulativeDiscounted.push_back(static_cast<double>(cumulative));
-  }
+  });
   f.npv = f.cumulativeDiscounted.back();
   f.simplePayback = SimplePayback(f.netInvestment, f.savingPerYear, inputs.years);
   f.discountedPayback = DiscountedPayback(f.cumulativeDiscounted);
