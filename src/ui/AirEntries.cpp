@@ -34,7 +34,7 @@ void InstallAirEntries(TZarvikForm& form, QList<QAction*>& entries) {
   auto dialog = std::make_shared<QPointer<TAirForm>>();
   QObject::connect(action, &QAction::triggered, &form, [&form, state, dialog] {
     if (dialog->isNull()) *dialog = new TAirForm(form, *state);
-    dialog->data()->Open();
+    dialog->data()->OpenWithKeptInputs();
   });
   entries.append(action);
 }

@@ -136,7 +136,7 @@ TAirForm::~TAirForm() = default;
 
 MollierChart& TAirForm::Chart() const { return *ui->chart; }
 
-void TAirForm::Open() {
+void TAirForm::OpenWithKeptInputs() {
   if (isVisible()) {
     raise();
     activateWindow();

@@ -39,7 +39,7 @@ class TAirForm : public QDialog {
 
   // Shows the dialog with the kept inputs; the first time, the temperatures come from T zew and
   // T wew of the main window. An open dialog is only raised.
-  void Open();
+  void OpenWithKeptInputs();
 
   [[nodiscard]] MollierChart& Chart() const;
   // Writes the chart as PNG, or as SVG when `path` ends in ".svg"; false with a Polish `error`.
