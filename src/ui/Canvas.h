@@ -1,22 +1,41 @@
-// The drawing surface both windows paint their backgrounds with.
+// The drawing surface both windows paint their backgrounds with, limited to the part that needs it.
 #pragma once
 
 #include <QColor>
 #include <QPoint>
+#include <QRect>
+#include <QRegion>
 #include <QString>
 
+class QFont;
 class QPainter;
 
 namespace zarvik {
 
-// Fills the rectangle left, top, right, bottom (right and bottom exclusive) with `fill` and gives
-// it a one-pixel `outline` inside those bounds.
-void FillOutlinedRect(QPainter& canvas, int left, int top, int right, int bottom,
-                      const QColor& fill, const QColor& outline = Qt::black);
+// Draws the outlined bands and opaque texts of a window's background into `painter`, but only
+// those that touch `area` (the region a paint event asks for, in the widget's coordinates):
+// a shape or text wholly outside it is skipped without being laid out. Everything drawn is
+// clipped to that area anyway, so the pixels inside it are exactly those of a full paint.
+class Canvas {
+ public:
+  Canvas(QPainter& painter, QRegion area);
 
-// Draws `text` in the painter's font and `color` with the top left of its cell at `pos`, on an
-// opaque background of `background` (the colour of the band it stands on).
-void DrawOpaqueText(QPainter& canvas, QPoint pos, const QString& text, const QColor& color,
-                    const QColor& background);
+  // Whether `rect` shares at least one pixel with the area.
+  [[nodiscard]] bool Touches(const QRect& rect) const;
+
+  // Fills the rectangle left, top, right, bottom (right and bottom exclusive) with `fill` and gives
+  // it a one-pixel `outline` inside those bounds.
+  void FillOutlinedRect(int left, int top, int right, int bottom, const QColor& fill,
+                        const QColor& outline = Qt::black);
+
+  // Draws `text` in `font` and `color` with the top left of its cell at `pos`, on an opaque
+  // background of `background` (the colour of the band it stands on).
+  void DrawOpaqueText(QPoint pos, const QString& text, const QFont& font, const QColor& color,
+                      const QColor& background);
+
+ private:
+  QPainter& painter_;
+  QRegion area_;
+};
 
 }  // namespace zarvik

@@ -42,6 +42,7 @@ QFont PixelFont(const QString& family, int pixelSize, bool bold) {
   QFont font(family);
   font.setPixelSize(pixelSize);
   font.setBold(bold);
+  font.setStyleStrategy(QFont::NoFontMerging);
   return font;
 }
 

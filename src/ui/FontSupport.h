@@ -24,7 +24,9 @@ void ApplyPixelSizes(QWidget* root);
 // two, as the narrow fixed-size edits were laid out for: "582692,00" fits the 57-pixel edit.
 void NarrowEditMargins(QWidget* root);
 
-// A font of `family` with a character height of `pixelSize` pixels.
+// A font of `family` with a character height of `pixelSize` pixels. It never borrows glyphs from
+// other fonts: the stand-in families hold every character the windows show, and a text laid out
+// in one font alone costs less to shape (same pixels).
 QFont PixelFont(const QString& family, int pixelSize, bool bold);
 
 }  // namespace zarvik

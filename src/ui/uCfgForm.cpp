@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
@@ -197,42 +198,40 @@ bool TCfgForm::ApplyChanges() {
   return !failed;
 }
 
-void TCfgForm::paintEvent(QPaintEvent* /*event*/) {
-  QPainter canvas(this);
+void TCfgForm::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  Canvas canvas(painter, event->region());
   Paint(canvas);
 }
 
-void TCfgForm::Paint(QPainter& canvas) {
+void TCfgForm::Paint(Canvas& canvas) {
   const QColor textColor = palette().color(QPalette::WindowText);
   QFont brand = PixelFont(QStringLiteral("Times New Roman"), 32, true);  // 24 points
 
-  FillOutlinedRect(canvas, 0, 0, 600, 41, PanelColor);
-  FillOutlinedRect(canvas, 0, 60, 300, 237, PanelColor);
-  FillOutlinedRect(canvas, 300, 60, 600, 237, PanelColor);
-  FillOutlinedRect(canvas, 0, 257, 235, 380, PanelColor);
-  FillOutlinedRect(canvas, 235, 257, 465, 380, PanelColor);
-  FillOutlinedRect(canvas, 465, 257, 600, 380, PanelColor);
+  canvas.FillOutlinedRect(0, 0, 600, 41, PanelColor);
+  canvas.FillOutlinedRect(0, 60, 300, 237, PanelColor);
+  canvas.FillOutlinedRect(300, 60, 600, 237, PanelColor);
+  canvas.FillOutlinedRect(0, 257, 235, 380, PanelColor);
+  canvas.FillOutlinedRect(235, 257, 465, 380, PanelColor);
+  canvas.FillOutlinedRect(465, 257, 600, 380, PanelColor);
 
-  canvas.setFont(brand);
-  DrawOpaqueText(canvas, {3, 3}, QStringLiteral("KALMERON"), textColor, PanelColor);
+  canvas.DrawOpaqueText({3, 3}, QStringLiteral("KALMERON"), brand, textColor, PanelColor);
   brand.setPixelSize(19);  // 14 points
-  canvas.setFont(brand);
-  DrawOpaqueText(canvas, {220, 16}, QStringLiteral("Parametry konfiguracyjne programu"), textColor,
-                 PanelColor);
+  canvas.DrawOpaqueText({220, 16}, QStringLiteral("Parametry konfiguracyjne programu"), brand,
+                        textColor, PanelColor);
 
-  FillOutlinedRect(canvas, 0, 41, 300, 60, BarColor);
-  FillOutlinedRect(canvas, 300, 41, 600, 60, BarColor);
-  FillOutlinedRect(canvas, 0, 237, 600, 257, BarColor);
-  FillOutlinedRect(canvas, 0, 380, 600, 400, BarColor);
+  canvas.FillOutlinedRect(0, 41, 300, 60, BarColor);
+  canvas.FillOutlinedRect(300, 41, 600, 60, BarColor);
+  canvas.FillOutlinedRect(0, 237, 600, 257, BarColor);
+  canvas.FillOutlinedRect(0, 380, 600, 400, BarColor);
 
   brand.setPixelSize(15);  // 11 points
-  canvas.setFont(brand);
-  DrawOpaqueText(canvas, {5, 42}, QString::fromUtf8("Wartości startowe - odzysk chłodu"), textColor,
-                 BarColor);
-  DrawOpaqueText(canvas, {305, 42}, QString::fromUtf8("Wartości startowe - odzysk ciepła"),
-                 textColor, BarColor);
-  DrawOpaqueText(canvas, {5, 238}, QString::fromUtf8("D O K Ł A D N O Ś Ć   O B L I C Z E Ń"),
-                 textColor, BarColor);
+  canvas.DrawOpaqueText({5, 42}, QString::fromUtf8("Wartości startowe - odzysk chłodu"), brand,
+                        textColor, BarColor);
+  canvas.DrawOpaqueText({305, 42}, QString::fromUtf8("Wartości startowe - odzysk ciepła"), brand,
+                        textColor, BarColor);
+  canvas.DrawOpaqueText({5, 238}, QString::fromUtf8("D O K Ł A D N O Ś Ć   O B L I C Z E Ń"), brand,
+                        textColor, BarColor);
 }
 
 bool TCfgForm::eventFilter(QObject* watched, QEvent* event) {

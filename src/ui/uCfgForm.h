@@ -19,6 +19,7 @@ class QPaintEvent;
 
 namespace zarvik {
 
+class Canvas;
 class DecimalKeyFilter;
 
 namespace Ui {
@@ -45,7 +46,7 @@ class TCfgForm : public QDialog {
  private:
   void DeclareFormDetails();
   void FormCreate();
-  void Paint(QPainter& canvas);
+  void Paint(Canvas& canvas);
 
   // A typed "." or "," becomes the current decimal separator; other keys pass unchanged.
   void edKeyPress(QObject* sender, QChar& key);

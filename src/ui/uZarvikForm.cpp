@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -69,8 +70,8 @@ QFont BrandFont() {
   return font;
 }
 
-void DrawBand(QPainter& canvas, const Band& band, const QColor& fill) {
-  FillOutlinedRect(canvas, band.left, band.top, band.right, band.bottom, fill);
+void DrawBand(Canvas& canvas, const Band& band, const QColor& fill) {
+  canvas.FillOutlinedRect(band.left, band.top, band.right, band.bottom, fill);
 }
 
 int Tag(const QObject* control) { return control->property("tag").toInt(); }
@@ -189,31 +190,28 @@ void TZarvikForm::UpdateWindowShape() {
   setMask(QRegion(rect()).subtracted(QRegion(letters)));
 }
 
-void TZarvikForm::paintEvent(QPaintEvent* /*event*/) {
-  QPainter canvas(this);
+void TZarvikForm::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  Canvas canvas(painter, event->region());
   Paint(canvas);
 }
 
-void TZarvikForm::Paint(QPainter& canvas) {
+void TZarvikForm::Paint(Canvas& canvas) {
   const auto mode = static_cast<std::size_t>(ColdRecovery);
   const QColor panel = PanelColors[mode];
   const QColor bar = BarColors[mode];
-  canvas.setPen(Qt::black);
   for (const Band& band : kPanelBands) DrawBand(canvas, band, panel);
 
-  canvas.setFont(BrandFont());
-  DrawOpaqueText(canvas, kBrandPos, kBrandText, kKeyColor, panel);
-  canvas.setFont(PixelFont(kSerif, kTitlePixels, true));
-  DrawOpaqueText(canvas, QPoint(220, 16),
-                 ColdRecovery ? QStringLiteral("Opłacalność zastosowania odzysku chłodu")
-                              : QStringLiteral("Opłacalność zastosowania odzysku ciepła"),
-                 Qt::black, panel);
+  canvas.DrawOpaqueText(kBrandPos, kBrandText, BrandFont(), kKeyColor, panel);
+  canvas.DrawOpaqueText(QPoint(220, 16),
+                        ColdRecovery ? QStringLiteral("Opłacalność zastosowania odzysku chłodu")
+                                     : QStringLiteral("Opłacalność zastosowania odzysku ciepła"),
+                        PixelFont(kSerif, kTitlePixels, true), Qt::black, panel);
 
-  canvas.setPen(Qt::black);
   for (const Band& band : kBarBands) DrawBand(canvas, band, bar);
-  canvas.setFont(PixelFont(kSerif, kBarPixels, true));
-  DrawOpaqueText(canvas, QPoint(5, 42), QStringLiteral("Z M I E N N E"), Qt::black, bar);
-  DrawOpaqueText(canvas, QPoint(5, 238), QStringLiteral("W Y N I K I"), Qt::black, bar);
+  const QFont barFont = PixelFont(kSerif, kBarPixels, true);
+  canvas.DrawOpaqueText(QPoint(5, 42), QStringLiteral("Z M I E N N E"), barFont, Qt::black, bar);
+  canvas.DrawOpaqueText(QPoint(5, 238), QStringLiteral("W Y N I K I"), barFont, Qt::black, bar);
 }
 
 // Linux task-bar entries have no window menu, so the window offers it on a right click and on

@@ -22,6 +22,7 @@ class ZarvikForm;
 
 namespace zarvik {
 
+class Canvas;
 class DecimalKeyFilter;
 class TCfgForm;
 
@@ -70,7 +71,7 @@ class TZarvikForm : public QWidget {
   void ConnectControls();
   void FormCreate();
   void FormDestroy();
-  void Paint(QPainter& canvas);
+  void Paint(Canvas& canvas);
   void UpdateWindowShape();
 
   void edParamChange(QObject* sender);
