@@ -60,9 +60,9 @@ QList<double> Ticks(double low, double high, double step) {
   return ticks;
 }
 
-// A text with a white backing, so that it stays legible over the lines.
-void BackedText(QPainter& painter, const QPointF& anchor, const QString& text,
-                Qt::Alignment align) {
+// A text with a white backing, so that it stays legible over the lines; kept inside `bounds`.
+void BackedText(QPainter& painter, const QPointF& anchor, const QString& text, Qt::Alignment align,
+                const QRectF& bounds) {
   const QFontMetricsF metrics(painter.font());
   QRectF box(QPointF(0, 0), metrics.size(Qt::TextSingleLine, text) + QSizeF(4, 0));
   box.moveCenter(anchor);
@@ -70,6 +70,8 @@ void BackedText(QPainter& painter, const QPointF& anchor, const QString& text,
   if (align & Qt::AlignRight) box.moveRight(anchor.x());
   if (align & Qt::AlignTop) box.moveTop(anchor.y());
   if (align & Qt::AlignBottom) box.moveBottom(anchor.y());
+  box.moveLeft(std::max(bounds.left(), std::min(box.left(), bounds.right() - box.width())));
+  box.moveTop(std::max(bounds.top(), std::min(box.top(), bounds.bottom() - box.height())));
   painter.fillRect(box, QColor(255, 255, 255, 210));
   painter.drawText(box, Qt::AlignCenter, text);
 }
@@ -147,6 +149,7 @@ void MollierChart::Draw(QPainter& painter, const QRectF& area) const {
   font.setPixelSize(kFontPixels);
   painter.setFont(font);
   const QRectF plot = PlotArea(area);
+  const QRectF inside = plot.adjusted(1, 1, -1, -1);
   const auto at = [&](double x, double t) { return Position(area, x, t); };
   const auto polyline = [&](const std::vector<ChartPoint>& line) {
     QPolygonF points;
@@ -220,20 +223,20 @@ void MollierChart::Draw(QPainter& painter, const QRectF& area) const {
   }
   painter.setPen(kEnthalpyColour.darker(130));
   for (const auto& [point, text] : enthalpyLabels) {
-    BackedText(painter, point + QPointF(3, 3), text, Qt::AlignLeft | Qt::AlignTop);
+    BackedText(painter, point + QPointF(3, 3), text, Qt::AlignLeft | Qt::AlignTop, inside);
   }
   painter.setPen(kSaturationColour);
   for (const auto& [point, text] : humidityLabels) {
     const bool atTop = point.y() <= plot.top() + 1.0;
     BackedText(painter, point + (atTop ? QPointF(0, 2) : QPointF(-2, -2)), text,
-               atTop ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignRight | Qt::AlignBottom);
+               atTop ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignRight | Qt::AlignBottom, inside);
   }
   painter.setPen(kEnthalpyColour.darker(130));
   const QString enthalpyCaption =
       ip_ ? QStringLiteral("i [%1], zero w 0 °C").arg(Unit(AirQuantity::Enthalpy, ip_))
           : QStringLiteral("i [%1]").arg(Unit(AirQuantity::Enthalpy, ip_));
   BackedText(painter, plot.bottomRight() + QPointF(-4, -4), enthalpyCaption,
-             Qt::AlignRight | Qt::AlignBottom);
+             Qt::AlignRight | Qt::AlignBottom, inside);
   painter.restore();
 
   // The frame of the plot.
@@ -254,7 +257,7 @@ void MollierChart::Draw(QPainter& painter, const QRectF& area) const {
     painter.setPen(marker.colour.darker(140));
     const bool leftSide = centre.x() > plot.center().x() + plot.width() / 4;
     BackedText(painter, centre + QPointF(leftSide ? -8 : 8, 0), marker.name,
-               (leftSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+               (leftSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter, inside);
   }
   painter.restore();
 }

@@ -144,6 +144,10 @@ void TAirForm::OpenWithKeptInputs() {
   }
   if (!state_.HasInputs()) {
     AirInputs first = state_.Inputs();
+    if (form_.IsColdRecovery()) {  // humid summer air outdoors, a conditioned room
+      first.outdoor.humidity = 40.0;
+      first.exhaust.humidity = 50.0;
+    }
     first.outdoor.dryBulb = form_.CurrentSlots()[kTZewSlot]->BaseValue;
     first.exhaust.dryBulb = form_.CurrentSlots()[kTWewSlot]->BaseValue;
     writing_ = true;

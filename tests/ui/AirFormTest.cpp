@@ -1,5 +1,5 @@
 // The "Powietrze wilgotne" dialog driven as a user drives it: typing, properties, Wstaw, Anuluj,
-// the frost verdict, the chart and its exports (screenshots air-chart.png, air-dialog.png here).
+// the frost verdict, the chart and its exports (screenshots air-*.png here).
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -371,6 +371,7 @@ class AirFormTest : public QObject {
     QCOMPARE(Text(dialog, "lblSitePressure"), QStringLiteral("p = 29,921 inHg"));
     QVERIFY(Find<QLabel>(dialog, "lblIpNote")->isVisible());
     QVERIFY(Text(dialog, "lblIpNote").contains("0 °F"));
+    dialog->grab().save(QStringLiteral("air-ip.png"));
     Retype(dialog, "edExhaustT", "32");
     QCOMPARE(zarvik::AirToolStateOf(*form)->Inputs().exhaust.dryBulb, 0.0);
   }
