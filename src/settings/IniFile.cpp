@@ -185,7 +185,10 @@ std::string IniFile::Impl::Render() const {
       if (!written.ends_with('\n')) out += '\n';
       if (!std::string_view(out).ends_with("\n\n")) out += '\n';
     }
-    out += "[" + name + "]\n" + lines;
+    out += '[';
+    out += name;
+    out += "]\n";
+    out += lines;
   }
   return out;
 }
