@@ -244,6 +244,12 @@ SaveCase With(SaveCase c, Change change) {
 
 const std::string kShortFile = "; mine\n[Zarvik]\nTWewPrec=1\n";
 
+std::string ManySections() {
+  std::string text;
+  for (int i = 0; i < 100000; ++i) text += "[S" + std::to_string(i) + "]\n";
+  return text;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Files, SavingOver,
     ::testing::Values(
@@ -274,6 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
               "[zarvik]\nTWewPrec=4\nTWewPrec=8\n" + KeysExcept({"TWewPrec"}) +
                   "[Other]\nTWewPrec=9\n"),
         Saved("AHeaderAtTheEndWithoutALineEndGetsOne", "[Zarvik]", "[Zarvik]\n" + KeysExcept({})),
+        Saved("AFileWithAHundredThousandSections", ManySections() + kShortFile,
+              ManySections() + "; mine\n[Zarvik]\nTWewPrec=4\n" + KeysExcept({"TWewPrec"})),
         Refused("AFileOverTheReadLimit", PaddedTo("[Zarvik]\nTWewPrec=1\n", kLimit + 1),
                 Outcome::Kept, FileCondition::TooLarge),
         Refused("AFileThatTheSaveWouldPushOverTheReadLimit",
