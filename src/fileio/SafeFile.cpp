@@ -340,9 +340,11 @@ std::optional<std::string> ReadSmallFile(const std::filesystem::path& path, std:
 
 std::string DescribeKeptFile(FileCondition condition, std::size_t maxSize) {
   constexpr std::size_t kMiB = std::size_t{1024} * 1024;
+  // A no-break space keeps the number with its unit when a message box wraps the text.
   switch (condition) {
     case FileCondition::TooLarge:
-      if (maxSize % kMiB == 0) return "jest większy niż " + std::to_string(maxSize / kMiB) + " MiB";
+      if (maxSize % kMiB == 0)
+        return "jest większy niż " + std::to_string(maxSize / kMiB) + "\u00A0MiB";
       return "ma więcej niż " + std::to_string(maxSize) + " bajtów";
     case FileCondition::NotRegular: return "nie jest zwykłym plikiem";
     case FileCondition::Unreadable: return "nie daje się odczytać";

@@ -137,7 +137,8 @@ std::string KeptFileMessage(const std::filesystem::path& path, FileCondition con
 std::string GrowthMessage(const std::filesystem::path& path) {
   return "Nie zapisano ustawień: plik " + path.string() + " po zapisie byłby większy niż " +
          std::to_string(IniFile::kMaxReadSize / (std::size_t{1024} * 1024)) +
-         " MiB i program nie odczytałby go przy następnym uruchomieniu. Skróć ten plik i zapisz "
+         "\u00A0MiB i program nie odczytałby go przy następnym uruchomieniu. Skróć ten plik i "
+         "zapisz "
          "ponownie";
 }
 

@@ -180,7 +180,7 @@ TEST_F(FileTest, ASmallFileIsReadWithoutSettingAsideTheWholeLimit) {
 }
 
 TEST(KeptFileDescription, NamesTheLimitAndSaysNothingForFilesThatMayBeRebuilt) {
-  EXPECT_EQ(DescribeKeptFile(FileCondition::TooLarge, 1024 * 1024), "jest większy niż 1 MiB");
+  EXPECT_EQ(DescribeKeptFile(FileCondition::TooLarge, 1024 * 1024), "jest większy niż 1\u00A0MiB");
   EXPECT_EQ(DescribeKeptFile(FileCondition::TooLarge, 1000), "ma więcej niż 1000 bajtów");
   EXPECT_EQ(DescribeKeptFile(FileCondition::Text, 1), "");
   EXPECT_EQ(DescribeKeptFile(FileCondition::Missing, 1), "");

@@ -329,14 +329,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(SavingMessages, TellWhyTheFileWasKeptAndWhatToDo) {
-  EXPECT_EQ(KeptFileMessage("/opt/z/Zarvik.ini", FileCondition::TooLarge),
-            "Nie zapisano ustawień: istniejący plik /opt/z/Zarvik.ini jest większy niż 1 MiB, a "
-            "program nie zastępuje takiego pliku, aby nie utracić jego zawartości. Popraw, "
-            "przenieś lub usuń ten plik i zapisz ponownie");
-  EXPECT_EQ(GrowthMessage("/opt/z/Zarvik.ini"),
-            "Nie zapisano ustawień: plik /opt/z/Zarvik.ini po zapisie byłby większy niż 1 MiB i "
-            "program nie odczytałby go przy następnym uruchomieniu. Skróć ten plik i zapisz "
-            "ponownie");
+  EXPECT_EQ(
+      KeptFileMessage("/opt/z/Zarvik.ini", FileCondition::TooLarge),
+      "Nie zapisano ustawień: istniejący plik /opt/z/Zarvik.ini jest większy niż 1\u00A0MiB, a "
+      "program nie zastępuje takiego pliku, aby nie utracić jego zawartości. Popraw, "
+      "przenieś lub usuń ten plik i zapisz ponownie");
+  EXPECT_EQ(
+      GrowthMessage("/opt/z/Zarvik.ini"),
+      "Nie zapisano ustawień: plik /opt/z/Zarvik.ini po zapisie byłby większy niż 1\u00A0MiB i "
+      "program nie odczytałby go przy następnym uruchomieniu. Skróć ten plik i zapisz "
+      "ponownie");
 }
 
 }  // namespace
