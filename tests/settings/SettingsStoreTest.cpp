@@ -133,6 +133,8 @@ class SettingsStoreTest : public ::testing::Test {
     std::string pattern = (fs::temp_directory_path() / "zarvik-settings-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
+    // A new settings file gets 0666 less the umask; the tests expect 0644.
+    previousMask_ = ::umask(022);
     SetSettingsFolderForTesting(folder_);
     SetDecimalSeparator(',');
     Precisions.fill(0);
@@ -140,6 +142,7 @@ class SettingsStoreTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    ::umask(previousMask_);
     SetSettingsFolderForTesting(std::nullopt);
     SetDecimalSeparator(',');
     std::error_code error;
@@ -161,6 +164,7 @@ class SettingsStoreTest : public ::testing::Test {
   }
 
   fs::path folder_;
+  mode_t previousMask_ = 0;
 };
 
 TEST_F(SettingsStoreTest, LoadingWithoutAFileGivesTheBuiltInDefaultsAndCreatesNoFile) {
