@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "NumberText.h"
@@ -58,6 +59,8 @@ bool ComputedInMode(int slot, bool cold) {
 }  // namespace
 
 std::optional<bool> ParseMode(std::string_view text) {
+  if (text == "chlod") return true;  // the common spellings without folding
+  if (text == "cieplo") return false;
   const std::string folded = FoldedMode(Trimmed(text));
   if (folded == "chlod") return true;
   if (folded == "cieplo") return false;
@@ -80,6 +83,46 @@ std::optional<double> ParseCell(std::string_view text) {
   return ParseNumber(copy);
 }
 
+bool IsShortestText(std::string_view text) {
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  if (i < n && text[i] == '-') ++i;
+  const std::size_t integerStart = i;
+  while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+  const std::size_t integerDigits = i - integerStart;
+  if (integerDigits == 0 || (integerDigits > 1 && text[integerStart] == '0')) return false;
+  std::size_t fractionDigits = 0;
+  if (i < n && (text[i] == '.' || text[i] == ',')) {
+    ++i;
+    const std::size_t fractionStart = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+    fractionDigits = i - fractionStart;
+    if (fractionDigits == 0 || text[i - 1] == '0') return false;
+  }
+  if (i != n) return false;
+
+  // The significant digits: from the first nonzero digit to the last nonzero one.
+  std::size_t first = integerStart;
+  while (first < n && (text[first] == '0' || text[first] == '.' || text[first] == ',')) ++first;
+  if (first == n) return integerDigits == 1 && fractionDigits == 0;  // "0" or "-0"
+  std::size_t last = n;
+  while (text[last - 1] == '0' || text[last - 1] == '.' || text[last - 1] == ',') --last;
+  std::size_t significant = 0;
+  for (std::size_t k = first; k < last; ++k) significant += text[k] != '.' && text[k] != ',';
+  constexpr std::size_t kRoundTripDigits = 15;
+  if (significant > kRoundTripDigits) return false;
+
+  // The exponent form: digits, a point when more than one, "e", sign, at least two digits.
+  const bool whole = integerDigits > 1 || text[integerStart] != '0';
+  const long exponent =
+      whole ? static_cast<long>(integerDigits) - 1
+            : -static_cast<long>(first - (integerStart + 2)) - 1;  // 0.00ddd: first - "0." - 1
+  const std::size_t exponentDigits = std::labs(exponent) >= 100 ? 3 : 2;
+  const std::size_t exponentForm =
+      (text[0] == '-' ? 1 : 0) + significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
+  return n <= exponentForm;
+}
+
 RowCalculator::RowCalculator(const InputColumns& columns)
     : columns_(columns), slots_(CreateSlots()) {}
 
@@ -87,21 +130,23 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
   result.name.clear();
   result.mode.clear();
   result.values.fill(std::nullopt);
+  for (ShortText& text : result.inputTexts) text.size = 0;
   result.outcome = RowOutcome::Failed;
   result.message.clear();
 
-  const std::string row = "wiersz " + std::to_string(rowNumber);
+  // "wiersz N", built only for a row that needs a message.
+  const auto row = [rowNumber] { return "wiersz " + std::to_string(rowNumber); };
   std::vector<std::string> errors;
-  for (const std::string& problem : columns_.problems) errors.push_back(row + ", " + problem);
+  for (const std::string& problem : columns_.problems) errors.push_back(row() + ", " + problem);
   const std::size_t count = cells.Count();
   const std::size_t expected = columns_.headerCells.size();
   if (count > expected) {
-    errors.push_back(row + ": " + std::to_string(count) + " pól, a nagłówek ma " +
+    errors.push_back(row() + ": " + std::to_string(count) + " pól, a nagłówek ma " +
                      std::to_string(expected) +
                      " (czy przecinek dziesiętny nie rozdziela tu pól?)");
   }
-  const auto cellLabel = [&](int column) {
-    return row + ", kolumna " + Quoted(columns_.headerCells[static_cast<std::size_t>(column)]);
+  const auto cellLabel = [&row, this](int column) {
+    return row() + ", kolumna " + Quoted(columns_.headerCells[static_cast<std::size_t>(column)]);
   };
   const auto present = [count](int column) {
     return column != kNoColumn && static_cast<std::size_t>(column) < count;
@@ -156,6 +201,12 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
       continue;
     }
     result.values[index] = slot.BaseValue;
+    if (slot.UnitIndex == 0 && text.size() <= ShortText{}.chars.size() && IsShortestText(text)) {
+      ShortText& copy = result.inputTexts[index];
+      std::transform(text.begin(), text.end(), copy.chars.begin(),
+                     [](char c) { return c == ',' ? '.' : c; });
+      copy.size = static_cast<std::uint8_t>(text.size());
+    }
     if (n == kE1Slot) deriveE1 = false;
   }
   if (deriveE1) {
@@ -176,14 +227,14 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
     return;
   }
   if (overflow) {
-    result.message = row + ": " + std::string(kOverflowMessage);
+    result.message = row() + ": " + std::string(kOverflowMessage);
     return;
   }
   Verdict verdict = Verdict::Results;
   try {
     verdict = zarvik::Calculate(slots_, *cold);
   } catch (const FloatingPointOverflow&) {
-    result.message = row + ": " + std::string(kOverflowMessage);
+    result.message = row() + ": " + std::string(kOverflowMessage);
     return;
   }
   if (verdict != Verdict::Results) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,19 @@ enum class RowOutcome {
   Failed       // the row could not be read or its calculation overflowed
 };
 
+// A number's text of at most 24 characters; empty when not known.
+struct ShortText {
+  std::array<char, 24> chars{};
+  std::uint8_t size = 0;
+  [[nodiscard]] std::string_view View() const { return {chars.data(), size}; }
+};
+
+// True when `text` (with a decimal point or comma) is exactly what std::to_chars writes as the
+// shortest text of the number it reads as: no exponent, sign "+", leading or trailing zeros, at
+// most 15 significant digits (so no shorter text reads back to the same double) and not longer
+// than the exponent form of the same digits.
+bool IsShortestText(std::string_view text);
+
 struct RowResult {
   std::string name;
   std::string mode;  // "chlod" or "cieplo"; the text as written when it is neither
@@ -39,6 +53,9 @@ struct RowResult {
   std::array<std::optional<double>, kLastSlot + 1> values{};
   RowOutcome outcome = RowOutcome::Failed;
   std::string message;  // correction message, or the row's errors joined by "; "
+  // For an input typed in its base unit as the shortest text of its value: that text with a
+  // decimal point, so that writers copy it instead of converting the number again.
+  std::array<ShortText, kLastInputSlot + 1> inputTexts{};
 };
 
 // Reads "chlod"/"cieplo" in any letter case, with or without the Polish letters.

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <thread>
 
 #include "CsvInput.h"
@@ -111,19 +114,36 @@ class Run {
     calculators.reserve(jobs_);
     for (unsigned j = 0; j < jobs_; ++j) calculators.emplace_back(columns);
 
-    RowBlock block;
-    block.Clear();
-    for (;;) {
-      if (!reader.ReadRows(block, jobs_ * kRowsPerJob, error)) {
-        Report(DisplayName(input.Name()) + ": " + error);
+    // With more than one job the next block is read while the current one is calculated.
+    struct Read {
+      bool ok = false;
+      std::string error;
+      std::uint64_t bytes = 0;
+    };
+    const std::size_t blockRows = jobs_ * kRowsPerJob;
+    const auto read = [&reader, blockRows](RowBlock& block) {
+      Read result;
+      result.ok = reader.ReadRows(block, blockRows, result.error);
+      result.bytes = reader.BytesRead();
+      return result;
+    };
+    std::array<RowBlock, 2> blocks;
+    const auto launch = jobs_ > 1 ? std::launch::async : std::launch::deferred;
+    std::future<Read> next = std::async(launch, read, std::ref(blocks[0]));
+    for (std::size_t current = 0;; current = 1 - current) {
+      const Read done = next.get();
+      if (!done.ok) {
+        Report(DisplayName(input.Name()) + ": " + done.error);
         return false;
       }
+      RowBlock& block = blocks[current];
       if (block.RowCount() == 0) return true;
+      next = std::async(launch, read, std::ref(blocks[1 - current]));
       Calculate(block, calculators);
       if (!Write(block.RowCount(), input.Name())) return false;
       if (report_.progress) {
         ProgressState state;
-        state.bytesDone = bytesBefore + reader.BytesRead();
+        state.bytesDone = bytesBefore + done.bytes;
         state.bytesTotal = bytesTotal;
         state.rows = rows_;
         report_.progress(state);

@@ -5,11 +5,14 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -73,6 +76,17 @@ constexpr std::size_t kFlushSize = 1 << 16;
 
 constexpr std::string_view kWriteFailed = "nie można zapisać wyniku";
 
+// The shortest text that reads back to `value`, as std::to_chars writes it. Whole numbers below
+// 10000 in magnitude take the integer conversion: their plain digits are always shorter than any
+// exponent form, so the text is the same, and most inputs of a table are such numbers.
+char* WriteShortest(char* first, char* last, double value) {
+  constexpr double kPlainIntegerLimit = 10000;
+  if (value != 0 && std::fabs(value) < kPlainIntegerLimit && std::trunc(value) == value) {
+    return std::to_chars(first, last, static_cast<int>(value)).ptr;
+  }
+  return std::to_chars(first, last, value).ptr;
+}
+
 // --- text -------------------------------------------------------------------------------------
 
 bool NeedsQuotes(std::string_view text, char separator) {
@@ -80,7 +94,9 @@ bool NeedsQuotes(std::string_view text, char separator) {
   if (text.front() == ' ' || text.back() == ' ' || text.front() == '\t' || text.back() == '\t') {
     return true;
   }
-  return text.find_first_of(std::string{separator, '"', '\r', '\n'}) != std::string_view::npos;
+  return std::any_of(text.begin(), text.end(), [separator](char c) {
+    return c == separator || c == '"' || c == '\r' || c == '\n';
+  });
 }
 
 }  // namespace
@@ -121,19 +137,31 @@ class CsvWriter final : public RowWriter {
     AppendCsvField(row.name, separator, out);
     out.push_back(separator);
     AppendCsvField(row.mode, separator, out);
+    // The figures go through a buffer on the stack and join the text in one piece.
+    constexpr std::size_t kFigureWidth = 32;
+    std::array<char, (kLastSlot + 1) * kFigureWidth> figures{};
+    char* end = figures.data();
     for (int n = 1; n <= kLastSlot; ++n) {
-      out.push_back(separator);
+      *end++ = separator;
       const auto& value = row.values[static_cast<std::size_t>(n)];
       if (!value) continue;
-      if (options_.decimalComma && separator == ',') {
-        std::string text;
-        AppendNumber(*value, true, text);
-        AppendCsvField(text, separator, out);
-      } else {
-        AppendNumber(*value, options_.decimalComma, out);
+      char* start = end;
+      const std::string_view known =
+          n <= kLastInputSlot ? row.inputTexts[static_cast<std::size_t>(n)].View() : "";
+      end = known.empty() ? WriteShortest(end, end + kFigureWidth - 2, *value)
+                          : std::copy(known.begin(), known.end(), end);
+      char* point = std::find(start, end, '.');
+      if (point == end || !options_.decimalComma) continue;
+      *point = ',';
+      if (separator == ',') {  // a decimal comma among comma separators needs quotes
+        std::memmove(start + 1, start, static_cast<std::size_t>(end - start));
+        *start = '"';
+        ++end;
+        *end++ = '"';
       }
     }
-    out.push_back(separator);
+    *end++ = separator;
+    out.append(figures.data(), end);
     AppendCsvField(row.message, separator, out);
     out.push_back('\n');
   }
@@ -187,7 +215,11 @@ class JsonLinesWriter final : public RowWriter {
         AppendString(row.message, out);
       } else {
         const auto& value = row.values[i - 1];
-        if (value) {
+        const std::string_view known =
+            i - 1 <= kLastInputSlot ? row.inputTexts[i - 1].View() : std::string_view();
+        if (!known.empty()) {
+          out += known;
+        } else if (value) {
           AppendNumber(*value, false, out);
         } else {
           out += "null";
@@ -363,9 +395,9 @@ std::unique_ptr<ByteSink> StringSink(std::string& target) {
 
 void AppendNumber(double value, bool decimalComma, std::string& out) {
   std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  char* end = WriteShortest(buffer.data(), buffer.data() + buffer.size(), value);
   const std::size_t start = out.size();
-  out.append(buffer.data(), result.ptr);
+  out.append(buffer.data(), end);
   if (decimalComma) {
     for (std::size_t i = start; i < out.size(); ++i) {
       if (out[i] == '.') out[i] = ',';

@@ -2,9 +2,13 @@
 // comma, JSON lines, XLSX, parallel runs in input order, and bounded reporting of row errors.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -60,6 +64,64 @@ TEST(PortfolioOutput, NumbersReadBackToTheSameDoubles) {
   const auto second = RunOn({folder.Write("again.csv", first.output)});
   EXPECT_EQ(second.output, first.output);
   EXPECT_EQ(second.exitCode, first.exitCode);
+}
+
+TEST(PortfolioOutput, FiguresAreTheShortestTextsThatReadBack) {
+  // Whole numbers take a shortcut of their own; it must write what std::to_chars writes.
+  const auto shortest = [](double value) {
+    std::array<char, 32> buffer{};
+    return std::string(buffer.data(),
+                       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr);
+  };
+  for (double value = -10001; value <= 10001; value += 1) {
+    std::string text;
+    AppendNumber(value, false, text);
+    ASSERT_EQ(text, shortest(value));
+  }
+  for (const double value : {-0.0, 0.0, 100000.0, 1e22, 0.1, 1.2, 302.49999999999994, -1e-300}) {
+    std::string text;
+    AppendNumber(value, false, text);
+    EXPECT_EQ(text, shortest(value));
+  }
+  std::string comma;
+  AppendNumber(-1234.5, true, comma);
+  EXPECT_EQ(comma, "-1234,5");
+}
+
+TEST(PortfolioOutput, InputTextsAreCopiedOnlyWhenTheyAreTheShortestText) {
+  // Every text that IsShortestText lets through must be what std::to_chars writes for its value.
+  std::mt19937 random(20261215);
+  const auto digits = [&random](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text.push_back(static_cast<char>('0' + random() % 10));
+    return text;
+  };
+  int copied = 0;
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = random() % 4 == 0 ? "-" : "";
+    // At most fifteen digits, where no shorter text reads back to the same double.
+    text += digits(1 + static_cast<int>(random() % 7));
+    if (random() % 3 != 0) text += "." + digits(1 + static_cast<int>(random() % 8));
+    const std::optional<double> value = ParseCell(text);
+    ASSERT_TRUE(value) << text;
+    std::array<char, 32> buffer{};
+    const std::string shortest(
+        buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value).ptr);
+    if (IsShortestText(text)) {
+      ASSERT_EQ(text, shortest);
+      ++copied;
+    } else {
+      ASSERT_NE(text, shortest) << "a shortest text that could have been copied";
+    }
+  }
+  EXPECT_GT(copied, 1000);
+  for (const char* text :
+       {"100000", "0.0001", "1e5", "+1", "01", "1.50", "1.", ".5", "-0.0", "1234567890.123456"}) {
+    EXPECT_FALSE(IsShortestText(text)) << text;
+  }
+  for (const char* text : {"0", "-0", "10000", "0.001", "16500", "-12.25", "1,2"}) {
+    EXPECT_TRUE(IsShortestText(text)) << text;
+  }
 }
 
 TEST(PortfolioOutput, DecimalCommaUsesSemicolonsAndQuotesWhenCommasSeparate) {
