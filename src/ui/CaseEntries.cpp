@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <memory>
 
 #include "CaseFile.h"
 #include "CaseReport.h"
@@ -47,6 +48,14 @@ class CaseSession : public QObject {
   void OpenEntry();
   void ReportEntry();
   void FillRecentMenu(QMenu& menu);
+  // The recent-cases submenu: not a child widget of the window, owned here.
+  QMenu* RecentMenu() {
+    if (!recentMenu_) {
+      recentMenu_ = std::make_unique<QMenu>();
+      recentMenu_->setObjectName(QStringLiteral("RecentCasesMenu"));
+    }
+    return recentMenu_.get();
+  }
   bool Open(const QString& path);
 
  private:
@@ -77,6 +86,7 @@ class CaseSession : public QObject {
   bool applying_ = false;
   Case saved_;
   QMetaObject::Connection tracking_;
+  std::unique_ptr<QMenu> recentMenu_;
 };
 
 SeasonInputs CaseSession::ShownSeason() const {
@@ -155,9 +165,9 @@ void CaseSession::ModeAboutToSwitch() {
 
 void CaseSession::RestoreShownSeason() {
   const UnitStandard standard = form_.IsIPStandard() ? UnitStandard::IP : UnitStandard::ISO;
-  const std::optional<SeasonInputs> season =
-      form_.IsColdRecovery() ? InStandard(cold_, coldStandard_, standard)
-                             : InStandard(heat_, heatStandard_, standard);
+  const std::optional<SeasonInputs> season = form_.IsColdRecovery()
+                                                 ? InStandard(cold_, coldStandard_, standard)
+                                                 : InStandard(heat_, heatStandard_, standard);
   if (current_ && season) {
     applying_ = true;
     ApplySeason(*season);
@@ -399,8 +409,7 @@ void InstallCaseEntries(TZarvikForm& form, QList<QAction*>& entries) {
                            QKeySequence(Qt::CTRL | Qt::Key_O));
   QObject::connect(open, &QAction::triggered, &form, [window] { SessionOf(*window).OpenEntry(); });
   QAction* recent = NewEntry(form, QStringLiteral("Ostatnie przypa&dki"), "actRecentCases", {});
-  auto* recentMenu = new QMenu(&form);
-  recentMenu->setObjectName(QStringLiteral("RecentCasesMenu"));
+  QMenu* recentMenu = SessionOf(form).RecentMenu();
   recent->setMenu(recentMenu);
   QObject::connect(recentMenu, &QMenu::aboutToShow, &form,
                    [window, recentMenu] { SessionOf(*window).FillRecentMenu(*recentMenu); });
