@@ -10,22 +10,23 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
+#include <errno.h>
 
 #include "SettingsFileLocation.h"
 
 namespace zarvik::fuzz {
 
 // A folder of its own for the settings file, in memory where the system offers it (/dev/shm),
-// so that the syncs of a save cost nothing; set as the settings folder on first use and removed
-// when the run ends.
+// so that the syncs of a save cost nothing; set as the settings folder on first use.
 inline const std::filesystem::path& SettingsFolder() {
   static const std::filesystem::path folder = [] {
     std::error_code error;
     const std::filesystem::path shm = "/dev/shm";
     const std::filesystem::path base =
         std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
-    std::filesystem::path path = base / ("zarvik-fuzz-" + std::to_string(::getpid()));
+    // One folder per target, so that runs which end without cleaning up (libFuzzer may
+    // leave through _Exit) do not pile up folders.
+    std::filesystem::path path = base / ("zarvik-" + std::string(program_invocation_short_name));
     std::filesystem::create_directories(path);
     zarvik::SetSettingsFolderForTesting(path);
     std::atexit([] {
