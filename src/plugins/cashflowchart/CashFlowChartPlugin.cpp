@@ -18,8 +18,10 @@ namespace {
 // The chart view with its series and axes, created once and refilled by each ShowSeries.
 class CashFlowChartView : public QChartView {
  public:
-  explicit CashFlowChartView(QWidget* parent) : QChartView(parent) {
-    auto* chart = new QChart;
+  // The view owns the chart given to its constructor (a chart set later would leave the view's
+  // own first chart behind).
+  explicit CashFlowChartView(QWidget* parent) : QChartView(new QChart, parent) {
+    QChart* chart = this->chart();
     chart->setTitle(QStringLiteral("Skumulowany zdyskontowany przepływ pieniężny"));
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -50,7 +52,6 @@ class CashFlowChartView : public QChartView {
       series->attachAxis(years_);
       series->attachAxis(money_);
     }
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setAccessibleName(chart->title());
   }
