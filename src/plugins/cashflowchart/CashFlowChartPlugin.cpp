@@ -80,7 +80,10 @@ class CashFlowChartView : public QChartView {
       payback_->setName(QStringLiteral("brak zwrotu"));
     }
     years_->setRange(0, lastYear);
-    years_->setTickCount(static_cast<int>(std::min(lastYear, 10.0)) + 1);
+    // Whole years between the ticks, at most about ten of them.
+    years_->setTickType(QValueAxis::TicksDynamic);
+    years_->setTickAnchor(0);
+    years_->setTickInterval(std::ceil(lastYear / 10.0));
     const double margin = std::max(1.0, (high - low) * 0.05);
     money_->setRange(low - margin, high + margin);
     money_->setTitleText(series.moneyUnit);
