@@ -82,8 +82,20 @@ TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory)
   }
   WindowBlock = Form.IsColdRecovery() ? kColdBlock : kHeatBlock;
   BuildSeasonRows();
-  inputs = LoadAnnualDefaults();
-  ShowDefaults();
+  SetTabOrder();
+  // The investment inputs are kept beside the window for the run of the program; a case opened
+  // while the dialog exists shows its own at once.
+  AnnualToolState* kept = AnnualToolStateOf(Form);
+  const auto showKept = [this, kept] {
+    inputs = kept != nullptr ? kept->Inputs() : LoadAnnualDefaults();
+    const AnnualInputs shown = inputs;
+    ui->gbCold->setChecked(shown.coldSeason);
+    ui->gbHeat->setChecked(shown.heatSeason);
+    inputs = shown;
+    ShowDefaults();
+  };
+  showKept();
+  if (kept != nullptr) connect(kept, &AnnualToolState::InputsChanged, this, showKept);
 
   QString error;
   ChartFactory = LoadPlugin<CashFlowChartFactory>(QStringLiteral("cashflowchart"), &error);
@@ -108,6 +120,22 @@ void TYearForm::BuildSeasonRows() {
   for (const int slot : kFanRows) {
     AddSeasonRow(ui->glFans, kHeatBlock, slot, QStringLiteral("edRok"), QStringLiteral("cały rok"));
   }
+}
+
+// The keyboard walks the seasons from the top, then the investment, the results and the buttons.
+void TYearForm::SetTabOrder() {
+  QList<QWidget*> order{ui->gbCold};
+  for (const SeasonRow& row : Rows) {
+    if (row.block == kHeatBlock && row.slot == kHeatRows.front() && !order.contains(ui->gbHeat))
+      order.append(ui->gbHeat);
+    order.append(row.edit);
+  }
+  order << ui->edInvestment << ui->edYears << ui->edRate << ui->edEscalation << ui->cbExchanger
+        << ui->edGridEmission << ui->edHeatEmission << ui->edEer << ui->lblEnergy << ui->lblSaving
+        << ui->lblChiller << ui->lblNetInvestment << ui->lblNpv << ui->lblSimplePayback
+        << ui->lblDiscountedPayback << ui->lblIrr << ui->lblCo2 << ui->lblEcodesign << ui->lblSfp
+        << ui->tblSensitivity << ui->btnSaveDefaults << ui->btnClose;
+  for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void TYearForm::AddSeasonRow(QGridLayout* grid, int block, int slot, const QString& prefix,
@@ -261,6 +289,7 @@ void TYearForm::InvestmentEdited() {
 void TYearForm::Recompute() {
   inputs.coldSeason = ui->gbCold->isChecked();
   inputs.heatSeason = ui->gbHeat->isChecked();
+  if (AnnualToolState* kept = AnnualToolStateOf(Form)) kept->Keep(inputs);
   for (const SeasonRow& row : Rows) {
     const bool counted = row.slot == 9 || row.slot == 10 || row.slot == 11 ||
                          (row.block == kColdBlock ? inputs.coldSeason : inputs.heatSeason);

@@ -51,6 +51,7 @@ class TYearForm : public QDialog {
   };
 
   void BuildSeasonRows();
+  void SetTabOrder();
   void AddSeasonRow(QGridLayout* grid, int block, int slot, const QString& prefix,
                     const QString& season);
   void ConnectControls();

@@ -136,6 +136,32 @@ class YearFormTest : public QObject {
     QVERIFY(year->isVisible());
   }
 
+  void theKeyboardWalksTheSeasonsFirstThenTheInvestment() {
+    OpenWindow();
+    OpenYear();
+    const QStringList expected{"gbCold", "edLatoTWew", "edLatoTZew"};
+    Find<QWidget>("gbCold")->setFocus();
+    QStringList walked{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      walked << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(walked, expected);
+    const auto after = [](QWidget* from) {
+      from->setFocus();
+      QTest::keyClick(from, Qt::Key_Tab);
+      return QApplication::focusWidget()->objectName();
+    };
+    QCOMPARE(after(Find<QLineEdit>("edLatoE3")), QString("gbHeat"));
+    QCOMPARE(after(Find<QLineEdit>("edZimaE2")), QString("edRokX2"));
+    QCOMPARE(after(Find<QLineEdit>("edRokN2")), QString("edInvestment"));
+    Find<QLineEdit>("edInvestment")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "100000");
+    QCOMPARE(Text("lblSaving"), QString("50151,66 [PLN]"));
+    QCOMPARE(Text("lblNetInvestment"), QString("76895,05 [PLN]"));
+  }
+
   void theWorkedExampleOfBothSeasonsGivesTheAnnualSaving() {
     OpenWindow();
     OpenYear();
