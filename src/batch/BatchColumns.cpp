@@ -5,16 +5,11 @@
 #include <cctype>
 #include <cstddef>
 
+#include "BatchText.h"
 #include "UnitStandards.h"
 
 namespace zarvik::batch {
 namespace {
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 bool SameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -65,13 +60,6 @@ bool Offered(int slot, int unitIndex) {
   });
 }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted = "„";
-  quoted += text;
-  quoted += "”";
-  return quoted;
-}
-
 }  // namespace
 
 int FindUnit(int slot, std::string_view unitName) {
@@ -112,6 +100,12 @@ InputColumns ParseHeader(const std::vector<std::string>& cells) {
     } else if (SameLetters(cell.key, "mode")) {
       target = &columns.mode;
       what = "mode";
+    } else if (const auto annual = std::find_if(
+                   kAnnualInputKeys.begin(), kAnnualInputKeys.end(),
+                   [&cell](std::string_view key) { return SameLetters(cell.key, key); });
+               annual != kAnnualInputKeys.end()) {
+      target = &columns.annualColumn[static_cast<std::size_t>(annual - kAnnualInputKeys.begin())];
+      what = *annual;
     } else if ((slot = InputSlotOfKey(cell.key)) != 0) {
       target = &columns.slotColumn[static_cast<std::size_t>(slot)];
       what = Slot(slot).key;
@@ -156,9 +150,10 @@ std::string OutputColumnName(int slot) {
   return name;
 }
 
-std::vector<std::string> OutputColumnNames() {
+std::vector<std::string> OutputColumnNames(bool annual) {
   std::vector<std::string> names{"name", "mode"};
   for (int n = 1; n <= kLastSlot; ++n) names.push_back(OutputColumnName(n));
+  if (annual) names.insert(names.end(), kAnnualColumnNames.begin(), kAnnualColumnNames.end());
   names.emplace_back("message");
   return names;
 }

@@ -26,6 +26,14 @@ struct InputColumns {
   std::array<int, kLastInputSlot + 1> slotColumn{};
   // unitIndex[n]: the unit the column's numbers are given in.
   std::array<std::int32_t, kLastInputSlot + 1> unitIndex{};
+  // Whole-year columns (investment, years, rate, escalation), kNoColumn where absent.
+  std::array<int, 4> annualColumn{kNoColumn, kNoColumn, kNoColumn, kNoColumn};
+  [[nodiscard]] bool HasAnnual() const {
+    for (const int column : annualColumn) {
+      if (column != kNoColumn) return true;
+    }
+    return false;
+  }
   // The header cells as written, for messages.
   std::vector<std::string> headerCells;
   // Problems of the header, each a Polish message naming the column.
@@ -48,7 +56,21 @@ std::string OfferedUnits(int slot);
 // "<key> [<base unit>]", the name of a slot's column in the output.
 std::string OutputColumnName(int slot);
 
-// Every output column: name, mode, the 14 inputs, the 9 results, message.
-std::vector<std::string> OutputColumnNames();
+// The whole-year inputs as a table names them, their output columns and the figures after them.
+inline constexpr std::array<std::string_view, 4> kAnnualInputKeys{"investment", "years", "rate",
+                                                                  "escalation"};
+inline constexpr std::array<std::string_view, 9> kAnnualColumnNames{"investment [PLN]",
+                                                                    "years",
+                                                                    "rate [%]",
+                                                                    "escalation [%]",
+                                                                    "saving_per_year [PLN]",
+                                                                    "npv [PLN]",
+                                                                    "simple_payback_years",
+                                                                    "discounted_payback_years",
+                                                                    "irr_percent"};
+
+// Every output column: name, mode, the 14 inputs, the 9 results, the whole-year columns when
+// asked for, message.
+std::vector<std::string> OutputColumnNames(bool annual = false);
 
 }  // namespace zarvik::batch

@@ -8,25 +8,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BatchText.h"
+#include "CaseFile.h"
 #include "NumberText.h"
 
 namespace zarvik::batch {
 namespace {
 
 constexpr std::string_view kOverflowMessage = "Floating point overflow.";
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "„";
-  quoted += text;
-  quoted += "”";
-  return quoted;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 // Lower-case ASCII with the Polish ł and ó folded to l and o.
 std::string FoldedMode(std::string_view text) {
@@ -131,6 +120,7 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
   result.mode.clear();
   result.values.fill(std::nullopt);
   for (ShortText& text : result.inputTexts) text.size = 0;
+  result.annual.fill(std::nullopt);
   result.outcome = RowOutcome::Failed;
   result.message.clear();
 
@@ -230,11 +220,24 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
     result.message = row() + ": " + std::string(kOverflowMessage);
     return;
   }
+  CalculateSlots(*cold, row(), result);
+  if (result.outcome == RowOutcome::Results && columns_.HasAnnual()) {
+    CalculateAnnual(cells, *cold, row(), result);
+  }
+}
+
+void RowCalculator::CalculateSlots(bool cold, const std::string& label, RowResult& result) {
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    if (!std::isfinite(slots_[static_cast<std::size_t>(n)]->BaseValue)) {
+      result.message = label + ": " + std::string(kOverflowMessage);
+      return;
+    }
+  }
   Verdict verdict = Verdict::Results;
   try {
-    verdict = zarvik::Calculate(slots_, *cold);
+    verdict = zarvik::Calculate(slots_, cold);
   } catch (const FloatingPointOverflow&) {
-    result.message = row() + ": " + std::string(kOverflowMessage);
+    result.message = label + ": " + std::string(kOverflowMessage);
     return;
   }
   if (verdict != Verdict::Results) {
@@ -244,10 +247,38 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
   }
   result.outcome = RowOutcome::Results;
   for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
-    if (ComputedInMode(n, *cold)) {
+    if (ComputedInMode(n, cold)) {
       result.values[static_cast<std::size_t>(n)] = slots_[static_cast<std::size_t>(n)]->BaseValue;
     }
   }
+}
+
+void RowCalculator::CalculateCase(const Case& value, const std::string& title, RowResult& result) {
+  result.name = value.name.empty() ? title : value.name;
+  result.mode = value.coldRecovery ? "chlod" : "cieplo";
+  result.values.fill(std::nullopt);
+  for (ShortText& text : result.inputTexts) text.size = 0;
+  result.annual.fill(std::nullopt);
+  result.outcome = RowOutcome::Failed;
+  result.message.clear();
+  const auto& season = value.Season(value.coldRecovery);
+  if (!season) {
+    result.message = Quoted(title) + ": brak danych pokazanego trybu";
+    return;
+  }
+  for (int n = 1; n <= kLastSlot; ++n) {
+    auto& slot = *slots_[static_cast<std::size_t>(n)];
+    slot.UnitIndex = 0;
+    slot.BaseValue = 0.0;
+  }
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    const auto index = static_cast<std::size_t>(n);
+    const CaseInput& input = season->inputs[index];
+    slots_[index]->UnitIndex = OfferedUnitIndex(n, value.standard, input.unit).value_or(0);
+    slots_[index]->BaseValue = input.value;
+    result.values[index] = input.value;
+  }
+  CalculateSlots(value.coldRecovery, Quoted(title), result);
 }
 
 }  // namespace zarvik::batch

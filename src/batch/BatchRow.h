@@ -11,6 +11,10 @@
 #include "BatchColumns.h"
 #include "Calculation.h"
 
+namespace zarvik {
+struct Case;
+}  // namespace zarvik
+
 namespace zarvik::batch {
 
 // The cells of one input row, as views into text that outlives the calculation.
@@ -56,6 +60,8 @@ struct RowResult {
   // For an input typed in its base unit as the shortest text of its value: that text with a
   // decimal point, so that writers copy it instead of converting the number again.
   std::array<ShortText, kLastInputSlot + 1> inputTexts{};
+  // The whole-year columns in the order of kAnnualColumnNames, when the table has them.
+  std::array<std::optional<double>, kAnnualColumnNames.size()> annual{};
 };
 
 // Reads "chlod"/"cieplo" in any letter case, with or without the Polish letters.
@@ -72,7 +78,16 @@ class RowCalculator {
   // `rowNumber` counts records of the table, the header being row 1.
   void Calculate(const RowCells& cells, long rowNumber, RowResult& result);
 
+  // The inputs of the shown mode of a case file (values in base units, exactly as saved).
+  void CalculateCase(const Case& value, const std::string& title, RowResult& result);
+
  private:
+  // Checks and calculates the inputs held in the slots; `label` starts a message.
+  void CalculateSlots(bool cold, const std::string& label, RowResult& result);
+  // The whole-year figures of a calculated row; false with errors for cells that do not convert.
+  void CalculateAnnual(const RowCells& cells, bool cold, const std::string& label,
+                       RowResult& result);
+
   const InputColumns& columns_;
   SlotArray slots_;
 };

@@ -14,6 +14,8 @@
 #include <future>
 #include <thread>
 
+#include "BatchText.h"
+#include "CaseFile.h"
 #include "CsvInput.h"
 #include "NumberText.h"
 
@@ -22,13 +24,6 @@ namespace {
 
 // Rows each thread takes from a block.
 constexpr std::size_t kRowsPerJob = 4096;
-
-std::string Quoted(std::string_view text) {
-  std::string quoted = "„";
-  quoted += text;
-  quoted += "”";
-  return quoted;
-}
 
 std::string DisplayName(const std::string& input) {
   return input == "-" ? std::string("standardowe wejście") : Quoted(input);
@@ -100,16 +95,30 @@ class Run {
         jobs_(std::max(1U, options.jobs)),
         texts_(jobs_) {}
 
-  // False when the input could not be read or the output not written (already reported).
-  bool Table(Input& input, std::uint64_t bytesBefore, std::uint64_t bytesTotal) {
-    CsvReader reader(input.Fd());
-    std::vector<std::string> header;
-    std::string error;
-    if (!reader.ReadHeader(header, error)) {
-      Report(DisplayName(input.Name()) + ": " + error);
-      return false;
+  // One case file: one row. False when the output could not be written (already reported).
+  bool CaseFile(const Input& input) {
+    static const InputColumns kNoColumns;
+    RowCalculator calculator(kNoColumns);
+    if (results_.empty()) results_.resize(1);
+    const CaseReadResult read = LoadCase(input.Name());
+    RowResult& row = results_[0];
+    if (read.value) {
+      calculator.CalculateCase(*read.value, input.Name(), row);
+    } else {
+      row = RowResult{};
+      row.name = input.Name();
+      row.message = read.error;
     }
-    const InputColumns columns = ParseHeader(header);
+    texts_[0].clear();
+    for (std::size_t job = 1; job < texts_.size(); ++job) texts_[job].clear();
+    if (writer_.WritesText()) writer_.AppendRowText(row, texts_[0]);
+    return Write(1, input.Name());
+  }
+
+  // The rows of a table whose header has been read. False when the input could not be read or
+  // the output not written (already reported).
+  bool Table(const Input& input, CsvReader& reader, const InputColumns& columns,
+             std::uint64_t bytesBefore, std::uint64_t bytesTotal) {
     std::vector<RowCalculator> calculators;
     calculators.reserve(jobs_);
     for (unsigned j = 0; j < jobs_; ++j) calculators.emplace_back(columns);
@@ -228,17 +237,33 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
     return fail("standardowe wejście można podać tylko raz");
   }
 
-  // Every input opens before any output is written.
-  std::vector<std::unique_ptr<Input>> inputs;
+  // Every input opens, and every table's header is read, before any output is written.
+  struct Source {
+    std::unique_ptr<Input> input;
+    std::unique_ptr<CsvReader> reader;  // none for a case file
+    InputColumns columns;
+  };
+  std::vector<Source> sources;
   std::uint64_t bytesTotal = 0;
   bool sizesKnown = true;
+  bool annual = false;
   for (const std::string& name : options.inputs) {
-    auto input = std::make_unique<Input>();
+    Source source;
+    source.input = std::make_unique<Input>();
     std::string error;
-    if (!input->Open(name, error)) return fail(error);
-    if (input->Size() == 0) sizesKnown = false;
-    bytesTotal += input->Size();
-    inputs.push_back(std::move(input));
+    if (!source.input->Open(name, error)) return fail(error);
+    if (name != "-" && name.ends_with(kCaseFileSuffix)) {
+      sources.push_back(std::move(source));
+      continue;
+    }
+    if (source.input->Size() == 0) sizesKnown = false;
+    bytesTotal += source.input->Size();
+    source.reader = std::make_unique<CsvReader>(source.input->Fd());
+    std::vector<std::string> header;
+    if (!source.reader->ReadHeader(header, error)) return fail(DisplayName(name) + ": " + error);
+    source.columns = ParseHeader(header);
+    annual = annual || source.columns.HasAnnual();
+    sources.push_back(std::move(source));
   }
   if (!sizesKnown) bytesTotal = 0;
 
@@ -251,16 +276,19 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
     }
   }
   const std::unique_ptr<RowWriter> writer = MakeWriter(options.output, std::move(output));
-  if (!writer->Begin(OutputColumnNames())) return fail(writer->Error());
+  if (!writer->Begin(OutputColumnNames(annual))) return fail(writer->Error());
 
   // Cells are read with both decimal marks; the separator of the number parser is only read
   // from here on, by every thread.
   const ScopedDecimalSeparator point('.');
   Run run(options, report, *writer);
   std::uint64_t bytesBefore = 0;
-  for (const auto& input : inputs) {
-    if (!run.Table(*input, bytesBefore, bytesTotal)) return kBatchUnusable;
-    bytesBefore += input->Size();
+  for (Source& source : sources) {
+    const bool written = source.reader ? run.Table(*source.input, *source.reader, source.columns,
+                                                   bytesBefore, bytesTotal)
+                                       : run.CaseFile(*source.input);
+    if (!written) return kBatchUnusable;
+    bytesBefore += source.input->Size();
   }
   if (!writer->Finish()) return fail(writer->Error());
   if (run.FailedRows() > kReportedRowErrors) {

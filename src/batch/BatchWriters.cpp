@@ -139,19 +139,16 @@ class CsvWriter final : public RowWriter {
     AppendCsvField(row.mode, separator, out);
     // The figures go through a buffer on the stack and join the text in one piece.
     constexpr std::size_t kFigureWidth = 32;
-    std::array<char, (kLastSlot + 1) * kFigureWidth> figures{};
+    std::array<char, (kLastSlot + kAnnualColumnNames.size() + 1) * kFigureWidth> figures{};
     char* end = figures.data();
-    for (int n = 1; n <= kLastSlot; ++n) {
+    const auto figure = [&](const std::optional<double>& value, std::string_view known) {
       *end++ = separator;
-      const auto& value = row.values[static_cast<std::size_t>(n)];
-      if (!value) continue;
+      if (!value) return;
       char* start = end;
-      const std::string_view known =
-          n <= kLastInputSlot ? row.inputTexts[static_cast<std::size_t>(n)].View() : "";
       end = known.empty() ? WriteShortest(end, end + kFigureWidth - 2, *value)
                           : std::copy(known.begin(), known.end(), end);
       char* point = std::find(start, end, '.');
-      if (point == end || !options_.decimalComma) continue;
+      if (point == end || !options_.decimalComma) return;
       *point = ',';
       if (separator == ',') {  // a decimal comma among comma separators needs quotes
         std::memmove(start + 1, start, static_cast<std::size_t>(end - start));
@@ -159,6 +156,13 @@ class CsvWriter final : public RowWriter {
         ++end;
         *end++ = '"';
       }
+    };
+    for (int n = 1; n <= kLastSlot; ++n) {
+      const auto index = static_cast<std::size_t>(n);
+      figure(row.values[index], n <= kLastInputSlot ? row.inputTexts[index].View() : "");
+    }
+    if (annual_) {
+      for (const auto& value : row.annual) figure(value, "");
     }
     *end++ = separator;
     out.append(figures.data(), end);
@@ -167,6 +171,7 @@ class CsvWriter final : public RowWriter {
   }
 
   bool Begin(const std::vector<std::string>& columns) override {
+    annual_ = columns.size() > OutputColumnNames(false).size();
     std::string line;
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) line.push_back(options_.separator);
@@ -191,6 +196,7 @@ class CsvWriter final : public RowWriter {
  private:
   OutputOptions options_;
   std::unique_ptr<ByteSink> sink_;
+  bool annual_ = false;
 };
 
 // --- JSON lines ---------------------------------------------------------------------------------
@@ -214,9 +220,10 @@ class JsonLinesWriter final : public RowWriter {
       } else if (i == keys_.size() - 1) {
         AppendString(row.message, out);
       } else {
-        const auto& value = row.values[i - 1];
+        const std::size_t slot = i - 1;
+        const auto& value = slot <= kLastSlot ? row.values[slot] : row.annual[slot - kLastSlot - 1];
         const std::string_view known =
-            i - 1 <= kLastInputSlot ? row.inputTexts[i - 1].View() : std::string_view();
+            slot <= kLastInputSlot ? row.inputTexts[slot].View() : std::string_view();
         if (!known.empty()) {
           out += known;
         } else if (value) {
@@ -295,6 +302,7 @@ class XlsxWriter final : public RowWriter {
       return false;
     }
     columns_ = columns;
+    annual_ = columns.size() > OutputColumnNames(false).size();
     return NewSheet();
   }
 
@@ -307,7 +315,14 @@ class XlsxWriter final : public RowWriter {
       if (value)
         worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(n + 1), *value, nullptr);
     }
-    WriteString(static_cast<lxw_col_t>(kLastSlot + 2), row.message);
+    auto column = static_cast<lxw_col_t>(kLastSlot + 2);
+    if (annual_) {
+      for (const auto& value : row.annual) {
+        if (value) worksheet_write_number(sheet_, row_, column, *value, nullptr);
+        ++column;
+      }
+    }
+    WriteString(column, row.message);
     ++row_;
     return true;
   }
@@ -378,6 +393,7 @@ class XlsxWriter final : public RowWriter {
   lxw_row_t row_ = 0;
   int sheets_ = 0;
   std::vector<std::string> columns_;
+  bool annual_ = false;
 };
 
 }  // namespace
