@@ -26,10 +26,10 @@ struct Subcommand {
 const std::array kSubcommands{
     Subcommand{"air", "Własności powietrza wilgotnego: entalpia, wilgotność, punkt rosy.",
                RunAirCommand, false},
-    Subcommand{"year", "Opłacalność roczna: lato i zima, okres zwrotu, NPV, IRR, emisja CO2.",
-               RunYearCommand, false},
     Subcommand{"batch", "Przegląd portfela: opłacalność odzysku dla każdej centrali z tabeli CSV.",
                RunBatchCommand, false},
+    Subcommand{"year", "Opłacalność roczna: lato i zima, okres zwrotu, NPV, IRR, emisja CO2.",
+               RunYearCommand, false},
     Subcommand{"report", "Raport przypadku (.zarvik.json) jako PDF/A i CSV, bez okna.",
                RunReportCommand, true},
 };
@@ -140,6 +140,12 @@ StartRequest ParseStartArguments(const QStringList& arguments) {
 
 int RunSubcommand(int index, int& argc, char** argv, const QStringList& arguments) {
   const Subcommand& command = kSubcommands.at(static_cast<std::size_t>(index));
+  // A subcommand's standard error carries its own Polish messages only: the toolkit's notes about
+  // its environment (a missing runtime folder, the offscreen platform) are not for the user.
+  qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) PrintError(message + QLatin1Char('\n'));
+      });
   std::unique_ptr<QCoreApplication> app;
   if (command.paints) {
     // Fonts and PDF painting need a GUI application, but never a display.

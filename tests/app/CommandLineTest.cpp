@@ -35,6 +35,14 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-x"}, 2, "", "nieznana opcja „-x”."},
         OptionCase{{"nie-ma-takiego"}, 2, "", "nieznane polecenie „nie-ma-takiego”."}));
 
+TEST(ProgramOptions, SubcommandsKeepTheToolkitsEnvironmentNotesOffStandardError) {
+  // The report paints offscreen: its application object must not chatter about the runtime
+  // folder or the platform on standard error.
+  const ProgramRun run = RunZarvik({QStringLiteral("report"), QStringLiteral("--help")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
 TEST(ProgramOptions, UsageErrorsPrintNothingOnStandardOutput) {
   const ProgramRun run = RunZarvik({QStringLiteral("--bogus")});
   EXPECT_TRUE(run.out.isEmpty());
