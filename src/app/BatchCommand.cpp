@@ -103,7 +103,8 @@ int RunBatchCommand(const QStringList& arguments) {
   parser.addOptions({out, format, jobs, separator, decimalComma});
   parser.addPositionalArgument(
       QStringLiteral("WEJŚCIE"),
-      QStringLiteral("Tabela CSV (jedna centrala w wierszu; - czyta standardowe wejście)."),
+      QStringLiteral("Tabela CSV (jedna centrala w wierszu; - czyta standardowe wejście) albo "
+                     "plik przypadku .zarvik.json (jeden wiersz: pokazany tryb)."),
       QStringLiteral("WEJŚCIE..."));
   if (const std::optional<int> answer = ParseOrAnswer(
           parser, arguments,
@@ -114,12 +115,13 @@ int RunBatchCommand(const QStringList& arguments) {
               "Nagłówek nazywa kolumny kluczami parametrów z jednostkami, np.\n"
               "  name,mode,TWew [°C],TZew [°C],V [m^3/h],G [kg/m^3],IZew [kJ/kg],INaw [kJ/kg],\n"
               "  Nt [%],X1 [h],X2 [h],N1 [kW],N2 [kW],E1 [PLN],E2 [PLN],E3 [PLN]\n"
-              "Kolumna bez jednostki ma jednostkę podstawową; E1 można pominąć (e1 = 0,33 · e2); "
-              "mode to chlod albo cieplo. Separator , albo ; i przecinek dziesiętny są "
-              "rozpoznawane.\n"
-              "Wynik: wejścia i dziewięć wyników w jednostkach podstawowych oraz kolumna "
-              "message.\n"
-              "Kod wyjścia: 0 wszystko policzone, 1 są błędne wiersze (opis na standardowym "
+              "Kolumna bez jednostki ma jednostkę podstawową; E1 można pominąć\n"
+              "(e1 = 0,33 · e2); mode to chlod albo cieplo. Separator , albo ; i przecinek\n"
+              "dziesiętny są rozpoznawane. Opcjonalne kolumny investment [PLN], years,\n"
+              "rate [%] i escalation [%] dodają wyniki roczne: oszczędność, NPV, okresy\n"
+              "zwrotu i IRR.\n"
+              "Wynik: wejścia i wyniki w jednostkach podstawowych oraz kolumna message.\n"
+              "Kod wyjścia: 0 wszystko policzone, 1 są błędne wiersze (opis na standardowym\n"
               "wyjściu błędów i w kolumnie message), 2 błąd użycia albo nieczytelny plik.")))
     return *answer;
 
