@@ -6,7 +6,6 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config       # compiler and build system
   qt6-base-dev qt6-base-dev-tools        # Qt 6 Widgets, moc and uic
-  libsimpleini-dev                       # the INI file service
   fonts-liberation                       # metric-compatible window fonts
   libgtest-dev                           # core unit tests
   libbenchmark-dev                       # benchmarks (built with the tests)
