@@ -15,6 +15,7 @@
 #include "AirEntries.h"
 #include "AirUnits.h"
 #include "DecimalKeyFilter.h"
+#include "InputGuards.h"
 #include "LazyModule.h"
 #include "MollierChart.h"
 #include "NumberText.h"
@@ -30,8 +31,6 @@ namespace zarvik {
 namespace {
 
 // Slots of the main window the dialog reads and writes.
-constexpr int kTWewSlot = 1;
-constexpr int kTZewSlot = 2;
 constexpr int kIZewSlot = 5;
 constexpr int kINawSlot = 6;
 constexpr int kNtSlot = 7;
@@ -130,6 +129,7 @@ TAirForm::TAirForm(TZarvikForm& form, AirToolState& state)
   connect(ui->btnSaveChart, &QPushButton::clicked, this, &TAirForm::SaveChart);
   connect(&state_, &AirToolState::InputsChanged, this, &TAirForm::StateChangedElsewhere);
   connect(&form_, &TZarvikForm::Recalculated, this, &TAirForm::MainWindowRecalculated);
+  InstallInputGuards(*this);
 }
 
 TAirForm::~TAirForm() = default;
@@ -143,15 +143,8 @@ void TAirForm::OpenWithKeptInputs() {
     return;
   }
   if (!state_.HasInputs()) {
-    AirInputs first = state_.Inputs();
-    if (form_.IsColdRecovery()) {  // humid summer air outdoors, a conditioned room
-      first.outdoor.humidity = 40.0;
-      first.exhaust.humidity = 50.0;
-    }
-    first.outdoor.dryBulb = form_.CurrentSlots()[kTZewSlot]->BaseValue;
-    first.exhaust.dryBulb = form_.CurrentSlots()[kTWewSlot]->BaseValue;
     writing_ = true;
-    state_.SetInputs(first);
+    state_.SetInputs(AirInputsToShow(form_, state_));
     writing_ = false;
   }
   inputs_ = state_.Inputs();

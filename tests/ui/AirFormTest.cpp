@@ -500,6 +500,17 @@ class AirFormTest : public QObject {
     QCOMPARE(QApplication::clipboard()->image().size(), dialog->Chart().size());
   }
 
+  void aPastedLineBreakDoesNotReachTheNumbers() {
+    const TAirForm* dialog = OpenDialog();
+    auto* edit = Find<QLineEdit>(dialog, "edExhaustT");
+    QApplication::clipboard()->setText(QStringLiteral("23\n"));
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("23"));
+    QCOMPARE(Text(dialog, "lblExhaustError"), QString());
+  }
+
   void everyControlIsNamedForScreenReadersAndReachedByKeyboard() {
     const TAirForm* dialog = OpenDialog();
     for (const char* name :
