@@ -14,14 +14,6 @@
 namespace zarvik {
 namespace {
 
-// A number as typed on the command line: with a decimal point, or with a decimal comma.
-std::optional<double> CommandLineNumber(const QString& text) {
-  const std::string bytes = text.trimmed().toStdString();
-  if (std::optional<double> value = ParseNumber(bytes)) return value;
-  const ScopedDecimalSeparator comma(',');
-  return ParseNumber(bytes);
-}
-
 QString Figure(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
 }

@@ -5,11 +5,13 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "Commands.h"
+#include "NumberText.h"
 
 namespace zarvik {
 
@@ -71,6 +73,17 @@ void LoadPolishToolkitTexts(QCoreApplication& app) {
 }  // namespace
 
 QString VersionText() { return QStringLiteral("Zarvik %1\n").arg(QStringLiteral(ZARVIK_VERSION)); }
+
+std::optional<double> CommandLineNumber(const QString& text) {
+  const std::string bytes = text.trimmed().toStdString();
+  std::optional<double> value = ParseNumber(bytes);
+  if (!value) {
+    const ScopedDecimalSeparator comma(',');
+    value = ParseNumber(bytes);
+  }
+  if (value && !std::isfinite(*value)) return std::nullopt;
+  return value;
+}
 
 void PrintOut(const QString& text) {
   const QByteArray bytes = text.toUtf8();

@@ -30,6 +30,9 @@ void AddHelpOption(QCommandLineParser& parser);
 // Parses `arguments`; on an error or a help request prints the answer and returns its exit code.
 std::optional<int> ParseOrAnswer(QCommandLineParser& parser, const QStringList& arguments,
                                  const QString& synopsis, const QString& description);
+// A number as typed in an option's value: with a decimal point or a decimal comma, finite;
+// nullopt when it is not one.
+std::optional<double> CommandLineNumber(const QString& text);
 // Writes a text (UTF-8) to standard output or standard error.
 void PrintOut(const QString& text);
 void PrintError(const QString& text);

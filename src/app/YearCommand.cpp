@@ -15,18 +15,6 @@
 namespace zarvik {
 namespace {
 
-// A number as typed on the command line: with a decimal point, or with a decimal comma.
-std::optional<double> YearOptionNumber(const QString& text) {
-  const std::string bytes = text.trimmed().toStdString();
-  std::optional<double> value = ParseNumber(bytes);
-  if (!value) {
-    const ScopedDecimalSeparator comma(',');
-    value = ParseNumber(bytes);
-  }
-  if (value && !std::isfinite(*value)) return std::nullopt;
-  return value;
-}
-
 QString Number(double value, int decimals) {
   const ScopedDecimalSeparator comma(',');
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
@@ -137,7 +125,7 @@ int RunYearCommand(const QStringList& arguments) {
   LoadSettings();
   AnnualInputs inputs = LoadAnnualDefaults();
   if (parser.isSet(investment)) {
-    const std::optional<double> value = YearOptionNumber(parser.value(investment));
+    const std::optional<double> value = CommandLineNumber(parser.value(investment));
     if (!value) return Refuse(QStringLiteral("wartość opcji --investment nie jest liczbą."));
     inputs.investment = *value;
   }
@@ -152,7 +140,7 @@ int RunYearCommand(const QStringList& arguments) {
   for (const auto& [option, target] :
        {std::pair{&rate, &inputs.ratePercent}, std::pair{&escalation, &inputs.escalationPercent}}) {
     if (!parser.isSet(*option)) continue;
-    const std::optional<double> value = YearOptionNumber(parser.value(*option));
+    const std::optional<double> value = CommandLineNumber(parser.value(*option));
     if (!value || *value < kMinRatePercent || *value > kMaxRatePercent) {
       return Refuse(QStringLiteral("wartość opcji --%1 musi być liczbą od -99 do 1000 (%).")
                         .arg(option->names().first()));
