@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 
 #include "FontSupport.h"
@@ -25,18 +26,37 @@ T* Child(QWidget& form, const char* name) {
   return form.findChild<T*>(QString::fromLatin1(name));
 }
 
-// The V edit holds 16500,00; each iteration types one digit or takes it back, so every
-// iteration is one keystroke with its whole cascade: read-back, e1, calculation, nine labels.
+// Keystrokes typed by all runs of the two keystroke benchmarks; the instruction counter divides by
+// it, since the benchmark library reports the iterations of the last run only.
+long keystrokesTyped = 0;
+
+// Puts the cursor of the V edit (16500,00) right after the separator: a digit typed there changes
+// V by 0,5 m^3/h, enough to change Q and the results that follow from it in their last decimal,
+// as a real correction does.
+QLineEdit* PrepareVEdit(TZarvikForm& form) {
+  auto* edit = Child<QLineEdit>(form, "edV");
+  edit->setFocus();
+  edit->setCursorPosition(static_cast<int>(edit->text().indexOf(QLatin1Char(',')) + 1));
+  return edit;
+}
+
+// The keystroke alone. Kept out of line (as the next one) so that an instruction counter can
+// collect exactly this function (bench/count_instructions.py).
+[[gnu::noinline]] void TypeKey(QLineEdit* edit, Qt::Key key) {
+  ++keystrokesTyped;
+  QTest::keyClick(edit, key);
+}
+
+// Each iteration types one digit or takes it back, so every iteration is one keystroke with its
+// whole cascade: read-back, e1, calculation, nine labels; painting is left pending.
 void BM_KeystrokeInV(benchmark::State& state) {
   TZarvikForm form;
   form.show();
-  auto* edit = Child<QLineEdit>(form, "edV");
+  QLineEdit* edit = PrepareVEdit(form);
   auto* q = Child<QLabel>(form, "lblQ");
-  edit->setFocus();
-  edit->end(false);
   bool typed = false;
   for (auto _ : state) {
-    QTest::keyClick(edit, typed ? Qt::Key_Backspace : Qt::Key_5);
+    TypeKey(edit, typed ? Qt::Key_Backspace : Qt::Key_5);
     typed = !typed;
     benchmark::DoNotOptimize(q->text());
   }
@@ -61,8 +81,8 @@ class PaintCounter : public QObject {
 
 // One keystroke as the user waits for it: the key with its whole cascade, then the one pass of
 // the event loop that repaints the edit, the changed result labels and the bands beneath them.
-// Kept out of line so that an instruction counter can collect exactly this function.
 [[gnu::noinline]] void TypeKeyAndPaint(QLineEdit* edit, Qt::Key key) {
+  ++keystrokesTyped;
   QTest::keyClick(edit, key);
   QCoreApplication::processEvents();
 }
@@ -70,12 +90,8 @@ class PaintCounter : public QObject {
 void BM_KeystrokeInVToPaintedFrame(benchmark::State& state) {
   TZarvikForm form;
   form.show();
-  auto* edit = Child<QLineEdit>(form, "edV");
+  QLineEdit* edit = PrepareVEdit(form);
   auto* q = Child<QLabel>(form, "lblQ");
-  edit->setFocus();
-  // Typing right after the separator of 16500,00 changes V by 0,5 m^3/h, enough to change Q and
-  // the results that follow from it in their last decimal, as a real correction does.
-  edit->setCursorPosition(static_cast<int>(edit->text().indexOf(QLatin1Char(',')) + 1));
   QCoreApplication::processEvents();  // the first frame
   const PaintCounter editPaints(*edit);
   const PaintCounter labelPaints(*q);
@@ -127,5 +143,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (zarvik::keystrokesTyped > 0)
+    std::fprintf(stderr, "keystrokes typed: %ld\n", zarvik::keystrokesTyped);
   return 0;
 }

@@ -12,15 +12,17 @@
 
 namespace zarvik::bench {
 
-// Prints "<realtime ns> <peak RSS KiB> <CPU time us>" once the window's first paint has been
-// handled, then quits.
+// Prints "<realtime ns> <peak RSS KiB> <CPU time us>" once the first paint of a window (a
+// top-level widget) has been handled, then quits. Watches one window, or every object when
+// installed on the application.
 class FirstFrameProbe : public QObject {
  public:
-  explicit FirstFrameProbe(QWidget& window) : window_(window) { window.installEventFilter(this); }
+  explicit FirstFrameProbe(QObject& watched) { watched.installEventFilter(this); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &window_ && event->type() == QEvent::Paint && !seen_) {
+    if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->isWindow()) {
       seen_ = true;
       // Let the paint (and the children painted with it) finish before reading the clock.
       QMetaObject::invokeMethod(
@@ -45,7 +47,6 @@ class FirstFrameProbe : public QObject {
   }
 
  private:
-  QWidget& window_;
   bool seen_ = false;
 };
 

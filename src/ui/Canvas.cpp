@@ -1,9 +1,16 @@
 #include "Canvas.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
+#include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -48,7 +55,72 @@ const TextExtent& MeasuredText(const QString& text, const QFont& font) {
   return measured.back();
 }
 
+// Skips the paint events of a label that would draw none of its text's pixels inside the region.
+class LabelRepaintFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint) return false;
+    auto* label = static_cast<QLabel*>(watched);
+    const QRegion& region = static_cast<QPaintEvent*>(event)->region();
+    // A label's own update covers it whole; only a neighbour's leaves a part of it to repaint.
+    if (QRegion(label->rect()).subtracted(region).isEmpty() || !IsPlainLine(*label)) return false;
+    return !region.intersects(TextPixels(*label));
+  }
+
+ private:
+  struct Extent {
+    QString text;
+    QFont font;
+    QRect contents;
+    int alignment;
+    QRect pixels;
+  };
+
+  static bool IsPlainLine(const QLabel& label) {
+    const bool plain = label.textFormat() == Qt::PlainText ||
+                       (label.textFormat() == Qt::AutoText && !Qt::mightBeRichText(label.text()));
+    return plain && !label.wordWrap() && label.frameShape() == QFrame::NoFrame &&
+           label.indent() < 0 && label.pixmap().isNull() &&
+           (label.textInteractionFlags() &
+            (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) == 0;
+  }
+
+  // The columns where the label's text leaves pixels: its glyphs on the line placed in the
+  // contents as the style places it, with a margin for antialiased edges (the label paints no
+  // background of its own); measured once per text, font, contents and alignment.
+  QRect TextPixels(const QLabel& label) {
+    const QRect contents = label.contentsRect().adjusted(label.margin(), label.margin(),
+                                                         -label.margin(), -label.margin());
+    const int alignment =
+        static_cast<int>(QStyle::visualAlignment(label.layoutDirection(), label.alignment()));
+    Extent& extent = extents_[&label];
+    if (extent.text != label.text() || extent.font != label.font() || extent.contents != contents ||
+        extent.alignment != alignment) {
+      const QFontMetrics metrics(label.font());
+      const QRect line =
+          QStyle::alignedRect(label.layoutDirection(), label.alignment(),
+                              metrics.size(Qt::TextSingleLine, label.text()), contents);
+      const QRect ink = metrics.boundingRect(label.text()).translated(line.left(), 0);
+      extent = {label.text(), label.font(), contents, alignment,
+                QRect(QPoint(ink.left(), contents.top()), QPoint(ink.right(), contents.bottom()))
+                    .adjusted(-kInkMargin, 0, kInkMargin, 0)};
+    }
+    return extent.pixels;
+  }
+
+  QHash<const QLabel*, Extent> extents_;
+};
+
 }  // namespace
+
+void SkipLabelRepaintsBesideTheirText(QWidget& root) {
+  auto* filter = new LabelRepaintFilter(&root);
+  const auto labels = root.findChildren<QLabel*>();
+  for (QLabel* label : labels) label->installEventFilter(filter);
+}
 
 Canvas::Canvas(QPainter& painter, QRegion area) : painter_(painter), area_(std::move(area)) {}
 

@@ -1,4 +1,5 @@
-// The drawing surface both windows paint their backgrounds with, limited to the part that needs it.
+// The drawing surface both windows paint their backgrounds with, limited to the part that needs it,
+// and the same limit for the windows' text labels.
 #pragma once
 
 #include <QColor>
@@ -9,6 +10,7 @@
 
 class QFont;
 class QPainter;
+class QWidget;
 
 namespace zarvik {
 
@@ -37,5 +39,11 @@ class Canvas {
   QPainter& painter_;
   QRegion area_;
 };
+
+// Lets every plain single-line text label among the descendants of `root` pass over a repaint
+// whose region misses the pixels of its text. Such repaints come from a neighbour: a label whose
+// rectangle overlaps another's is repainted with it whenever the other changes, and drawing its
+// text there would only be clipped away. A label's own changes always cover its whole text.
+void SkipLabelRepaintsBesideTheirText(QWidget& root);
 
 }  // namespace zarvik

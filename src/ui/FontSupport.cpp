@@ -39,7 +39,9 @@ void NarrowEditMargins(QWidget* root) {
 }
 
 QFont PixelFont(const QString& family, int pixelSize, bool bold) {
-  QFont font(family);
+  // The stand-in family itself: a family the font database lacks is tried first and fails,
+  // which costs a search for fallback families at every new size or weight.
+  QFont font(QFont::substitute(family));
   font.setPixelSize(pixelSize);
   font.setBold(bold);
   font.setStyleStrategy(QFont::NoFontMerging);

@@ -96,6 +96,7 @@ TZarvikForm::TZarvikForm(QWidget* parent) : QWidget(parent), ui(new ::Ui::Zarvik
   move(300, 200);
   ApplyPixelSizes(this);
   NarrowEditMargins(this);
+  SkipLabelRepaintsBesideTheirText(*this);
   NameMainWindowControls(*this);
   ConnectControls();
   InstallInputGuards(*this);

@@ -1,0 +1,15 @@
+// Linked into a copy of the program: watches the application from its creation on and reports
+// the first painted frame, so that the program's own start path is measured unchanged.
+#include <QCoreApplication>
+
+#include "FirstFrame.h"
+
+namespace {
+
+void WatchForTheFirstFrame() {
+  new zarvik::bench::FirstFrameProbe(*QCoreApplication::instance());  // lives until exit
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(WatchForTheFirstFrame)
