@@ -62,6 +62,8 @@ struct AnnualInputs {
   double coolingEer = kDefaultCoolingEer.value;
   bool coldSeason = true;
   bool heatSeason = true;
+
+  bool operator==(const AnnualInputs&) const = default;
 };
 
 inline constexpr int kMaxYears = 100;

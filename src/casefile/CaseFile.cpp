@@ -2,6 +2,7 @@
 // safe replacement of files.
 #include "CaseFile.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -17,6 +18,10 @@ using Json = nlohmann::ordered_json;
 
 constexpr std::string_view kColdKey = "cold";
 constexpr std::string_view kHeatKey = "heat";
+
+// The names of the enumerations in the file, in the order of their values.
+constexpr std::array<std::string_view, 4> kHumidityKindNames{"rh", "twb", "tdp", "x"};
+constexpr std::array<std::string_view, 2> kExchangerNames{"airToAir", "runAroundCoil"};
 
 // The first problem found in a file; ends the reading.
 class CaseProblem : public std::runtime_error {
@@ -122,13 +127,10 @@ class Reader {
       }
       result.Season(cold) = ReadSeason(*season, "seasons." + std::string(key), result.standard);
     }
-    for (const char* section : {"moistAir", "annual"}) {
-      const Json* found = Find(root, section);
-      if (found == nullptr) continue;
-      if (!found->is_object())
-        throw CaseProblem("pole " + Quoted(section) + " musi być obiektem JSON");
-      (std::string_view(section) == "annual" ? result.annual : result.moistAir) = *found;
-    }
+    if (Find(root, "moistAir") != nullptr)
+      result.moistAir = ReadMoistAir(RequiredObject(root, "moistAir", "moistAir"));
+    if (Find(root, "annual") != nullptr)
+      result.annual = ReadAnnual(RequiredObject(root, "annual", "annual"));
     return result;
   }
 
@@ -169,6 +171,103 @@ class Reader {
     return *found;
   }
 
+  // A missing number keeps `target` as it is; a present one must be a finite number.
+  static void ReadNumber(const Json& object, std::string_view key, const std::string& path,
+                         double& target) {
+    const Json* found = Find(object, key);
+    if (found == nullptr) return;
+    const std::string fieldPath = path + "." + std::string(key);
+    if (!found->is_number()) throw CaseProblem("pole " + Quoted(fieldPath) + " musi być liczbą");
+    target = found->get<double>();
+    if (!std::isfinite(target))
+      throw CaseProblem("wartość " + Quoted(fieldPath) + " przekracza zakres liczb");
+  }
+
+  static void ReadFlag(const Json& object, std::string_view key, const std::string& path,
+                       bool& target) {
+    const Json* found = Find(object, key);
+    if (found == nullptr) return;
+    if (!found->is_boolean())
+      throw CaseProblem("pole " + Quoted(path + "." + std::string(key)) +
+                        " musi mieć wartość true albo false");
+    target = found->get<bool>();
+  }
+
+  // The index of the field's text among `names`; a missing field keeps `target`.
+  template <typename Enum, std::size_t N>
+  static void ReadChoice(const Json& object, std::string_view key, const std::string& path,
+                         const std::array<std::string_view, N>& names, Enum& target) {
+    const Json* found = Find(object, key);
+    if (found == nullptr) return;
+    const std::string fieldPath = path + "." + std::string(key);
+    std::string allowed;
+    for (const std::string_view name : names)
+      allowed += (allowed.empty() ? "" : ", ") + Quoted(name);
+    if (!found->is_string())
+      throw CaseProblem("pole " + Quoted(fieldPath) + " musi mieć jedną z wartości " + allowed);
+    const std::string text = found->get<std::string>();
+    for (std::size_t i = 0; i < N; ++i) {
+      if (names.at(i) == text) {
+        target = static_cast<Enum>(i);
+        return;
+      }
+    }
+    throw CaseProblem("pole " + Quoted(fieldPath) + " musi mieć jedną z wartości " + allowed +
+                      ", a ma " + Quoted(text));
+  }
+
+  AirSpec ReadAirSpec(const Json& object, const std::string& path, AirSpec spec) {
+    if (!object.is_object()) throw CaseProblem("pole " + Quoted(path) + " musi być obiektem JSON");
+    ReportUnknown(object, path + ".", {"dryBulb", "humidityKind", "humidity"});
+    ReadNumber(object, "dryBulb", path, spec.dryBulb);
+    ReadChoice(object, "humidityKind", path, kHumidityKindNames, spec.kind);
+    ReadNumber(object, "humidity", path, spec.humidity);
+    return spec;
+  }
+
+  // Fields left out keep the tool's own defaults, so a hand-written section may name only some.
+  AirInputs ReadMoistAir(const Json& section) {
+    ReportUnknown(section, "moistAir.", {"outdoor", "exhaust", "site"});
+    AirInputs result;
+    if (const Json* outdoor = Find(section, "outdoor"))
+      result.outdoor = ReadAirSpec(*outdoor, "moistAir.outdoor", result.outdoor);
+    if (const Json* exhaust = Find(section, "exhaust"))
+      result.exhaust = ReadAirSpec(*exhaust, "moistAir.exhaust", result.exhaust);
+    if (Find(section, "site") != nullptr) {
+      const Json& site = RequiredObject(section, "site", "moistAir.site");
+      ReportUnknown(site, "moistAir.site.", {"byAltitude", "altitude", "pressure"});
+      ReadFlag(site, "byAltitude", "moistAir.site", result.site.byAltitude);
+      ReadNumber(site, "altitude", "moistAir.site", result.site.altitude);
+      ReadNumber(site, "pressure", "moistAir.site", result.site.pressure);
+    }
+    return result;
+  }
+
+  AnnualInputs ReadAnnual(const Json& section) {
+    const std::string path = "annual";
+    ReportUnknown(section, "annual.",
+                  {"investment", "years", "ratePercent", "escalationPercent", "exchanger",
+                   "gridEmission", "heatEmission", "coolingEer", "coldSeason", "heatSeason"});
+    AnnualInputs result;
+    ReadNumber(section, "investment", path, result.investment);
+    if (const Json* years = Find(section, "years")) {
+      if (!years->is_number_integer() || years->get<std::int64_t>() < 1 ||
+          years->get<std::int64_t>() > kMaxYears)
+        throw CaseProblem("pole „annual.years” musi być liczbą całkowitą od 1 do " +
+                          std::to_string(kMaxYears));
+      result.years = static_cast<int>(years->get<std::int64_t>());
+    }
+    ReadNumber(section, "ratePercent", path, result.ratePercent);
+    ReadNumber(section, "escalationPercent", path, result.escalationPercent);
+    ReadChoice(section, "exchanger", path, kExchangerNames, result.exchanger);
+    ReadNumber(section, "gridEmission", path, result.gridEmission);
+    ReadNumber(section, "heatEmission", path, result.heatEmission);
+    ReadNumber(section, "coolingEer", path, result.coolingEer);
+    ReadFlag(section, "coldSeason", path, result.coldSeason);
+    ReadFlag(section, "heatSeason", path, result.heatSeason);
+    return result;
+  }
+
   void ReadDecimals(const Json& decimals, Case& result) {
     std::vector<std::string_view> keys;
     for (int n = 1; n <= kLastSlot; ++n) keys.push_back(Slot(n).key);
@@ -193,7 +292,7 @@ class Reader {
     }
   }
 
-  SeasonInputs ReadSeason(const Json& season, const std::string& path, UnitStandard standard) {
+  CaseSeason ReadSeason(const Json& season, const std::string& path, UnitStandard standard) {
     if (!season.is_object()) throw CaseProblem("pole " + Quoted(path) + " musi być obiektem JSON");
     std::vector<std::string_view> keys;
     for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) keys.push_back(Slot(n).key);
@@ -202,7 +301,7 @@ class Reader {
       for (const std::string_view key : keys) isKnown = isKnown || item.key() == key;
       if (!isKnown) unknownKeys.push_back(path + "." + item.key());
     }
-    SeasonInputs result;
+    CaseSeason result;
     for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
       const std::string inputPath = path + "." + std::string(Slot(n).key);
       const Json& input = RequiredObject(season, Slot(n).key, inputPath);
@@ -245,7 +344,7 @@ std::string ErrorText(const std::string& displayName, const std::string& problem
   return "Nie można otworzyć przypadku " + Quoted(displayName) + ": " + problem + ".";
 }
 
-Json SeasonJson(const SeasonInputs& season) {
+Json SeasonJson(const CaseSeason& season) {
   Json result = Json::object();
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     const CaseInput& input = season.inputs[static_cast<std::size_t>(n)];
@@ -255,6 +354,41 @@ Json SeasonJson(const SeasonInputs& season) {
     if (input.text) item["text"] = *input.text;
     result[std::string(Slot(n).key)] = std::move(item);
   }
+  return result;
+}
+
+Json AirSpecJson(const AirSpec& spec) {
+  Json result = Json::object();
+  result["dryBulb"] = spec.dryBulb;
+  result["humidityKind"] = kHumidityKindNames.at(static_cast<std::size_t>(spec.kind));
+  result["humidity"] = spec.humidity;
+  return result;
+}
+
+Json MoistAirJson(const AirInputs& air) {
+  Json result = Json::object();
+  result["outdoor"] = AirSpecJson(air.outdoor);
+  result["exhaust"] = AirSpecJson(air.exhaust);
+  Json site = Json::object();
+  site["byAltitude"] = air.site.byAltitude;
+  site["altitude"] = air.site.altitude;
+  site["pressure"] = air.site.pressure;
+  result["site"] = std::move(site);
+  return result;
+}
+
+Json AnnualJson(const AnnualInputs& annual) {
+  Json result = Json::object();
+  result["investment"] = annual.investment;
+  result["years"] = annual.years;
+  result["ratePercent"] = annual.ratePercent;
+  result["escalationPercent"] = annual.escalationPercent;
+  result["exchanger"] = kExchangerNames.at(static_cast<std::size_t>(annual.exchanger));
+  result["gridEmission"] = annual.gridEmission;
+  result["heatEmission"] = annual.heatEmission;
+  result["coolingEer"] = annual.coolingEer;
+  result["coldSeason"] = annual.coldSeason;
+  result["heatSeason"] = annual.heatSeason;
   return result;
 }
 
@@ -384,8 +518,8 @@ std::string CaseToJson(const Case& value) {
   if (value.cold) seasons[std::string(kColdKey)] = SeasonJson(*value.cold);
   if (value.heat) seasons[std::string(kHeatKey)] = SeasonJson(*value.heat);
   root["seasons"] = std::move(seasons);
-  if (value.moistAir) root["moistAir"] = *value.moistAir;
-  if (value.annual) root["annual"] = *value.annual;
+  if (value.moistAir) root["moistAir"] = MoistAirJson(*value.moistAir);
+  if (value.annual) root["annual"] = AnnualJson(*value.annual);
   // Texts come from the window as UTF-8; a stray invalid byte is replaced rather than refused.
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -10,13 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "AirInputs.h"
+#include "Annual.h"
 #include "Catalog.h"
 #include "UnitStandards.h"
 
 namespace zarvik {
 
 inline constexpr int kCaseFormatMajor = 1;
-inline constexpr int kCaseFormatMinor = 0;
+inline constexpr int kCaseFormatMinor = 1;
 inline constexpr std::string_view kCaseFormatTag = "zarvik-case";
 inline constexpr std::string_view kCaseFileSuffix = ".zarvik.json";
 // Larger files are refused before parsing: a case is a few kilobytes.
@@ -32,10 +34,10 @@ struct CaseInput {
 };
 
 // The fourteen inputs of one recovery mode, [1..14]; entry 0 is unused.
-struct SeasonInputs {
+struct CaseSeason {
   std::array<CaseInput, kLastInputSlot + 1> inputs;
 
-  bool operator==(const SeasonInputs&) const = default;
+  bool operator==(const CaseSeason&) const = default;
 };
 
 struct Case {
@@ -43,21 +45,22 @@ struct Case {
   std::string notes;         // free text: project, unit tag, author
   bool coldRecovery = true;  // the mode shown
   UnitStandard standard = UnitStandard::ISO;
-  std::optional<SeasonInputs> cold;  // the mode shown always has its season
-  std::optional<SeasonInputs> heat;
+  std::optional<CaseSeason> cold;  // the mode shown always has its season
+  std::optional<CaseSeason> heat;
   std::array<std::int32_t, kLastSlot + 1> decimals{};  // [1..23]
   std::string programVersion;
   int formatMajor = kCaseFormatMajor;
   int formatMinor = kCaseFormatMinor;
-  // Sections of the moist-air and whole-year features, kept as they were read and written back
-  // unchanged until those features read them.
-  std::optional<nlohmann::ordered_json> moistAir;
-  std::optional<nlohmann::ordered_json> annual;
+  // The inputs of the moist-air tool (base units: °C, %, g/kg, m, Pa) and of the whole year
+  // (investment, lifetime, rates, exchanger kind, factors, season switches); absent in files
+  // written before those features.
+  std::optional<AirInputs> moistAir;
+  std::optional<AnnualInputs> annual;
 
-  [[nodiscard]] const std::optional<SeasonInputs>& Season(bool coldSeason) const {
+  [[nodiscard]] const std::optional<CaseSeason>& Season(bool coldSeason) const {
     return coldSeason ? cold : heat;
   }
-  std::optional<SeasonInputs>& Season(bool coldSeason) { return coldSeason ? cold : heat; }
+  std::optional<CaseSeason>& Season(bool coldSeason) { return coldSeason ? cold : heat; }
 
   bool operator==(const Case&) const = default;
 };

@@ -126,7 +126,7 @@ SeasonWorksheet WorkSeason(const Case& value, bool coldRecovery) {
   SeasonWorksheet sheet;
   sheet.coldRecovery = coldRecovery;
   sheet.title = coldRecovery ? "Odzysk chłodu (lato)" : "Odzysk ciepła (zima)";
-  const SeasonInputs& season = *value.Season(coldRecovery);
+  const CaseSeason& season = *value.Season(coldRecovery);
   const auto decimals = [&value](int slot) {
     return static_cast<int>(value.decimals[static_cast<std::size_t>(slot)]);
   };

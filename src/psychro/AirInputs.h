@@ -11,6 +11,8 @@ struct SiteSpec {
   bool byAltitude = true;
   double altitude = 0.0;                // m
   double pressure = kStandardPressure;  // Pa
+
+  bool operator==(const SiteSpec&) const = default;
 };
 
 // Outdoor air (the supply intake) and exhaust air (the room air) at one site.
@@ -18,6 +20,8 @@ struct AirInputs {
   AirSpec outdoor{-20.0, HumidityKind::RelativeHumidity, 80.0};
   AirSpec exhaust{20.0, HumidityKind::RelativeHumidity, 40.0};
   SiteSpec site;
+
+  bool operator==(const AirInputs&) const = default;
 };
 
 // The pressure of the site, or the Polish message of its figure in use.

@@ -68,6 +68,8 @@ struct AirSpec {
   double dryBulb = 20.0;
   HumidityKind kind = HumidityKind::RelativeHumidity;
   double humidity = 50.0;
+
+  bool operator==(const AirSpec&) const = default;
 };
 
 // Every property of one state.

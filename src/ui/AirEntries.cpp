@@ -11,7 +11,10 @@ namespace zarvik {
 
 namespace {
 const char* const kStateName = "AirToolState";
-}
+// The main window's temperatures the first opening starts from.
+constexpr int kTWewSlot = 1;
+constexpr int kTZewSlot = 2;
+}  // namespace
 
 AirToolState::AirToolState(QObject* parent) : QObject(parent) {
   setObjectName(QLatin1String(kStateName));
@@ -21,6 +24,18 @@ void AirToolState::SetInputs(const AirInputs& inputs) {
   inputs_ = inputs;
   hasInputs_ = true;
   emit InputsChanged();
+}
+
+AirInputs AirInputsToShow(const TZarvikForm& form, const AirToolState& state) {
+  AirInputs inputs = state.Inputs();
+  if (state.HasInputs()) return inputs;
+  if (form.IsColdRecovery()) {  // humid summer air outdoors, a conditioned room
+    inputs.outdoor.humidity = 40.0;
+    inputs.exhaust.humidity = 50.0;
+  }
+  inputs.outdoor.dryBulb = form.CurrentSlots()[kTZewSlot]->BaseValue;
+  inputs.exhaust.dryBulb = form.CurrentSlots()[kTWewSlot]->BaseValue;
+  return inputs;
 }
 
 AirToolState* AirToolStateOf(const TZarvikForm& form) {

@@ -32,6 +32,10 @@ class AirToolState : public QObject {
   bool hasInputs_ = false;
 };
 
+// The inputs the dialog shows when opened: the kept ones once chosen; before that the tool's
+// defaults with the temperatures of T zew and T wew (and summer humidities in cold recovery).
+AirInputs AirInputsToShow(const TZarvikForm& form, const AirToolState& state);
+
 // The tool's state of `form`, or nullptr when the entries were not installed on it.
 AirToolState* AirToolStateOf(const TZarvikForm& form);
 

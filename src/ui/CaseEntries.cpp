@@ -17,12 +17,14 @@
 #include <QTimer>
 #include <memory>
 
+#include "AirEntries.h"
 #include "CaseFile.h"
 #include "CaseReport.h"
 #include "CaseSaveDialog.h"
 #include "LazyModule.h"
 #include "ReportPreviewInterface.h"
 #include "SettingsStore.h"
+#include "YearEntries.h"
 #include "uZarvikForm.h"
 
 namespace zarvik {
@@ -59,9 +61,9 @@ class CaseSession : public QObject {
   bool Open(const QString& path);
 
  private:
-  [[nodiscard]] SeasonInputs ShownSeason() const;
+  [[nodiscard]] CaseSeason ShownSeason() const;
   [[nodiscard]] Case CaptureCase() const;
-  void ApplySeason(const SeasonInputs& season);
+  void ApplySeason(const CaseSeason& season);
   void ModeAboutToSwitch();
   void RestoreShownSeason();
   bool SaveTo(const QString& path, const QString& name, const QString& notes);
@@ -76,12 +78,10 @@ class CaseSession : public QObject {
   QString path_;
   std::string name_;
   std::string notes_;
-  std::optional<SeasonInputs> cold_;  // the seasons last left, by mode
-  std::optional<SeasonInputs> heat_;
+  std::optional<CaseSeason> cold_;  // the seasons last left, by mode
+  std::optional<CaseSeason> heat_;
   UnitStandard coldStandard_ = UnitStandard::ISO;  // the standard each was left in
   UnitStandard heatStandard_ = UnitStandard::ISO;
-  std::optional<nlohmann::ordered_json> moistAir_;
-  std::optional<nlohmann::ordered_json> annual_;
   bool current_ = false;  // a case was opened or saved: its changes are tracked
   bool applying_ = false;
   Case saved_;
@@ -89,8 +89,8 @@ class CaseSession : public QObject {
   std::unique_ptr<QMenu> recentMenu_;
 };
 
-SeasonInputs CaseSession::ShownSeason() const {
-  SeasonInputs season;
+CaseSeason CaseSession::ShownSeason() const {
+  CaseSeason season;
   const SlotArray& quantities = form_.CurrentSlots();
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     const auto index = static_cast<std::size_t>(n);
@@ -104,8 +104,8 @@ SeasonInputs CaseSession::ShownSeason() const {
 
 // A season left in another standard, as a change of standard leaves the window: every unit at
 // the standard's default, the values kept.
-std::optional<SeasonInputs> InStandard(std::optional<SeasonInputs> season, UnitStandard leftIn,
-                                       UnitStandard standard) {
+std::optional<CaseSeason> InStandard(std::optional<CaseSeason> season, UnitStandard leftIn,
+                                     UnitStandard standard) {
   if (!season || leftIn == standard) return season;
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     CaseInput& input = season->inputs[static_cast<std::size_t>(n)];
@@ -126,14 +126,16 @@ Case CaseSession::CaptureCase() const {
   value.cold = InStandard(cold_, coldStandard_, value.standard);
   value.heat = InStandard(heat_, heatStandard_, value.standard);
   value.Season(value.coldRecovery) = ShownSeason();
-  value.moistAir = moistAir_;
-  value.annual = annual_;
+  // The tools' inputs as they stand, whether or not their dialogs were opened.
+  if (const AirToolState* air = AirToolStateOf(form_))
+    value.moistAir = AirInputsToShow(form_, *air);
+  if (const AnnualToolState* annual = AnnualToolStateOf(form_)) value.annual = annual->Inputs();
   return value;
 }
 
 // Units first (a pick redisplays and reads back), then the texts as typed; e1 last, because
 // every other input rewrites it.
-void CaseSession::ApplySeason(const SeasonInputs& season) {
+void CaseSession::ApplySeason(const CaseSeason& season) {
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
     form_.PickUnit(n, Q(season.inputs[static_cast<std::size_t>(n)].unit));
   const auto type = [this, &season](int n) {
@@ -165,9 +167,9 @@ void CaseSession::ModeAboutToSwitch() {
 
 void CaseSession::RestoreShownSeason() {
   const UnitStandard standard = form_.IsIPStandard() ? UnitStandard::IP : UnitStandard::ISO;
-  const std::optional<SeasonInputs> season = form_.IsColdRecovery()
-                                                 ? InStandard(cold_, coldStandard_, standard)
-                                                 : InStandard(heat_, heatStandard_, standard);
+  const std::optional<CaseSeason> season = form_.IsColdRecovery()
+                                               ? InStandard(cold_, coldStandard_, standard)
+                                               : InStandard(heat_, heatStandard_, standard);
   if (current_ && season) {
     applying_ = true;
     ApplySeason(*season);
@@ -190,6 +192,13 @@ void CaseSession::BecomeCurrent(const QString& path) {
   form_.setWindowModified(false);
   if (!tracking_) {
     tracking_ = connect(&form_, &TZarvikForm::Recalculated, this, [this] { UpdateModified(); });
+    // The tools' inputs belong to the case too.
+    if (const AirToolState* air = AirToolStateOf(form_))
+      connect(air, &AirToolState::InputsChanged, this, [this] { UpdateModified(); });
+    if (const AnnualToolState* annual = AnnualToolStateOf(form_)) {
+      connect(annual, &AnnualToolState::InputsChanged, this, [this] { UpdateModified(); });
+      connect(annual, &AnnualToolState::InputsKept, this, [this] { UpdateModified(); });
+    }
     form_.SetCloseGuard([this] { return MayDiscardChanges(); });
   }
   AddRecent(path);
@@ -273,8 +282,11 @@ bool CaseSession::Open(const QString& path) {
   heat_ = value.heat;
   coldStandard_ = value.standard;
   heatStandard_ = value.standard;
-  moistAir_ = value.moistAir;
-  annual_ = value.annual;
+  // A case from before the tools leaves their inputs as they are.
+  if (AirToolState* air = AirToolStateOf(form_); air != nullptr && value.moistAir)
+    air->SetInputs(*value.moistAir);
+  if (AnnualToolState* annual = AnnualToolStateOf(form_); annual != nullptr && value.annual)
+    annual->SetInputs(*value.annual);
   BecomeCurrent(path);
   if (!read.notices.empty()) {
     QStringList notices;

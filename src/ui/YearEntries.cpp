@@ -3,6 +3,7 @@
 
 #include <QPointer>
 
+#include "AnnualDefaults.h"
 #include "SettingsStore.h"
 #include "uYearForm.h"
 #include "uZarvikForm.h"
@@ -29,7 +30,31 @@ SeasonInputs SeasonMemory::Season(bool cold) const {
   return start;
 }
 
+namespace {
+const char* const kAnnualStateName = "AnnualToolState";
+}
+
+AnnualToolState::AnnualToolState(QObject* parent) : QObject(parent) {
+  setObjectName(QLatin1String(kAnnualStateName));
+}
+
+AnnualInputs AnnualToolState::Inputs() const {
+  if (!inputs_) inputs_ = LoadAnnualDefaults();
+  return *inputs_;
+}
+
+void AnnualToolState::SetInputs(const AnnualInputs& inputs) {
+  inputs_ = inputs;
+  emit InputsChanged();
+}
+
+AnnualToolState* AnnualToolStateOf(const QObject& form) {
+  return form.findChild<AnnualToolState*>(QLatin1String(kAnnualStateName),
+                                          Qt::FindDirectChildrenOnly);
+}
+
 void InstallYearEntries(TZarvikForm& form, QList<QAction*>& entries) {
+  new AnnualToolState(&form);
   auto* memory = new SeasonMemory(form);
   auto* action = new QAction(QStringLiteral("Opłacalność &roczna ..."), &form);
   action->setObjectName(QStringLiteral("actYear"));

@@ -30,6 +30,34 @@ class SeasonMemory : public QObject {
   std::array<std::optional<SeasonInputs>, 2> left_;  // [cold, heat]
 };
 
+// The investment inputs of the annual dialog, kept for the run of the program (owned by the main
+// window) so that a case holds them whether or not the dialog was opened.
+class AnnualToolState : public QObject {
+  Q_OBJECT
+ public:
+  explicit AnnualToolState(QObject* parent = nullptr);
+
+  // The kept inputs; until the dialog or a case set them, the defaults of the settings file.
+  [[nodiscard]] AnnualInputs Inputs() const;
+  // Keeps what the dialog computes from.
+  void Keep(const AnnualInputs& inputs) {
+    inputs_ = inputs;
+    emit InputsKept();
+  }
+  // Replaces the inputs from elsewhere (a case); an open dialog shows them at once.
+  void SetInputs(const AnnualInputs& inputs);
+
+ signals:
+  void InputsChanged();  // set from elsewhere: the dialog shows them
+  void InputsKept();     // the dialog's own change
+
+ private:
+  mutable std::optional<AnnualInputs> inputs_;  // the settings file is read once, when first asked
+};
+
+// The annual inputs of `form`, or nullptr when the entries were not installed on it.
+AnnualToolState* AnnualToolStateOf(const QObject& form);
+
 // Appends "Opłacalność roczna ..." and creates the season memory; the dialog itself is created
 // on the entry's first use.
 void InstallYearEntries(TZarvikForm& form, QList<QAction*>& entries);

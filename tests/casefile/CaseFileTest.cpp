@@ -26,8 +26,8 @@ class CaseFileTest : public ::testing::Test {
   ScopedDecimalSeparator separator_;
 };
 
-SeasonInputs DefaultSeason(UnitStandard standard, double offset) {
-  SeasonInputs season;
+CaseSeason DefaultSeason(UnitStandard standard, double offset) {
+  CaseSeason season;
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     auto& input = season.inputs[static_cast<std::size_t>(n)];
     input.value = n * 1.5 + offset;
@@ -61,12 +61,27 @@ Case FullCase() {
   value.heat->inputs[11].unit = "Ton (Refrig.)";
   value.heat->inputs[13].text = "abc";
   value.cold = DefaultSeason(UnitStandard::IP, -7.25);
-  value.moistAir = Json{{"pressure", 101325.0}, {"states", Json::array({1, 2})}};
+  AirInputs air;
+  air.outdoor = {-0.1 - 0.2, HumidityKind::DewPoint, -12.345678901234567};
+  air.exhaust = {1.0 / 3.0, HumidityKind::HumidityRatio, 7.1};
+  air.site = {false, 317.5, 98765.4321};
+  value.moistAir = air;
+  AnnualInputs annual;
+  annual.investment = 123456.789;
+  annual.years = 40;
+  annual.ratePercent = -0.0;
+  annual.escalationPercent = 2.0 / 3.0;
+  annual.exchanger = ExchangerKind::RunAroundCoil;
+  annual.gridEmission = 0.7;
+  annual.heatEmission = 0.0;
+  annual.coolingEer = 4.25;
+  annual.heatSeason = false;
+  value.annual = annual;
   return value;
 }
 
-void ExpectSameInputs(const std::optional<SeasonInputs>& expected,
-                      const std::optional<SeasonInputs>& actual) {
+void ExpectSameInputs(const std::optional<CaseSeason>& expected,
+                      const std::optional<CaseSeason>& actual) {
   ASSERT_EQ(expected.has_value(), actual.has_value());
   if (!expected) return;
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
@@ -97,7 +112,8 @@ TEST_F(CaseFileTest, EveryFieldReadsBackExactlyAsWritten) {
   ExpectSameInputs(written.cold, got.cold);
   ExpectSameInputs(written.heat, got.heat);
   EXPECT_EQ(got.moistAir, written.moistAir);
-  EXPECT_FALSE(got.annual);
+  EXPECT_EQ(got.annual, written.annual);
+  EXPECT_TRUE(std::signbit(got.annual->ratePercent));
   // Writing what was read gives the same file: nothing drifts from save to save.
   EXPECT_EQ(CaseToJson(got), text);
 }
@@ -179,7 +195,53 @@ INSTANTIATE_TEST_SUITE_P(
                    [](Json& j) { j["seasons"]["cold"]["G"]["text"] = 1.2; },
                    "„seasons.cold.G.text” musi być tekstem"},
         BrokenCase{"a feature section that is not an object",
-                   [](Json& j) { j["annual"] = "cały rok"; }, "„annual” musi być obiektem"}));
+                   [](Json& j) { j["annual"] = "cały rok"; }, "„annual” musi być obiektem"},
+        BrokenCase{"an air state that is not an object",
+                   [](Json& j) {
+                     j["moistAir"] = Json{{"outdoor", 20}};
+                   },
+                   "„moistAir.outdoor” musi być obiektem"},
+        BrokenCase{"a temperature as text",
+                   [](Json& j) {
+                     j["moistAir"] = Json{{"exhaust", {{"dryBulb", "22"}}}};
+                   },
+                   "„moistAir.exhaust.dryBulb” musi być liczbą"},
+        BrokenCase{"an unknown kind of humidity",
+                   [](Json& j) {
+                     j["moistAir"] = Json{{"outdoor", {{"humidityKind", "RH"}}}};
+                   },
+                   "„moistAir.outdoor.humidityKind” musi mieć jedną z wartości „rh”, „twb”, "
+                   "„tdp”, „x”, a ma „RH”"},
+        BrokenCase{"a pressure switch that is not true or false",
+                   [](Json& j) {
+                     j["moistAir"] = Json{{"site", {{"byAltitude", 1}}}};
+                   },
+                   "„moistAir.site.byAltitude” musi mieć wartość true albo false"},
+        BrokenCase{"a lifetime of no years",
+                   [](Json& j) {
+                     j["annual"] = Json{{"years", 0}};
+                   },
+                   "„annual.years” musi być liczbą całkowitą od 1 do 100"},
+        BrokenCase{"a fractional lifetime",
+                   [](Json& j) {
+                     j["annual"] = Json{{"years", 15.5}};
+                   },
+                   "„annual.years”"},
+        BrokenCase{"a lifetime beyond the longest",
+                   [](Json& j) {
+                     j["annual"] = Json{{"years", 101}};
+                   },
+                   "„annual.years”"},
+        BrokenCase{"an unknown exchanger kind",
+                   [](Json& j) {
+                     j["annual"] = Json{{"exchanger", "rotor"}};
+                   },
+                   "„annual.exchanger” musi mieć jedną z wartości „airToAir”, „runAroundCoil”"},
+        BrokenCase{"an investment as text",
+                   [](Json& j) {
+                     j["annual"] = Json{{"investment", "10 000"}};
+                   },
+                   "„annual.investment” musi być liczbą"}));
 
 struct BrokenText {
   const char* what;
@@ -227,7 +289,7 @@ TEST_F(CaseFileTest, UnknownKeysOfANewerMinorVersionAreIgnoredAndNamed) {
   EXPECT_NE(read.notices[1].find("colour, seasons.cold.V.tolerance"), std::string::npos)
       << read.notices[1];
   // What was read is written back at the version this program knows.
-  EXPECT_NE(CaseToJson(*read.value).find("\"formatVersion\": \"1.0\""), std::string::npos);
+  EXPECT_NE(CaseToJson(*read.value).find("\"formatVersion\": \"1.1\""), std::string::npos);
 }
 
 TEST_F(CaseFileTest, HandWrittenIntegersAndMissingOptionalFieldsAreAccepted) {
@@ -241,6 +303,113 @@ TEST_F(CaseFileTest, HandWrittenIntegersAndMissingOptionalFieldsAreAccepted) {
   EXPECT_TRUE(read.notices.empty());
   EXPECT_EQ(read.value->cold->inputs[3].value, 16500.0);
   EXPECT_FALSE(read.value->heat);
+}
+
+// The tools' sections in the states a case may hold them.
+struct FeatureSections {
+  const char* what;
+  std::optional<AirInputs> moistAir;
+  std::optional<AnnualInputs> annual;
+};
+
+std::ostream& operator<<(std::ostream& out, const FeatureSections& sections) {
+  return out << sections.what;
+}
+
+class FeatureSectionsTest : public CaseFileTest,
+                            public ::testing::WithParamInterface<FeatureSections> {};
+
+TEST_P(FeatureSectionsTest, ReadBackExactlyAsWrittenAndAbsentSectionsStayAbsent) {
+  Case written;
+  written.cold = DefaultSeason(UnitStandard::ISO, 0);
+  written.moistAir = GetParam().moistAir;
+  written.annual = GetParam().annual;
+  const std::string text = CaseToJson(written);
+  const CaseReadResult read = ParseCase(text, "s.zarvik.json");
+  ASSERT_TRUE(read.value) << read.error;
+  EXPECT_TRUE(read.notices.empty());
+  EXPECT_EQ(read.value->moistAir, written.moistAir);
+  EXPECT_EQ(read.value->annual, written.annual);
+  EXPECT_EQ(text.find("\"moistAir\"") != std::string::npos, written.moistAir.has_value());
+  EXPECT_EQ(text.find("\"annual\"") != std::string::npos, written.annual.has_value());
+}
+
+AirInputs AirWith(HumidityKind kind, double humidity, bool byAltitude) {
+  AirInputs air;
+  air.outdoor = {31.5, kind, humidity};
+  air.exhaust = {24.0, HumidityKind::RelativeHumidity, 55.0};
+  air.site.byAltitude = byAltitude;
+  air.site.altitude = 1250.0;
+  air.site.pressure = 87000.0;
+  return air;
+}
+
+AnnualInputs AnnualWith(ExchangerKind kind, int years, bool cold, bool heat) {
+  AnnualInputs annual;
+  annual.investment = 250000.0;
+  annual.years = years;
+  annual.exchanger = kind;
+  annual.coldSeason = cold;
+  annual.heatSeason = heat;
+  return annual;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, FeatureSectionsTest,
+    ::testing::Values(
+        FeatureSections{"neither", std::nullopt, std::nullopt},
+        FeatureSections{"built-in air inputs", AirInputs{}, std::nullopt},
+        FeatureSections{"wet bulb, altitude", AirWith(HumidityKind::WetBulb, 22.0, true),
+                        std::nullopt},
+        FeatureSections{"dew point, typed pressure", AirWith(HumidityKind::DewPoint, 18.0, false),
+                        std::nullopt},
+        FeatureSections{"humidity ratio", AirWith(HumidityKind::HumidityRatio, 12.5, true),
+                        std::nullopt},
+        FeatureSections{"built-in annual inputs", std::nullopt, AnnualInputs{}},
+        FeatureSections{"run-around coil, summer only", std::nullopt,
+                        AnnualWith(ExchangerKind::RunAroundCoil, 1, true, false)},
+        FeatureSections{"both, a century, no season", AirWith(HumidityKind::WetBulb, 0.5, false),
+                        AnnualWith(ExchangerKind::AirToAir, kMaxYears, false, false)}));
+
+TEST_F(CaseFileTest, FeatureSectionsNameOnlySomeFieldsTheRestKeepTheToolsDefaults) {
+  Json json = Json::parse(ValidText());
+  json["moistAir"] = Json{{"outdoor", {{"dryBulb", 30}}}, {"site", {{"altitude", 500}}}};
+  json["annual"] = Json{{"investment", 90000}, {"exchanger", "runAroundCoil"}};
+  const CaseReadResult read = ParseCase(json.dump(), "r.zarvik.json");
+  ASSERT_TRUE(read.value) << read.error;
+  EXPECT_TRUE(read.notices.empty());
+  AirInputs air;
+  air.outdoor.dryBulb = 30.0;
+  air.site.altitude = 500.0;
+  EXPECT_EQ(read.value->moistAir, air);
+  AnnualInputs annual;
+  annual.investment = 90000.0;
+  annual.exchanger = ExchangerKind::RunAroundCoil;
+  EXPECT_EQ(read.value->annual, annual);
+}
+
+TEST_F(CaseFileTest, UnknownKeysInsideTheToolsSectionsAreIgnoredAndNamed) {
+  Json json = Json::parse(ValidText());
+  json["moistAir"] = Json{{"exhaust", {{"dryBulb", 21}, {"enthalpy", 40}}}, {"chart", true}};
+  json["annual"] = Json{{"years", 20}, {"subsidy", 0.3}};
+  const CaseReadResult read = ParseCase(json.dump(), "u.zarvik.json");
+  ASSERT_TRUE(read.value) << read.error;
+  ASSERT_EQ(read.notices.size(), 1U);
+  EXPECT_NE(read.notices[0].find("moistAir.chart, moistAir.exhaust.enthalpy, annual.subsidy"),
+            std::string::npos)
+      << read.notices[0];
+  EXPECT_EQ(read.value->moistAir->exhaust.dryBulb, 21.0);
+  EXPECT_EQ(read.value->annual->years, 20);
+}
+
+TEST_F(CaseFileTest, AFileOfTheFirstMinorVersionWithoutTheToolsReadsWithoutNotices) {
+  Json json = Json::parse(ValidText());
+  json["formatVersion"] = "1.0";
+  const CaseReadResult read = ParseCase(json.dump(), "v.zarvik.json");
+  ASSERT_TRUE(read.value) << read.error;
+  EXPECT_TRUE(read.notices.empty());
+  EXPECT_FALSE(read.value->moistAir);
+  EXPECT_FALSE(read.value->annual);
 }
 
 class CaseFileOnDiskTest : public CaseFileTest {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,10 +17,15 @@
 #include <functional>
 #include <memory>
 
+#include "AirEntries.h"
+#include "AnnualDefaults.h"
 #include "CaseEntries.h"
+#include "CaseFile.h"
 #include "Catalog.h"
 #include "SettingsStore.h"
 #include "UiTestSupport.h"
+#include "YearEntries.h"
+#include "uYearForm.h"
 #include "uZarvikForm.h"
 
 using zarvik::TZarvikForm;
@@ -70,8 +76,8 @@ WindowView ViewOf(const TZarvikForm& form) {
     view.units << form.findChild<QComboBox*>(Q(zarvik::Slot(n).unitBoxName))->currentText();
   view.cold = form.IsColdRecovery();
   view.ip = form.IsIPStandard();
-  view.headline = form.findChild<QLabel*>(QStringLiteral("lblC3"))->palette().color(
-      QPalette::WindowText);
+  view.headline =
+      form.findChild<QLabel*>(QStringLiteral("lblC3"))->palette().color(QPalette::WindowText);
   return view;
 }
 
@@ -201,7 +207,8 @@ class CaseFilesTest : public QObject {
     form->SwitchRecoveryMode(!form->IsColdRecovery());
     QCoreApplication::processEvents();  // the case's other season comes back
     form->SwitchUnitStandard(!form->IsIPStandard());
-    for (int n = 1; n <= zarvik::kLastSlot; ++n) zarvik::Precisions[static_cast<std::size_t>(n)] = 1;
+    for (int n = 1; n <= zarvik::kLastSlot; ++n)
+      zarvik::Precisions[static_cast<std::size_t>(n)] = 1;
     form->PickUnit(4, form->IsIPStandard() ? QStringLiteral("lb/in^3") : QStringLiteral("g/cm^3"));
     for (int n : {1, 3, 7, 11, 13}) form->TypeValue(n, QStringLiteral("7"));
     QVERIFY(!ViewOf(*form).Differences(saved).isEmpty());
@@ -222,9 +229,9 @@ class CaseFilesTest : public QObject {
     QTest::newRow("broken") << QByteArray("{\"format\": \"zarvik-case\",, }")
                             << QStringLiteral("błąd składni JSON");
     QTest::newRow("truncated") << valid.left(valid.size() / 2) << QStringLiteral("urywa się");
-    QTest::newRow("newer format")
-        << QByteArray(valid).replace("\"formatVersion\": \"1.0\"", "\"formatVersion\": \"2.0\"")
-        << QStringLiteral("nowszej wersji formatu (2.0)");
+    QTest::newRow("newer format") << QByteArray(valid).replace("\"formatVersion\": \"1.1\"",
+                                                               "\"formatVersion\": \"2.0\"")
+                                  << QStringLiteral("nowszej wersji formatu (2.0)");
     QTest::newRow("value that does not convert")
         << QByteArray(valid).replace("\"value\": 16500.0,\n        \"unit\": \"m^3/h\"",
                                      "\"value\": 16500.0,\n        \"unit\": \"jardy\"")
@@ -260,7 +267,8 @@ class CaseFilesTest : public QObject {
     QFile example(QStringLiteral(ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json"));
     QVERIFY(example.open(QIODevice::ReadOnly));
     QByteArray text = example.readAll();
-    text.replace("\"formatVersion\": \"1.0\"", "\"formatVersion\": \"1.4\", \"kolor\": \"zielony\"");
+    text.replace("\"formatVersion\": \"1.1\"",
+                 "\"formatVersion\": \"1.4\", \"kolor\": \"zielony\"");
     const QString path = CasePath(QStringLiteral("nowszy.zarvik.json"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -335,6 +343,55 @@ class CaseFilesTest : public QObject {
                  qPrintable(ViewOf(*form).Differences(cold).join(QStringLiteral("; "))));
     form->SwitchRecoveryMode(false);
     QTRY_VERIFY(ViewOf(*form).Differences(heat).isEmpty());
+  }
+
+  void toolInputsAreSavedEvenIfTheirDialogsWereNeverOpened() {
+    const QString path = CasePath(QStringLiteral("narzedzia.zarvik.json"));
+    form->TypeValue(2, QStringLiteral("31"));
+    SaveThroughDialog(path, QStringLiteral("Narzędzia"), QString());
+    const zarvik::CaseReadResult read = zarvik::LoadCase(path.toStdString());
+    QVERIFY(read.value);
+    // What the moist-air dialog would show on its first opening: T zew and T wew of the window.
+    QVERIFY(read.value->moistAir);
+    QCOMPARE(read.value->moistAir->outdoor.dryBulb, 31.0);
+    QCOMPARE(read.value->moistAir->exhaust.dryBulb, 24.0);
+    QVERIFY(read.value->annual == zarvik::LoadAnnualDefaults());
+  }
+
+  void toolInputsComeBackOnOpenAndAnOpenAnnualDialogShowsThem() {
+    zarvik::AirInputs air;
+    air.outdoor = {28.5, zarvik::HumidityKind::WetBulb, 19.25};
+    air.site = {false, 0.0, 97500.0};
+    zarvik::AirToolStateOf(*form)->SetInputs(air);
+    zarvik::AnnualInputs annual;
+    annual.investment = 185000.0;
+    annual.years = 20;
+    annual.exchanger = zarvik::ExchangerKind::RunAroundCoil;
+    annual.heatSeason = false;
+    zarvik::AnnualToolStateOf(*form)->SetInputs(annual);
+    const QString path = CasePath(QStringLiteral("inwestycja.zarvik.json"));
+    SaveThroughDialog(path, QStringLiteral("Inwestycja"), QString());
+
+    // The annual dialog is open while everything changes, and while the case opens.
+    form->findChild<QAction*>(QStringLiteral("actYear"))->trigger();
+    auto* year = form->findChild<zarvik::TYearForm*>();
+    QVERIFY(year != nullptr);
+    QCOMPARE(year->Inputs().investment, 185000.0);
+    auto* investment = year->findChild<QLineEdit*>(QStringLiteral("edInvestment"));
+    investment->setText(QStringLiteral("1000"));
+    year->findChild<QGroupBox*>(QStringLiteral("gbHeat"))->setChecked(true);
+    zarvik::AirToolStateOf(*form)->SetInputs(zarvik::AirInputs{});
+    QVERIFY(form->isWindowModified());
+
+    OpenThroughDialog(path);
+    QVERIFY(zarvik::AirToolStateOf(*form)->Inputs() == air);
+    QVERIFY(zarvik::AnnualToolStateOf(*form)->Inputs() == annual);
+    QVERIFY(year->Inputs() == annual);
+    QCOMPARE(investment->text(), QStringLiteral("185000,00"));
+    QVERIFY(!year->findChild<QGroupBox*>(QStringLiteral("gbHeat"))->isChecked());
+    QCOMPARE(year->findChild<QComboBox*>(QStringLiteral("cbExchanger"))->currentIndex(), 1);
+    QVERIFY(!form->isWindowModified());
+    year->close();
   }
 
   void recentCasesListTheSavedFileAndOpenIt() {
