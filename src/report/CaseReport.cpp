@@ -18,11 +18,14 @@
 
 #include "CaseWorksheet.h"
 #include "SafeFile.h"
+#include "ToolSections.h"
 
 namespace zarvik {
 namespace {
 
 constexpr double kMarginMillimetres = 20.0;
+// Resolution of the chart images: 200 dots per inch.
+constexpr double kChartDotsPerMillimetre = 200.0 / 25.4;
 constexpr int kBodyPoints = 10;
 const QString kFontFamily = QStringLiteral("Liberation Sans");
 
@@ -92,7 +95,7 @@ QString SeasonHtml(const SeasonWorksheet& sheet) {
   return html;
 }
 
-QString ReportHtml(const Case& value, const QDateTime& when) {
+QString ReportHtml(const Case& value, const QDateTime& when, const QString& toolsHtml) {
   QString html = QStringLiteral("<h1>Raport opłacalności odzysku energii</h1>");
   html += QStringLiteral("<p><b>Przypadek:</b> %1</p>").arg(CaseName(value).toHtmlEscaped());
   if (!value.notes.empty()) {
@@ -104,7 +107,7 @@ QString ReportHtml(const Case& value, const QDateTime& when) {
           .arg(when.toString(QStringLiteral("dd.MM.yyyy HH:mm")), ProgramLine(),
                value.standard == UnitStandard::IP ? QStringLiteral("IP") : QStringLiteral("ISO"));
   for (const SeasonWorksheet& sheet : WorkCase(value)) html += SeasonHtml(sheet);
-  return html;
+  return html + toolsHtml;
 }
 
 QFont BodyFont() {
@@ -138,7 +141,10 @@ std::unique_ptr<QTextDocument> BuildReportDocument(const Case& value, const QDat
   document->setDefaultStyleSheet(
       QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; margin-top: 14px; } "
                      "h3 { font-size: 11pt; margin-top: 8px; } th { background-color: #e0e0e0; }"));
-  document->setHtml(ReportHtml(value, when));
+  ToolSections tools = BuildToolSections(value, kChartDotsPerMillimetre);
+  for (const auto& [url, image] : tools.images)
+    document->addResource(QTextDocument::ImageResource, url, image);
+  document->setHtml(ReportHtml(value, when, tools.html));
   document->setMetaInformation(QTextDocument::DocumentTitle, CaseName(value));
   return document;
 }
@@ -230,6 +236,8 @@ std::string ReportCsv(const Case& value) {
       csv += CsvRow(
           {sheet.title, "wynik", result.symbol, result.description, result.valueText, result.unit});
   }
+  for (const ToolCsvRow& row : BuildToolSections(value, 0.0).csv)
+    csv += CsvRow(std::vector<std::string>(row.begin(), row.end()));
   return csv;
 }
 

@@ -84,12 +84,52 @@ TEST_F(ReportTest, PdfHoldsTheCaseItsInputsFormulasAndResultsOfBothSeasons) {
             text.indexOf(QStringLiteral("Odzysk ciepła")));
 }
 
+TEST_F(ReportTest, PdfHoldsTheMoistAirStatesTheFrostCheckAndTheWholeYear) {
+  const QString text = PdfText(Example("przyklad.zarvik.json"));
+  QFile::remove(QStringLiteral("raport-przyklad.pdf"));
+  QFile::copy(pdf_, QStringLiteral("raport-przyklad.pdf"));  // to look at
+  for (const char* expected : {
+           // Outdoor 46 °C with 18,06 g/kg: i = 1,006 · 46 + 0,01806 · (2501 + 1,86 · 46).
+           "Powietrze wilgotne",
+           "Ciśnienie barometryczne: 101325 Pa",
+           "x Zawartość wilgoci 18,06 5,44 g/kg",
+           "i Entalpia właściwa 92,99 37,99 kJ/kg",
+           // Exhaust 24 °C, n t 76 %, winter T zew -10 °C: t_l = 24 - 0,76 · 34 = -1,84 °C;
+           // frost begins below 24 · (1 - 1/0,76) = -7,58 °C.
+           "Ryzyko szronienia",
+           "Stany podane: powietrze zewnętrzne t = 46,00 °C, x = 18,06 g/kg; powietrze wywiewane "
+           "t = 24,00 °C, x = 5,44 g/kg.",
+           "t_l = t_ex - n_t · (t_ex - t_zew) = -1,84 °C przy n t = 76,0 % i t_zew = -10,00 °C",
+           "poniżej -7,58 °C",
+           // S = 21348,97 + 34934,68 - 6132,00; I0 = 150000 - 23104,95; 126895,05 / 50151,66.
+           "Opłacalność roczna",
+           "S Oszczędność netto w roku 50151,66 PLN",
+           "I0 Inwestycja netto 126895,05 PLN",
+           "SPBT Prosty okres zwrotu 2,53 lat",
+           "spełnia: 76,0 % ≥ 73 %",
+           // (22 - 15) kW / (16500 / 3600) m³/s
+           "nie spełnia: 1527 W/(m^3/s) > 300 W/(m^3/s)",
+           "Wrażliwość: prosty okres zwrotu [lat] / NPV [PLN]",
+           "Nakład inwestycyjny",
+       }) {
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  }
+  // Both charts are in the file as images.
+  const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf_})
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts)
+                                 .mid(2);
+  EXPECT_EQ(images.size(), 2) << text.toStdString();
+}
+
 TEST_F(ReportTest, FailedCheckShowsTheCorrectionMessageInsteadOfTheMethod) {
   const QString text = PdfText(Example("bledne-dane.zarvik.json"));
   EXPECT_TRUE(text.contains(QStringLiteral("T zew > T wew: 22 > 24 – niespełniony")));
   EXPECT_TRUE(text.contains(QStringLiteral("Komunikat programu: „T wew - za wysokie”.")));
   EXPECT_FALSE(text.contains(QStringLiteral("Metoda obliczeń")));
   EXPECT_FALSE(text.contains(QStringLiteral("Odzysk ciepła")));  // the case holds one season
+  // Nor does it hold the tools' inputs.
+  EXPECT_FALSE(text.contains(QStringLiteral("Powietrze wilgotne")));
+  EXPECT_FALSE(text.contains(QStringLiteral("Opłacalność roczna")));
 }
 
 TEST_F(ReportTest, PdfIsArchivalWithEveryFontEmbeddedAndPagesNumbered) {
@@ -125,11 +165,11 @@ TEST_F(ReportTest, RenderedPagesAreNotBlank) {
   for (const QString& page : pages) {
     const QImage image(folder_.filePath(page));
     ASSERT_FALSE(image.isNull());
-    qsizetype dark = 0;
+    qsizetype ink = 0;
     for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-    // Text covers at least a few per mille of a page, however short the last page is.
-    EXPECT_GT(dark, image.width() * image.height() / 500) << page.toStdString();
+      for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 200 ? 1 : 0;
+    // Text or a chart covers at least a few per mille of a page, however short the last page is.
+    EXPECT_GT(ink, image.width() * image.height() / 500) << page.toStdString();
   }
 }
 
@@ -140,8 +180,18 @@ TEST_F(ReportTest, CsvHasOneQuotedRowPerQuantityWithItsUnit) {
       QString::fromUtf8(csv.substr(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   EXPECT_EQ(lines.first(),
             QStringLiteral("\"Sezon\";\"Rodzaj\";\"Symbol\";\"Opis\";\"Wartość\";\"Jednostka\""));
-  // 14 inputs and 9 results in summer, 11 inputs and 6 results in winter, one header.
-  EXPECT_EQ(lines.size(), 1 + 14 + 9 + 11 + 6);
+  // 14 inputs and 9 results in summer, 11 inputs and 6 results in winter.
+  EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\"Odzysk (chłodu|ciepła)"))).size(),
+            14 + 9 + 11 + 6);
+  // The tools follow, one row per quantity too.
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "\"Powietrze wilgotne: Powietrze zewnętrzne\";\"wynik\";\"i\";\"Entalpia właściwa\";"
+      "\"92,99\";\"kJ/kg\"")));
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "\"Opłacalność roczna\";\"wynik\";\"S\";\"Oszczędność netto w roku\";\"50151,66\";\"PLN\"")));
+  EXPECT_TRUE(lines.contains(QStringLiteral(
+      "\"Opłacalność roczna\";\"dane\";\"I\";\"Nakład na sekcję odzysku (wymiennik, obudowa, "
+      "automatyka, montaż)\";\"150000,00\";\"PLN\"")));
   EXPECT_TRUE(lines.contains(QStringLiteral(
       "\"Odzysk chłodu (lato)\";\"wynik\";\"Q\";\"Średnia moc chłodnicy / nagrzewnicy podczas "
       "sezonu\";\"302,500\";\"kW\"")));

@@ -1,0 +1,778 @@
+// The moist-air and whole-year parts of the report: figures from the psychro and annual cores,
+// the i-x chart from the core's chart lines and the cash-flow chart, both painted with QPainter.
+#include "ToolSections.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "AirUnits.h"
+#include "Calculation.h"
+#include "ChartLines.h"
+#include "FrostCheck.h"
+#include "NumberText.h"
+#include "SettingsStore.h"
+
+namespace zarvik {
+namespace {
+
+constexpr int kMoneySlot = 23;   // decimals of money figures, as the annual dialog shows them
+constexpr int kEnergySlot = 19;  // decimals of energy figures
+constexpr int kEfficiencySlot = 7;
+constexpr int kTOdzSlot = 16;
+constexpr int kTZewSlot = 2;
+const QString kChartFont = QStringLiteral("Liberation Sans");
+
+const QColor kOutdoorColour(0, 90, 200);
+const QColor kExhaustColour(200, 30, 30);
+const QColor kSupplyColour(0, 140, 60);
+const QColor kGridColour(215, 215, 215);
+const QColor kEnthalpyColour(140, 140, 140);
+const QColor kHumidityColour(90, 130, 200);
+const QColor kSaturationColour(20, 60, 160);
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+QString Html(std::string_view text) { return Q(text).toHtmlEscaped(); }
+
+std::string Fixed(double value, int decimals) {
+  return FormatFixed(value, kResultPrecision, decimals);
+}
+
+int CaseDecimals(const Case& value, int slot) {
+  const std::int32_t decimals = value.decimals.at(static_cast<std::size_t>(slot));
+  return decimals >= 0 && decimals <= 9 ? decimals : 2;
+}
+
+// A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts` parts.
+double NiceStep(double range, int parts) {
+  if (!(range > 0.0) || !std::isfinite(range)) return 1.0;
+  const double raw = range / parts;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (const double factor : {1.0, 2.0, 5.0}) {
+    if (factor * power >= raw) return factor * power;
+  }
+  return 10.0 * power;
+}
+
+int DecimalsOfStep(double step) {
+  return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+}
+
+std::vector<double> Ticks(double low, double high, double step) {
+  std::vector<double> ticks;
+  for (double v = std::ceil(low / step - 1e-9) * step;
+       v <= high + step * 1e-9 && ticks.size() < 200; v += step) {
+    ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
+  }
+  return ticks;
+}
+
+// A chart image of `millimetres` at the report's resolution: white, without an alpha channel
+// (PDF/A-1 allows no transparency), painted with the chart font at `fontPoints`.
+struct Canvas {
+  QImage image;
+  double scale = 1.0;  // pixels per millimetre
+  QFont font;
+};
+
+Canvas NewCanvas(QSizeF millimetres, double dotsPerMillimetre, double fontPoints) {
+  Canvas canvas;
+  canvas.scale = dotsPerMillimetre;
+  canvas.image = QImage(static_cast<int>(std::lround(millimetres.width() * dotsPerMillimetre)),
+                        static_cast<int>(std::lround(millimetres.height() * dotsPerMillimetre)),
+                        QImage::Format_RGB32);
+  canvas.image.fill(Qt::white);
+  canvas.font = QFont(kChartFont);
+  canvas.font.setStyleHint(QFont::SansSerif);
+  // 1 pt = 0.3528 mm
+  canvas.font.setPixelSize(std::max(6, static_cast<int>(fontPoints * 0.3528 * dotsPerMillimetre)));
+  return canvas;
+}
+
+// The charts' sizes on the page, in millimetres.
+const QSizeF kMollierSize(165, 116);
+const QSizeF kCashFlowSize(165, 88);
+
+// An image of `millimetres` in the document: its size attributes are in pixels of 96 per inch,
+// which the document scales to the resolution of the device it is laid out for.
+QString ImageTag(const QUrl& url, QSizeF millimetres) {
+  constexpr double kPixelsPerMillimetre = 96.0 / 25.4;
+  return QStringLiteral("<p align=\"center\"><img src=\"%1\" width=\"%2\" height=\"%3\"/></p>")
+      .arg(url.toString())
+      .arg(std::floor(millimetres.width() * kPixelsPerMillimetre))
+      .arg(std::floor(millimetres.height() * kPixelsPerMillimetre));
+}
+
+// Text with a white backing, so that it stays legible over the lines.
+void BackedText(QPainter& painter, QPointF anchor, const QString& text, Qt::Alignment align) {
+  const QFontMetricsF metrics(painter.font());
+  QRectF box(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height()));
+  box.moveLeft((align & Qt::AlignRight) != 0     ? anchor.x() - box.width()
+               : (align & Qt::AlignHCenter) != 0 ? anchor.x() - box.width() / 2
+                                                 : anchor.x());
+  box.moveTop((align & Qt::AlignBottom) != 0    ? anchor.y() - box.height()
+              : (align & Qt::AlignVCenter) != 0 ? anchor.y() - box.height() / 2
+                                                : anchor.y());
+  painter.fillRect(box, Qt::white);
+  painter.drawText(box, Qt::AlignCenter, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moist air
+
+struct ChartMarker {
+  QString name;
+  double x = 0.0;  // kg/kg
+  double t = 0.0;  // °C
+  QColor colour;
+};
+
+QString AirUnit(AirQuantity quantity, bool ip) { return Q(DisplayUnitName(quantity, ip)); }
+
+std::string AirFigure(AirQuantity quantity, double base, bool ip) {
+  return Fixed(ToDisplayUnit(quantity, base, ip), DisplayDecimals(quantity, ip));
+}
+
+AirQuantity QuantityOfKind(HumidityKind kind) {
+  switch (kind) {
+    case HumidityKind::WetBulb:
+    case HumidityKind::DewPoint: return AirQuantity::Temperature;
+    case HumidityKind::HumidityRatio: return AirQuantity::HumidityRatio;
+    case HumidityKind::RelativeHumidity:
+    default: return AirQuantity::Humidity;
+  }
+}
+
+std::string KindSymbol(HumidityKind kind) {
+  switch (kind) {
+    case HumidityKind::WetBulb: return "t m";
+    case HumidityKind::DewPoint: return "t r";
+    case HumidityKind::HumidityRatio: return "x";
+    case HumidityKind::RelativeHumidity:
+    default: return "φ";
+  }
+}
+
+// "t = 22,0 °C, φ = 40 %" in the case's units.
+std::string SpecText(const AirSpec& spec, bool ip) {
+  const AirQuantity quantity = QuantityOfKind(spec.kind);
+  return "t = " + AirFigure(AirQuantity::Temperature, spec.dryBulb, ip) + " " +
+         std::string(DisplayUnitName(AirQuantity::Temperature, ip)) + ", " + KindSymbol(spec.kind) +
+         " = " + AirFigure(quantity, spec.humidity, ip) + " " +
+         std::string(DisplayUnitName(quantity, ip));
+}
+
+// The window of the chart: the states with a margin, in steps of 10 °C and 5 g/kg.
+ChartWindow WindowFor(const std::vector<ChartMarker>& markers, double pressure) {
+  ChartWindow window;
+  window.pressure = pressure;
+  double low = -20.0;
+  double high = 40.0;
+  double xHigh = 0.020;
+  for (const ChartMarker& marker : markers) {
+    low = std::min(low, marker.t - 5.0);
+    high = std::max(high, marker.t + 5.0);
+    xHigh = std::max(xHigh, marker.x * 1.15);
+  }
+  window.tMin = std::max(kMinDryBulb, std::floor(low / 10.0) * 10.0);
+  window.tMax = std::min(kMaxDryBulb, std::ceil(high / 10.0) * 10.0);
+  window.xMax = std::min(1.5, std::ceil(xHigh / 0.005) * 0.005);
+  return window;
+}
+
+QImage MollierImage(const std::vector<ChartMarker>& markers, double pressure, bool ip,
+                    double dotsPerMillimetre) {
+  Canvas canvas = NewCanvas(kMollierSize, dotsPerMillimetre, 8.0);
+  const double mm = canvas.scale;
+  const ChartWindow window = WindowFor(markers, pressure);
+  QPainter painter(&canvas.image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setFont(canvas.font);
+  const QRectF plot(QPointF(16 * mm, 10 * mm), QPointF(kMollierSize.width() * mm - 4 * mm,
+                                                       kMollierSize.height() * mm - 13 * mm));
+  const auto at = [&](double x, double t) {
+    return QPointF(plot.left() + plot.width() * x / window.xMax,
+                   plot.bottom() - plot.height() * (t - window.tMin) / (window.tMax - window.tMin));
+  };
+  const auto polyline = [&](const std::vector<ChartPoint>& line) {
+    QPolygonF points;
+    for (const ChartPoint& point : line) points << at(point.x, point.t);
+    return points;
+  };
+  const double thin = 0.2 * mm;
+
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(0, 0, canvas.image.width(), 8 * mm), Qt::AlignCenter,
+                   QStringLiteral("Wykres i-x powietrza wilgotnego, p = %1 %2")
+                       .arg(Q(AirFigure(AirQuantity::Pressure, window.pressure, ip)),
+                            AirUnit(AirQuantity::Pressure, ip)));
+
+  // Grid and axes in the case's units.
+  const double tLow = ToDisplayUnit(AirQuantity::Temperature, window.tMin, ip);
+  const double tHigh = ToDisplayUnit(AirQuantity::Temperature, window.tMax, ip);
+  const double tStep = NiceStep(tHigh - tLow, 10);
+  for (const double v : Ticks(tLow, tHigh, tStep)) {
+    const double y = at(0.0, FromDisplayUnit(AirQuantity::Temperature, v, ip)).y();
+    painter.setPen(QPen(kGridColour, thin));
+    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, y - 3 * mm, plot.left() - 1.5 * mm, 6 * mm),
+                     Qt::AlignRight | Qt::AlignVCenter, Q(Fixed(v, DecimalsOfStep(tStep))));
+  }
+  const double xHigh = ToDisplayUnit(AirQuantity::HumidityRatio, window.xMax * 1000.0, ip);
+  const double xStep = NiceStep(xHigh, 8);
+  for (const double v : Ticks(0.0, xHigh, xStep)) {
+    const double x = at(FromDisplayUnit(AirQuantity::HumidityRatio, v, ip) / 1000.0, 0.0).x();
+    painter.setPen(QPen(kGridColour, thin));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(x - 10 * mm, plot.bottom() + 1 * mm, 20 * mm, 5 * mm),
+                     Qt::AlignHCenter | Qt::AlignTop, Q(Fixed(v, DecimalsOfStep(xStep))));
+  }
+  painter.drawText(QRectF(1 * mm, plot.top() - 6 * mm, 40 * mm, 5 * mm),
+                   Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("t [%1]").arg(AirUnit(AirQuantity::Temperature, ip)));
+  painter.drawText(QRectF(plot.right() - 60 * mm, plot.bottom() + 6 * mm, 60 * mm, 5 * mm),
+                   Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("x [%1]").arg(AirUnit(AirQuantity::HumidityRatio, ip)));
+
+  painter.save();
+  painter.setClipRect(plot);
+  // Lines of constant enthalpy and of constant relative humidity, from the core's chart lines.
+  const double hLow = ToDisplayUnit(AirQuantity::Enthalpy, Enthalpy(window.tMin, 0.0), ip);
+  const double hHigh = ToDisplayUnit(AirQuantity::Enthalpy, Enthalpy(window.tMax, window.xMax), ip);
+  const double hStep = NiceStep(hHigh - hLow, 14);
+  std::vector<std::pair<QPointF, QString>> labels;
+  for (const double v : Ticks(hLow, hHigh, hStep)) {
+    const auto line = EnthalpyLine(FromDisplayUnit(AirQuantity::Enthalpy, v, ip), window);
+    if (line.size() < 2) continue;
+    painter.setPen(QPen(kEnthalpyColour, thin, Qt::DashLine));
+    painter.drawPolyline(polyline(line));
+    labels.emplace_back(at(line.back().x, line.back().t), Q(Fixed(v, DecimalsOfStep(hStep))));
+  }
+  painter.setPen(kEnthalpyColour.darker(130));
+  for (const auto& [point, text] : labels) BackedText(painter, point, text, Qt::AlignLeft);
+  labels.clear();
+  for (int rh = 10; rh <= 100; rh += 10) {
+    const auto line = RelativeHumidityLine(rh, window);
+    if (line.size() < 2) continue;
+    painter.setPen(rh == 100 ? QPen(kSaturationColour, 2.5 * thin) : QPen(kHumidityColour, thin));
+    painter.drawPolyline(polyline(line));
+    labels.emplace_back(at(line.back().x, line.back().t), QStringLiteral("%1 %").arg(rh));
+  }
+  painter.setPen(kSaturationColour);
+  for (const auto& [point, text] : labels) {
+    const bool atTop = point.y() <= plot.top() + 1.0;
+    BackedText(painter, point, text,
+               atTop ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignRight | Qt::AlignBottom);
+  }
+  painter.setPen(kEnthalpyColour.darker(130));
+  BackedText(painter, plot.bottomRight() - QPointF(1 * mm, 1 * mm),
+             ip ? QStringLiteral("i [%1], zero w 0 °C").arg(AirUnit(AirQuantity::Enthalpy, ip))
+                : QStringLiteral("i [%1]").arg(AirUnit(AirQuantity::Enthalpy, ip)),
+             Qt::AlignRight | Qt::AlignBottom);
+  painter.restore();
+
+  painter.setPen(QPen(Qt::black, thin));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(plot);
+
+  // The states; the supply air after recovery joined to the outdoor air it comes from.
+  if (markers.size() >= 2 && markers[1].colour == kSupplyColour) {
+    painter.setPen(QPen(Qt::black, 1.5 * thin, Qt::DashLine));
+    painter.drawLine(at(markers[0].x, markers[0].t), at(markers[1].x, markers[1].t));
+  }
+  for (const ChartMarker& marker : markers) {
+    const QPointF centre = at(marker.x, marker.t);
+    painter.setPen(QPen(Qt::black, thin));
+    painter.setBrush(marker.colour);
+    painter.drawEllipse(centre, 1.3 * mm, 1.3 * mm);
+    painter.setPen(marker.colour.darker(140));
+    const bool leftSide = centre.x() > plot.center().x() + plot.width() / 4;
+    BackedText(painter, centre + QPointF(leftSide ? -2.5 * mm : 2.5 * mm, 0), marker.name,
+               (leftSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  }
+  painter.end();
+  return canvas.image;
+}
+
+// T odz of the cold season as the calculation gives it, when it gives one.
+std::optional<double> ColdSupplyTemperature(const Case& value) {
+  if (!value.cold) return std::nullopt;
+  SlotArray quantities = CreateSlots();
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
+    quantities[static_cast<std::size_t>(n)] =
+        InputQuantity(n, value.cold->inputs[static_cast<std::size_t>(n)]);
+  try {
+    if (Calculate(quantities, true) != Verdict::Results) return std::nullopt;
+  } catch (const FloatingPointOverflow&) {
+    return std::nullopt;
+  }
+  return quantities[static_cast<std::size_t>(kTOdzSlot)]->BaseValue;
+}
+
+void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out) {
+  const AirInputs& air = *value.moistAir;
+  const bool ip = value.standard == UnitStandard::IP;
+  const std::string section = "Powietrze wilgotne";
+  QString& html = out.html;
+  html += QStringLiteral("<h2>Powietrze wilgotne</h2>");
+  html += QStringLiteral(
+      "<p>Własności powietrza wilgotnego wg ASHRAE Handbook Fundamentals (rozdz. 1): ciśnienie "
+      "nasycenia pary wodnej wg Hylanda-Wexlera (nad lodem poniżej 0,01 °C), x = 0,621945 · p_w / "
+      "(p - p_w), i = 1,006 · t + x · (2501 + 1,86 · t); gazy doskonałe, bez współczynnika "
+      "poprawkowego.</p>");
+
+  const PressureOutcome site = SitePressure(air.site);
+  std::string siteText;
+  if (air.site.byAltitude) {
+    siteText = "z wysokości n.p.m. " + AirFigure(AirQuantity::Altitude, air.site.altitude, ip) +
+               " " + std::string(DisplayUnitName(AirQuantity::Altitude, ip)) +
+               " (atmosfera standardowa, p = 101,325 · (1 - 2,25577e-5 · Z)^5,2559 kPa)";
+  } else {
+    siteText = "podane ciśnienie";
+  }
+  if (site.pressure) {
+    html += QStringLiteral("<p>Ciśnienie barometryczne: <b>%1 %2</b>, %3.</p>")
+                .arg(Html(AirFigure(AirQuantity::Pressure, *site.pressure, ip)),
+                     AirUnit(AirQuantity::Pressure, ip).toHtmlEscaped(), Html(siteText));
+    out.csv.push_back({section, "dane", "p", "Ciśnienie barometryczne",
+                       AirFigure(AirQuantity::Pressure, *site.pressure, ip),
+                       std::string(DisplayUnitName(AirQuantity::Pressure, ip))});
+  } else {
+    html += QStringLiteral("<p style=\"color:#c00000\"><b>%1</b></p>").arg(Html(site.error));
+    out.csv.push_back({section, "komunikat", "", site.error, "", ""});
+    return;
+  }
+
+  struct Side {
+    std::string name;
+    const AirSpec* spec;
+    AirOutcome outcome;
+  };
+  std::array<Side, 2> sides{Side{"Powietrze zewnętrzne", &air.outdoor, {}},
+                            Side{"Powietrze wywiewane", &air.exhaust, {}}};
+  for (Side& side : sides) side.outcome = ComputeAir(*side.spec, *site.pressure);
+
+  html += QStringLiteral("<p>Stany podane: powietrze zewnętrzne %1; powietrze wywiewane %2.</p>")
+              .arg(Html(SpecText(air.outdoor, ip)), Html(SpecText(air.exhaust, ip)));
+  html += QStringLiteral(
+      "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\"><tr>"
+      "<th align=\"left\">Symbol</th><th align=\"left\">Wielkość</th>"
+      "<th align=\"right\">Zewnętrzne</th><th align=\"right\">Wywiewane</th>"
+      "<th align=\"left\">Jednostka</th></tr>");
+  struct Property {
+    const char* symbol;
+    const char* name;
+    AirQuantity quantity;
+    std::optional<double> (*get)(const AirProperties&);
+  };
+  static const std::array<Property, 9> kProperties{{
+      {"t", "Temperatura termometru suchego", AirQuantity::Temperature,
+       [](const AirProperties& p) -> std::optional<double> { return p.dryBulb; }},
+      {"φ", "Wilgotność względna", AirQuantity::Humidity,
+       [](const AirProperties& p) -> std::optional<double> { return p.relativeHumidity; }},
+      {"x", "Zawartość wilgoci", AirQuantity::HumidityRatio,
+       [](const AirProperties& p) -> std::optional<double> { return p.humidityRatio * 1000.0; }},
+      {"i", "Entalpia właściwa", AirQuantity::Enthalpy,
+       [](const AirProperties& p) -> std::optional<double> { return p.enthalpy; }},
+      {"t r", "Temperatura punktu rosy (szronu poniżej 0,01 °C)", AirQuantity::Temperature,
+       [](const AirProperties& p) { return p.dewPoint; }},
+      {"t m", "Temperatura termometru mokrego", AirQuantity::Temperature,
+       [](const AirProperties& p) { return p.wetBulb; }},
+      {"ρ", "Gęstość powietrza wilgotnego", AirQuantity::Density,
+       [](const AirProperties& p) -> std::optional<double> { return p.density; }},
+      {"p w", "Ciśnienie cząstkowe pary wodnej", AirQuantity::Pressure,
+       [](const AirProperties& p) -> std::optional<double> { return p.vapourPressure; }},
+      {"p", "Ciśnienie barometryczne", AirQuantity::Pressure,
+       [](const AirProperties& p) -> std::optional<double> { return p.pressure; }},
+  }};
+  for (const Property& property : kProperties) {
+    std::array<std::string, 2> texts;
+    for (std::size_t i = 0; i < 2; ++i) {
+      const AirOutcome& outcome = sides.at(i).outcome;
+      if (!outcome.properties) continue;
+      const std::optional<double> figure = property.get(*outcome.properties);
+      texts.at(i) = figure ? AirFigure(property.quantity, *figure, ip) : "poza zakresem";
+      out.csv.push_back({section + ": " + sides.at(i).name, "wynik", property.symbol, property.name,
+                         texts.at(i), std::string(DisplayUnitName(property.quantity, ip))});
+    }
+    html += QStringLiteral(
+                "<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td><td align=\"right\">%4</td>"
+                "<td>%5</td></tr>")
+                .arg(Html(property.symbol), Html(property.name), Html(texts[0]), Html(texts[1]),
+                     AirUnit(property.quantity, ip).toHtmlEscaped());
+  }
+  html += QStringLiteral("</table>");
+  for (const Side& side : sides) {
+    if (side.outcome.properties) continue;
+    html += QStringLiteral("<p style=\"color:#c00000\"><b>%1: %2</b></p>")
+                .arg(Html(side.name), Html(side.outcome.error));
+    out.csv.push_back({section + ": " + side.name, "komunikat", "", side.outcome.error, "", ""});
+  }
+  const auto temperature = [ip](double t) {
+    return AirFigure(AirQuantity::Temperature, t, ip) + " " +
+           std::string(DisplayUnitName(AirQuantity::Temperature, ip));
+  };
+
+  // The frost check, for the heat-recovery season's exchanger efficiency.
+  std::optional<FrostVerdict> frost;
+  if (value.heat && sides[0].outcome.properties && sides[1].outcome.properties) {
+    const AirProperties& exhaust = *sides[1].outcome.properties;
+    const AirProperties& outdoor = *sides[0].outcome.properties;
+    const double efficiency = value.heat->inputs[kEfficiencySlot].value;
+    // A case shown in cold recovery holds summer air outdoors: the winter's T zew stands for it.
+    const double outdoorDryBulb =
+        value.coldRecovery ? value.heat->inputs[kTZewSlot].value : outdoor.dryBulb;
+    const FrostOutcome outcome =
+        CheckFrost(exhaust.dryBulb, exhaust.dewPoint, efficiency, outdoorDryBulb);
+    html += QStringLiteral("<h3>Kondensacja i szronienie (odzysk ciepła)</h3>");
+    if (!outcome.verdict) {
+      html += QStringLiteral("<p>%1</p>").arg(Html(outcome.error));
+    } else {
+      frost = outcome.verdict;
+      std::string verdict;
+      if (frost->frostRisk)
+        verdict =
+            "Ryzyko szronienia: powietrze wywiewane ochładza się w wymienniku poniżej punktu "
+            "rosy i poniżej 0 °C.";
+      else if (frost->condensation)
+        verdict =
+            "Kondensacja bez szronienia: powietrze wywiewane ochładza się poniżej punktu "
+            "rosy, ale nie poniżej 0 °C.";
+      else
+        verdict = "Bez kondensacji i szronienia.";
+      std::string detail = "Wywiew za wymiennikiem: t_l = t_ex - n_t · (t_ex - t_zew) = " +
+                           temperature(frost->leavingTemperature) +
+                           " przy n t = " + Fixed(efficiency, 1) +
+                           " % i t_zew = " + temperature(outdoorDryBulb) +
+                           (value.coldRecovery ? " (T zew sezonu zimowego)." : ".");
+      if (exhaust.dewPoint)
+        detail += " Punkt rosy wywiewu: " + temperature(*exhaust.dewPoint) + ".";
+      if (frost->frostOnsetOutdoor)
+        detail += " Szronienie zaczyna się przy temperaturze zewnętrznej poniżej " +
+                  temperature(*frost->frostOnsetOutdoor) + ".";
+      const QString colour = frost->frostRisk      ? QStringLiteral("#c00000")
+                             : frost->condensation ? QStringLiteral("#b06000")
+                                                   : QStringLiteral("#006000");
+      html += QStringLiteral(
+                  "<p style=\"color:%1\"><b>%2</b></p><p>%3 Sprawdzenie zachowawcze "
+                  "dla wymiennika płytowego lub krzyżowego: pomija ciepło skraplania, "
+                  "które ogrzewa wywiew.</p>")
+                  .arg(colour, Html(verdict), Html(detail));
+      out.csv.push_back({section, "wynik", "t l", "Wywiew za wymiennikiem",
+                         AirFigure(AirQuantity::Temperature, frost->leavingTemperature, ip),
+                         std::string(DisplayUnitName(AirQuantity::Temperature, ip))});
+      out.csv.push_back({section, "komunikat", "", verdict, "", ""});
+    }
+  }
+
+  // The chart with the states and, for the mode shown, the supply air after recovery.
+  std::vector<ChartMarker> markers;
+  if (const auto& outdoor = sides[0].outcome.properties) {
+    markers.push_back(
+        {QStringLiteral("zewnętrzne"), outdoor->humidityRatio, outdoor->dryBulb, kOutdoorColour});
+    std::optional<double> supply;
+    if (value.coldRecovery) {
+      supply = ColdSupplyTemperature(value);
+    } else if (frost) {
+      supply = frost->supplyTemperature;
+    }
+    if (supply) {
+      markers.push_back(
+          {QStringLiteral("nawiew po odzysku"), outdoor->humidityRatio, *supply, kSupplyColour});
+    }
+  }
+  if (const auto& exhaust = sides[1].outcome.properties) {
+    markers.push_back(
+        {QStringLiteral("wywiewane"), exhaust->humidityRatio, exhaust->dryBulb, kExhaustColour});
+  }
+  if (dotsPerMillimetre <= 0.0) return;
+  const QUrl url(QStringLiteral("zarvik-report:ix-chart.png"));
+  out.images.emplace_back(url, MollierImage(markers, *site.pressure, ip, dotsPerMillimetre));
+  html += ImageTag(url, kMollierSize);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole year
+
+std::string Money(const Case& value, double amount) {
+  return Fixed(amount, CaseDecimals(value, kMoneySlot));
+}
+
+std::string Years(const OptionalFigure& figure) {
+  if (!figure.value) return figure.reason;
+  if (*figure.value == 0) return "0 lat (natychmiast)";
+  return Fixed(*figure.value, 2) + " lat";
+}
+
+QImage CashFlowImage(const AnnualFigures& figures, double dotsPerMillimetre) {
+  Canvas canvas = NewCanvas(kCashFlowSize, dotsPerMillimetre, 8.0);
+  const double mm = canvas.scale;
+  QPainter painter(&canvas.image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setFont(canvas.font);
+  const std::vector<double>& flows = figures.cumulativeDiscounted;
+  const QRectF plot(QPointF(24 * mm, 9 * mm), QPointF(kCashFlowSize.width() * mm - 4 * mm,
+                                                      kCashFlowSize.height() * mm - 13 * mm));
+  double low = 0.0;
+  double high = 0.0;
+  for (const double v : flows) {
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  const double step = NiceStep(high - low, 8);
+  low = std::floor(low / step) * step;
+  high = std::max(low + step, std::ceil(high / step) * step);
+  const int years = std::max(1, static_cast<int>(flows.size()) - 1);
+  const auto at = [&](double year, double money) {
+    return QPointF(plot.left() + plot.width() * year / years,
+                   plot.bottom() - plot.height() * (money - low) / (high - low));
+  };
+  const double thin = 0.2 * mm;
+
+  painter.setPen(Qt::black);
+  painter.drawText(QRectF(0, 0, canvas.image.width(), 7 * mm), Qt::AlignCenter,
+                   QStringLiteral("Skumulowane zdyskontowane przepływy pieniężne"));
+  for (const double v : Ticks(low, high, step)) {
+    const double y = at(0, v).y();
+    painter.setPen(QPen(v == 0.0 ? Qt::black : kGridColour, v == 0.0 ? 1.5 * thin : thin));
+    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, y - 3 * mm, plot.left() - 1.5 * mm, 6 * mm),
+                     Qt::AlignRight | Qt::AlignVCenter, Q(Fixed(v, DecimalsOfStep(step))));
+  }
+  const double yearStep = std::max(1.0, NiceStep(years, 10));
+  for (const double year : Ticks(0, years, yearStep)) {
+    const double x = at(year, low).x();
+    painter.setPen(QPen(kGridColour, thin));
+    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(x - 8 * mm, plot.bottom() + 1 * mm, 16 * mm, 5 * mm),
+                     Qt::AlignHCenter | Qt::AlignTop, Q(Fixed(year, 0)));
+  }
+  painter.drawText(QRectF(1 * mm, plot.top() - 6 * mm, 40 * mm, 5 * mm),
+                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("[PLN]"));
+  painter.drawText(QRectF(plot.right() - 40 * mm, plot.bottom() + 6 * mm, 40 * mm, 5 * mm),
+                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("rok"));
+  QPolygonF line;
+  for (std::size_t t = 0; t < flows.size(); ++t) line << at(static_cast<double>(t), flows[t]);
+  painter.setPen(QPen(kOutdoorColour, 3 * thin));
+  painter.drawPolyline(line);
+  painter.setBrush(kOutdoorColour);
+  for (const QPointF& point : line) painter.drawEllipse(point, 0.7 * mm, 0.7 * mm);
+  if (figures.discountedPayback.value && *figures.discountedPayback.value <= years) {
+    const QPointF payback = at(*figures.discountedPayback.value, 0.0);
+    painter.setPen(QPen(kSupplyColour.darker(120), 2 * thin));
+    painter.setBrush(kSupplyColour);
+    painter.drawEllipse(payback, 1.5 * mm, 1.5 * mm);
+    BackedText(painter, payback + QPointF(2.5 * mm, -2.5 * mm),
+               QStringLiteral("zwrot zdyskontowany: %1").arg(Q(Years(figures.discountedPayback))),
+               Qt::AlignLeft | Qt::AlignBottom);
+  }
+  painter.setPen(QPen(Qt::black, thin));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(plot);
+  painter.end();
+  return canvas.image;
+}
+
+std::string SensitivityName(SensitivityInput input) {
+  switch (input) {
+    case SensitivityInput::EnergyPrices: return "Ceny energii";
+    case SensitivityInput::Efficiency: return "Sprawność wymiennika";
+    case SensitivityInput::Hours: return "Czas pracy";
+    case SensitivityInput::Investment:
+    default: return "Nakład inwestycyjny";
+  }
+}
+
+void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
+  const AnnualInputs& inputs = *value.annual;
+  const auto [cold, heat] = AnnualSeasons(value);
+  const AnnualOutcome outcome = ComputeAnnual(cold, heat, inputs);
+  const std::string section = "Opłacalność roczna";
+  QString& html = out.html;
+  html += QStringLiteral("<h2>Opłacalność roczna</h2>");
+  std::string seasons;
+  for (const bool coldSeason : {true, false}) {
+    const bool counted = coldSeason ? inputs.coldSeason : inputs.heatSeason;
+    std::string text = coldSeason ? "lato (odzysk chłodu): " : "zima (odzysk ciepła): ";
+    text += !counted                   ? "nie liczone"
+            : value.Season(coldSeason) ? "dane przypadku"
+                                       : "wartości początkowe programu";
+    seasons += (seasons.empty() ? "" : "; ") + text;
+  }
+  html += QStringLiteral(
+              "<p>Sezony: %1. Wentylatory (x2, N1, N2, e2) liczone raz w roku, z danych sezonu "
+              "zimowego. Kwoty w PLN, energia w kWh.</p>")
+              .arg(Html(seasons));
+
+  const auto row = [&html](const std::string& symbol, const std::string& name,
+                           const std::string& text, const std::string& unit) {
+    html += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td><td>%4</td></tr>")
+                .arg(Html(symbol), Html(name), Html(text), Html(unit));
+  };
+  const QString table = QStringLiteral(
+      "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\"><tr>"
+      "<th align=\"left\">Symbol</th><th align=\"left\">Opis</th><th align=\"right\">Wartość</th>"
+      "<th align=\"left\">Jednostka</th></tr>");
+  const auto input = [&](const std::string& symbol, const std::string& name,
+                         const std::string& text, const std::string& unit) {
+    row(symbol, name, text, unit);
+    out.csv.push_back({section, "dane", symbol, name, text, unit});
+  };
+  html += QStringLiteral("<h3>Dane inwestycji</h3>") + table;
+  input("I", "Nakład na sekcję odzysku (wymiennik, obudowa, automatyka, montaż)",
+        Money(value, inputs.investment), "PLN");
+  input("N", "Okres eksploatacji", std::to_string(inputs.years), "lat");
+  input("r", "Stopa dyskontowa", FormatGeneral(inputs.ratePercent), "%");
+  input("g", "Roczny wzrost cen energii", FormatGeneral(inputs.escalationPercent), "%");
+  input("", "Rodzaj wymiennika",
+        inputs.exchanger == ExchangerKind::RunAroundCoil ? "glikolowy (z czynnikiem pośrednim)"
+                                                         : "powietrze–powietrze",
+        "");
+  const auto factor = [&](const std::string& symbol, const std::string& name, double figure,
+                          const LabelledFactor& builtIn, const std::string& unit) {
+    const std::string source = figure == builtIn.value
+                                   ? "; źródło: " + std::string(builtIn.source)
+                                   : "; wartość własna, domyślnie " + FormatGeneral(builtIn.value) +
+                                         " – " + std::string(builtIn.source);
+    input(symbol, name + source, FormatGeneral(figure), unit);
+  };
+  factor("f el", "Wskaźnik emisji CO2 energii elektrycznej", inputs.gridEmission,
+         kDefaultGridEmission, "kg CO2/kWh");
+  factor("f ciepła", "Wskaźnik emisji CO2 ciepła zastępowanego odzyskiem", inputs.heatEmission,
+         kDefaultHeatEmission, "kg CO2/kWh");
+  factor("EER", "Efektywność chłodzenia zastępowanego odzyskiem", inputs.coolingEer,
+         kDefaultCoolingEer, "");
+  html += QStringLiteral("</table>");
+
+  if (!outcome.figures) {
+    html += QStringLiteral("<p style=\"color:#c00000\"><b>%1</b></p>").arg(Html(outcome.problem));
+    out.csv.push_back({section, "komunikat", "", outcome.problem, "", ""});
+    return;
+  }
+  const AnnualFigures& f = *outcome.figures;
+  const auto result = [&](const std::string& symbol, const std::string& name,
+                          const std::string& text, const std::string& unit) {
+    row(symbol, name, text, unit);
+    out.csv.push_back({section, "wynik", symbol, name, text, unit});
+  };
+  html +=
+      QStringLiteral(
+          "<h3>Wyniki roczne</h3><p>S = C1 lato + C1 zima - C2; NPV = -I0 + Σ S · (1 + g)^(t-1) "
+          "/ (1 + r)^t dla t = 1..N; I0 = I - C3 lato.</p>") +
+      table;
+  const int energyDecimals = CaseDecimals(value, kEnergySlot);
+  result("E", "Energia odzyskana w roku (lato + zima)", Fixed(f.energyKwh, energyDecimals), "kWh");
+  result("C1", "Oszczędność na energii w roku (lato + zima)", Money(value, f.moneySaved), "PLN");
+  result("C2", "Koszt dodatkowej energii wentylatorów w roku (liczony raz)",
+         Money(value, f.fanCost), "PLN");
+  result("S", "Oszczędność netto w roku", Money(value, f.savingPerYear), "PLN");
+  result("C3", "Jednorazowa oszczędność na mocy agregatu wody lodowej",
+         Money(value, f.chillerSaving), "PLN");
+  result("I0", "Inwestycja netto", Money(value, f.netInvestment), "PLN");
+  result("NPV", "Wartość bieżąca netto", Money(value, f.npv), "PLN");
+  result("SPBT", "Prosty okres zwrotu", Years(f.simplePayback), "");
+  result("DPBT", "Zdyskontowany okres zwrotu", Years(f.discountedPayback), "");
+  result("IRR", "Wewnętrzna stopa zwrotu",
+         f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) : f.irrPercent.reason,
+         f.irrPercent.value ? "%" : "");
+  result("CO2", "Uniknięta emisja CO2 w roku", Fixed(f.co2KgPerYear, 0), "kg/rok");
+  html += QStringLiteral("</table>");
+
+  // The designer's checks, each with its limit's source.
+  html += QStringLiteral("<h3>Wymagania</h3><ul>");
+  const std::string ecodesign = std::string(f.ecodesignPassed ? "spełnia" : "nie spełnia") + ": " +
+                                Fixed(f.ecodesignEfficiency, 1) + " % " +
+                                (f.ecodesignPassed ? "≥ " : "< ") +
+                                Fixed(f.ecodesignMinimum.value, 0) + " %";
+  html += QStringLiteral("<li>Sprawność temperaturowa wymiennika (%1): <b>%2</b></li>")
+              .arg(Html(f.ecodesignMinimum.source), Html(ecodesign));
+  out.csv.push_back({section, "wynik", "n t",
+                     "Ekoprojekt: " + std::string(f.ecodesignMinimum.source), ecodesign, ""});
+  std::string sfp;
+  if (f.addedSfp.value) {
+    sfp = std::string(f.sfpPassed ? "spełnia" : "nie spełnia") + ": " +
+          Fixed(*f.addedSfp.value, 0) + " W/(m^3/s) " + (f.sfpPassed ? "≤ " : "> ") +
+          Fixed(kAddedSfpAllowance.value, 0) + " W/(m^3/s)";
+  } else {
+    sfp = f.addedSfp.reason;
+  }
+  html += QStringLiteral(
+              "<li>Dodatkowa moc właściwa wentylatorów (N2 - N1) / V (%1): <b>%2</b></li></ul>")
+              .arg(Html(kAddedSfpAllowance.source), Html(sfp));
+  out.csv.push_back({section, "wynik", "SFP", "Dodatkowa moc właściwa wentylatorów", sfp, ""});
+
+  // The sensitivity table: payback and NPV with one input changed at a time.
+  const SensitivityTable sensitivity = ComputeSensitivity(cold, heat, inputs);
+  html += QStringLiteral(
+      "<h3>Wrażliwość: prosty okres zwrotu [lat] / NPV [PLN]</h3><table width=\"100%\" "
+      "cellspacing=\"0\" cellpadding=\"3\" border=\"1\"><tr><th align=\"left\">Zmiana</th>");
+  for (const double step : kSensitivitySteps)
+    html += QStringLiteral("<th align=\"right\">%1%2 %</th>")
+                .arg(step > 0 ? QStringLiteral("+") : QString(), Q(Fixed(step, 0)));
+  html += QStringLiteral("</tr>");
+  for (std::size_t i = 0; i < kSensitivityInputs.size(); ++i) {
+    html += QStringLiteral("<tr><td>%1</td>").arg(Html(SensitivityName(kSensitivityInputs.at(i))));
+    for (std::size_t j = 0; j < kSensitivitySteps.size(); ++j) {
+      const SensitivityCell& cell = sensitivity.at(i).at(j);
+      std::string text;
+      if (!cell.npv) {
+        text = cell.simplePayback.reason;
+      } else {
+        text = (cell.simplePayback.value ? Fixed(*cell.simplePayback.value, 2)
+                                         : cell.simplePayback.reason) +
+               " / " + Fixed(*cell.npv, 0);
+      }
+      html += QStringLiteral("<td align=\"right\">%1</td>").arg(Html(text));
+      const double step = kSensitivitySteps.at(j);
+      out.csv.push_back({section + ": wrażliwość", "wynik", "SPBT / NPV",
+                         SensitivityName(kSensitivityInputs.at(i)) + " " + (step > 0 ? "+" : "") +
+                             Fixed(step, 0) + " %",
+                         text, "lat / PLN"});
+    }
+    html += QStringLiteral("</tr>");
+  }
+  html += QStringLiteral("</table>");
+
+  if (dotsPerMillimetre <= 0.0) return;
+  const QUrl url(QStringLiteral("zarvik-report:cash-flow.png"));
+  out.images.emplace_back(url, CashFlowImage(f, dotsPerMillimetre));
+  html += ImageTag(url, kCashFlowSize);
+}
+
+}  // namespace
+
+std::pair<SeasonInputs, SeasonInputs> AnnualSeasons(const Case& value) {
+  std::pair<SeasonInputs, SeasonInputs> seasons{};
+  for (const bool cold : {true, false}) {
+    SeasonInputs& season = cold ? seasons.first : seasons.second;
+    const std::optional<CaseSeason>& saved = value.Season(cold);
+    const ScopedDecimalSeparator point('.');  // the built-in start values are written with a point
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+      const auto index = static_cast<std::size_t>(n);
+      season.at(index) =
+          saved ? saved->inputs.at(index).value
+                : ParseNumber(DefaultStartValues.at(cold ? kColdBlock : kHeatBlock).at(index))
+                      .value_or(0.0);
+    }
+  }
+  return seasons;
+}
+
+ToolSections BuildToolSections(const Case& value, double dotsPerMillimetre) {
+  ToolSections sections;
+  if (value.moistAir) AddMoistAir(value, dotsPerMillimetre, sections);
+  if (value.annual) AddAnnual(value, dotsPerMillimetre, sections);
+  return sections;
+}
+
+}  // namespace zarvik

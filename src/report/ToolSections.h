@@ -1,0 +1,34 @@
+// The report's parts from the moist-air and whole-year tools: their tables, checks and charts.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QUrl>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CaseFile.h"
+
+namespace zarvik {
+
+// One row of the CSV table: section, kind, symbol, description, value, unit.
+using ToolCsvRow = std::array<std::string, 6>;
+
+struct ToolSections {
+  QString html;                                 // empty when the case holds neither tool
+  std::vector<std::pair<QUrl, QImage>> images;  // the charts the html names, white, no alpha
+  std::vector<ToolCsvRow> csv;
+};
+
+// The moist-air states with every property, the frost check of heat recovery and the i-x chart;
+// the whole year's figures, the Ecodesign and SFP checks, the sensitivity table and the cash-flow
+// chart. Figures in the case's unit standard (moist air) and in PLN and kWh (the year), with the
+// case's decimals. `dotsPerMillimetre` sets the resolution of the chart images; 0 draws none.
+ToolSections BuildToolSections(const Case& value, double dotsPerMillimetre);
+
+// The seasons the year is computed from: the case's own, or the program's built-in start values
+// for a season the case does not hold.
+std::pair<SeasonInputs, SeasonInputs> AnnualSeasons(const Case& value);
+
+}  // namespace zarvik
