@@ -54,13 +54,20 @@ def main():
         out = os.path.join(folder, "out.csv")
         print("%d rows, %.1f MB of CSV; medians of %d runs" % (
             rows, os.path.getsize(table) / 1e6, runs))
-        copy = median_of(runs, [baseline], table, out)
-        print("  read and write only (baseline): %.2f s wall, %.2f s CPU, %.1f MiB peak" % copy)
-        for jobs in (1, os.cpu_count()):
-            batch = median_of(runs, [zarvik, "batch", "-", "--jobs", str(jobs)], table, out)
-            print("  zarvik batch --jobs %d: %.2f s wall, %.2f s CPU, %.1f MiB peak, "
-                  "%.2fx the baseline's wall time, %.0f rows/s"
-                  % (jobs, *batch, batch[0] / copy[0], rows / batch[0]))
+        # One core: both programs pinned to CPU 0.
+        one_core = ["taskset", "-c", "0"]
+        copy = median_of(runs, one_core + [baseline], table, out)
+        print("  read and write only (baseline), one core: %.2f s wall, %.2f s CPU, "
+              "%.1f MiB peak" % copy)
+        batch = median_of(runs, one_core + [zarvik, "batch", "-", "--jobs", "1"], table, out)
+        print("  zarvik batch --jobs 1, one core: %.2f s wall, %.2f s CPU, %.1f MiB peak; "
+              "%.2fx the baseline's wall time, %.2fx its CPU time, %.0f rows/s"
+              % (*batch, batch[0] / copy[0], batch[1] / copy[1], rows / batch[0]))
+        cores = os.cpu_count()
+        batch = median_of(runs, [zarvik, "batch", "-"], table, out)
+        print("  zarvik batch (--jobs %d, all cores): %.2f s wall, %.2f s CPU, %.1f MiB peak; "
+              "%.2fx the one-core baseline's wall time, %.0f rows/s"
+              % (cores, *batch, batch[0] / copy[0], rows / batch[0]))
         print("  output: %.1f MB" % (os.path.getsize(out) / 1e6))
         tenth = median_of(1, [zarvik, "batch", "-", "--jobs", "1"], small, out)
         print("  peak memory with %d rows: %.1f MiB (streaming: independent of the row count)"
