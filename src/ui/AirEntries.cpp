@@ -21,6 +21,7 @@ AirToolState::AirToolState(QObject* parent) : QObject(parent) {
 }
 
 void AirToolState::SetInputs(const AirInputs& inputs) {
+  if (hasInputs_ && inputs == inputs_) return;
   inputs_ = inputs;
   hasInputs_ = true;
   emit InputsChanged();

@@ -19,7 +19,8 @@ class AirToolState : public QObject {
 
   [[nodiscard]] const AirInputs& Inputs() const { return inputs_; }
   // Replaces the inputs; an open dialog shows them at once. Inputs set here count as chosen, so
-  // the dialog no longer takes its temperatures from the main window.
+  // the dialog no longer takes its temperatures from the main window. InputsChanged is emitted
+  // only when something changed.
   void SetInputs(const AirInputs& inputs);
   // False until the temperatures were taken from the main window or inputs were set.
   [[nodiscard]] bool HasInputs() const { return hasInputs_; }

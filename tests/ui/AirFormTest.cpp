@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -345,6 +346,19 @@ class AirFormTest : public QObject {
     const zarvik::AirInputs& kept = zarvik::AirToolStateOf(*form)->Inputs();
     QCOMPARE(kept.outdoor.kind, zarvik::HumidityKind::WetBulb);
     QCOMPARE(kept.outdoor.humidity, 24.0);
+  }
+
+  void onlyARealChangeOfTheInputsIsAnnounced() {
+    zarvik::AirToolState& kept = *zarvik::AirToolStateOf(*form);
+    TAirForm* dialog = OpenDialog();
+    QSignalSpy changes(&kept, &zarvik::AirToolState::InputsChanged);
+    Click(dialog, "btnCancel");  // nothing typed: nothing changes
+    dialog = OpenDialog();
+    QCOMPARE(changes.count(), 0);
+    Retype(dialog, "edExhaustT", "25");
+    QCOMPARE(changes.count(), 2);  // "2", then "25"
+    Click(dialog, "btnCancel");
+    QCOMPARE(changes.count(), 3);  // back to 24
   }
 
   void inputsSetFromOutsideShowInAnOpenDialog() {
