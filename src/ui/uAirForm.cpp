@@ -118,9 +118,9 @@ TAirForm::TAirForm(TZarvikForm& form, AirToolState& state)
   for (QLineEdit* edit : {ui->edAltitude, ui->edPressure, ui->edOutdoorT, ui->edOutdoorHumidity,
                           ui->edExhaustT, ui->edExhaustHumidity}) {
     keyFilter_->Watch(edit);
-    connect(edit, &QLineEdit::textChanged, this, &TAirForm::ReadInputs);
+    connect(edit, &QLineEdit::textChanged, this, [this] { ReadInputs(); });
   }
-  connect(ui->rbAltitude, &QRadioButton::toggled, this, &TAirForm::ReadInputs);
+  connect(ui->rbAltitude, &QRadioButton::toggled, this, [this] { ReadInputs(); });
   connect(ui->cbOutdoorKind, &QComboBox::activated, this, [this] { KindPicked(kOutdoor); });
   connect(ui->cbExhaustKind, &QComboBox::activated, this, [this] { KindPicked(kExhaust); });
   connect(ui->btnInsert, &QPushButton::clicked, this, &TAirForm::Insert);
@@ -196,7 +196,7 @@ void TAirForm::ShowInputs() {
   Recompute();
 }
 
-void TAirForm::ReadInputs() {
+void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
   textErrors_ = {};
   siteTextError_.clear();
   SiteSpec& site = inputs_.site;
@@ -221,7 +221,9 @@ void TAirForm::ReadInputs() {
     } else {
       textErrors_.at(side) = QStringLiteral("Temperatura t nie jest liczbą.");
     }
-    if (const auto humidity = EditValue(*controls.humidity, QuantityOf(spec.kind), ip_)) {
+    if (side == exactHumidity) {
+      // Just written from the exact figure, which stays.
+    } else if (const auto humidity = EditValue(*controls.humidity, QuantityOf(spec.kind), ip_)) {
       spec.humidity = *humidity;
     } else if (textErrors_.at(side).isEmpty()) {
       textErrors_.at(side) = QStringLiteral("Wartość wilgotności nie jest liczbą.");
@@ -238,8 +240,11 @@ void TAirForm::KindPicked(Side side) {
   const auto kind = static_cast<HumidityKind>(controls.kind->currentIndex());
   AirSpec& spec = SpecOf(side);
   if (kind == spec.kind) return;
-  // The same air described the new way, when the old way described real air.
-  if (const std::optional<AirProperties>& air = air_.at(side)) {
+  // The same air described the new way, when the old way described real air; an edit that holds
+  // no number stands for the last figure it held.
+  std::optional<AirProperties> air = air_.at(side);
+  if (!air && pressure_) air = ComputeAir(spec, *pressure_).properties;
+  if (air) {
     switch (kind) {
       case HumidityKind::RelativeHumidity: spec.humidity = air->relativeHumidity; break;
       case HumidityKind::WetBulb: spec.humidity = air->wetBulb.value_or(air->dryBulb); break;
@@ -257,10 +262,7 @@ void TAirForm::KindPicked(Side side) {
   }
   controls.humidityUnit->setText(HumidityUnit(kind));
   // The exact figure is kept, so that going on to a third item does not add up rounding.
-  writing_ = true;
-  state_.SetInputs(inputs_);
-  writing_ = false;
-  Recompute();
+  ReadInputs(side);
 }
 
 void TAirForm::Recompute() {

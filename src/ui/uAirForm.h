@@ -60,7 +60,8 @@ class TAirForm : public QDialog {
   };
 
   void ShowInputs();
-  void ReadInputs();
+  // Takes every edit into the inputs; the humidity of `exactHumidity` keeps its figure.
+  void ReadInputs(std::optional<Side> exactHumidity = std::nullopt);
   void KindPicked(Side side);
   void Recompute();
   void ShowSide(Side side);

@@ -222,6 +222,13 @@ class AirFormTest : public QObject {
     PickKind(dialog, "cbExhaustKind", kDewPoint);
     QCOMPARE(Text(dialog, "edExhaustHumidity"), QStringLiteral("7,79"));
     QCOMPARE(Text(dialog, "lblExhaustH"), QStringLiteral("38,81 kJ/kg"));
+    // A humidity that was no number is replaced, and its message goes with it.
+    Retype(dialog, "edExhaustHumidity", "");
+    QCOMPARE(Text(dialog, "lblExhaustError"),
+             QStringLiteral("Wartość wilgotności nie jest liczbą."));
+    PickKind(dialog, "cbExhaustKind", kRh);
+    QCOMPARE(Text(dialog, "lblExhaustError"), QString());
+    QCOMPARE(Text(dialog, "edExhaustHumidity"), QStringLiteral("40,0"));
   }
 
   void theSiteAltitudeOrATypedPressureSetsThePressure() {
