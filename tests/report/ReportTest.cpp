@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <functional>
 #include "CaseReport.h"
 #include "NumberText.h"
 
@@ -120,6 +121,86 @@ TEST_F(ReportTest, PdfHoldsTheMoistAirStatesTheFrostCheckAndTheWholeYear) {
                                  .mid(2);
   EXPECT_EQ(images.size(), 2) << text.toStdString();
 }
+
+// The tools' parts of a case changed one way, and what its report then says and does not say.
+struct ToolVariant {
+  const char* what;
+  const char* example;
+  std::function<void(Case&)> edit;
+  std::vector<const char*> present;
+  std::vector<const char*> absent;
+};
+
+std::ostream& operator<<(std::ostream& out, const ToolVariant& variant) {
+  return out << variant.what;
+}
+
+class ToolVariantTest : public ReportTest, public ::testing::WithParamInterface<ToolVariant> {};
+
+TEST_P(ToolVariantTest, ReportSaysWhatTheToolsGive) {
+  Case value = Example(GetParam().example);
+  GetParam().edit(value);
+  const QString text = PdfText(value);
+  for (const char* expected : GetParam().present)
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+  for (const char* unexpected : GetParam().absent)
+    EXPECT_FALSE(text.contains(QString::fromUtf8(unexpected))) << unexpected;
+}
+
+AirInputs SummerAir() {
+  AirInputs air;
+  air.outdoor = {46.0, HumidityKind::HumidityRatio, 18.06};
+  air.exhaust = {24.0, HumidityKind::HumidityRatio, 5.44};
+  return air;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, ToolVariantTest,
+    ::testing::Values(
+        // 46 °C = 114,8 °F; 18,06 g/kg · 7 = 126,4 gr/lb; 101325 Pa = 29,921 inHg. The winter
+        // case shows heat recovery: the frost check takes the air tool's outdoor 46 °C, warmer
+        // than the exhaust, and says it has nothing to check.
+        ToolVariant{"IP units in a winter-only case",
+                    "biurowiec-zima-ip.zarvik.json",
+                    [](Case& c) { c.moistAir = SummerAir(); },
+                    {"Ciśnienie barometryczne: 29,921 inHg", "t = 114,80 °F, x = 126,4 gr/lb",
+                     "x Zawartość wilgoci 126,4 38,1 gr/lb",
+                     "powietrze zewnętrzne musi być zimniejsze od wywiewanego"},
+                    {"Opłacalność roczna"}},
+        ToolVariant{"an outdoor state beyond saturation",
+                    "przyklad.zarvik.json",
+                    [](Case& c) {
+                      c.moistAir->outdoor = {20.0, HumidityKind::RelativeHumidity, 150.0};
+                    },
+                    {"Powietrze zewnętrzne: Wilgotność względna musi leżeć między 0 % a 100 %.",
+                     "Opłacalność roczna"},
+                    {"Kondensacja i szronienie"}},
+        ToolVariant{"a pressure out of range",
+                    "przyklad.zarvik.json",
+                    [](Case& c) {
+                      c.moistAir->site = {false, 0.0, 5.0};
+                    },
+                    {"Powietrze wilgotne"},
+                    {"Entalpia właściwa", "Kondensacja i szronienie"}},
+        // S = 34934,68 - 6132,00 without summer; no chiller saving, so I0 = I.
+        ToolVariant{"summer switched off",
+                    "przyklad.zarvik.json",
+                    [](Case& c) { c.annual->coldSeason = false; },
+                    {"lato (odzysk chłodu): nie liczone", "S Oszczędność netto w roku 28802,68 PLN",
+                     "I0 Inwestycja netto 150000,00 PLN"},
+                    {}},
+        ToolVariant{"a winter that fails its check",
+                    "przyklad.zarvik.json",
+                    [](Case& c) { c.heat->inputs[2].value = 30.0; },
+                    {"Opłacalność roczna", "Zima: "},
+                    {"Wyniki roczne", "Wrażliwość"}},
+        // The winter season the case lacks takes the built-in start values.
+        ToolVariant{"a summer-only case with the year",
+                    "przyklad.zarvik.json",
+                    [](Case& c) { c.heat.reset(); },
+                    {"zima (odzysk ciepła): wartości początkowe programu",
+                     "S Oszczędność netto w roku 50151,66 PLN"},
+                    {"Kondensacja i szronienie"}}));
 
 TEST_F(ReportTest, FailedCheckShowsTheCorrectionMessageInsteadOfTheMethod) {
   const QString text = PdfText(Example("bledne-dane.zarvik.json"));
