@@ -59,6 +59,7 @@ class CaseSession : public QObject {
     return recentMenu_.get();
   }
   bool Open(const QString& path);
+  [[nodiscard]] std::optional<CaseSeason> Left(bool coldRecovery) const;
 
  private:
   [[nodiscard]] CaseSeason ShownSeason() const;
@@ -115,6 +116,12 @@ std::optional<CaseSeason> InStandard(std::optional<CaseSeason> season, UnitStand
   return season;
 }
 
+std::optional<CaseSeason> CaseSession::Left(bool coldRecovery) const {
+  const UnitStandard standard = form_.IsIPStandard() ? UnitStandard::IP : UnitStandard::ISO;
+  return coldRecovery ? InStandard(cold_, coldStandard_, standard)
+                      : InStandard(heat_, heatStandard_, standard);
+}
+
 Case CaseSession::CaptureCase() const {
   Case value;
   value.name = name_;
@@ -123,8 +130,8 @@ Case CaseSession::CaptureCase() const {
   value.standard = form_.IsIPStandard() ? UnitStandard::IP : UnitStandard::ISO;
   value.decimals = Precisions;
   value.programVersion = std::string(ProgramVersion());
-  value.cold = InStandard(cold_, coldStandard_, value.standard);
-  value.heat = InStandard(heat_, heatStandard_, value.standard);
+  value.cold = Left(true);
+  value.heat = Left(false);
   value.Season(value.coldRecovery) = ShownSeason();
   // The tools' inputs as they stand, whether or not their dialogs were opened.
   if (const AirToolState* air = AirToolStateOf(form_))
@@ -166,10 +173,7 @@ void CaseSession::ModeAboutToSwitch() {
 }
 
 void CaseSession::RestoreShownSeason() {
-  const UnitStandard standard = form_.IsIPStandard() ? UnitStandard::IP : UnitStandard::ISO;
-  const std::optional<CaseSeason> season = form_.IsColdRecovery()
-                                               ? InStandard(cold_, coldStandard_, standard)
-                                               : InStandard(heat_, heatStandard_, standard);
+  const std::optional<CaseSeason> season = Left(form_.IsColdRecovery());
   if (current_ && season) {
     applying_ = true;
     ApplySeason(*season);
@@ -409,6 +413,10 @@ QString RecentCasesFile() {
 }
 
 bool OpenCaseFile(TZarvikForm& form, const QString& path) { return SessionOf(form).Open(path); }
+
+std::optional<CaseSeason> LeftSeason(TZarvikForm& form, bool coldRecovery) {
+  return SessionOf(form).Left(coldRecovery);
+}
 
 void InstallCaseEntries(TZarvikForm& form, QList<QAction*>& entries) {
   // The session connects to the window's mode switches; it does nothing else until used.

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "AnnualDefaults.h"
+#include "CaseEntries.h"
 #include "SettingsStore.h"
 #include "uYearForm.h"
 #include "uZarvikForm.h"
@@ -12,16 +13,20 @@ namespace zarvik {
 
 SeasonMemory::SeasonMemory(TZarvikForm& form) : QObject(&form), form_(form) {
   setObjectName(QStringLiteral("YearSeasonMemory"));
-  connect(&form, &TZarvikForm::ModeAboutToSwitch, this, &SeasonMemory::Remember);
-}
-
-void SeasonMemory::Remember() {
-  left_.at(form_.IsColdRecovery() ? 0 : 1) = SeasonInputsOf(form_.CurrentSlots());
+  // The session that remembers the season left listens to the window from now on.
+  (void)LeftSeason(form_, true);
 }
 
 SeasonInputs SeasonMemory::Season(bool cold) const {
   if (form_.IsColdRecovery() == cold) return SeasonInputsOf(form_.CurrentSlots());
-  if (const std::optional<SeasonInputs>& remembered = left_.at(cold ? 0 : 1)) return *remembered;
+  if (const std::optional<CaseSeason> left = LeftSeason(form_, cold)) {
+    SeasonInputs remembered{};
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+      remembered.at(static_cast<std::size_t>(n)) =
+          left->inputs.at(static_cast<std::size_t>(n)).value;
+    }
+    return remembered;
+  }
   SeasonInputs start{};
   const auto& values = StartValues.at(static_cast<std::size_t>(cold ? kColdBlock : kHeatBlock));
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {

@@ -13,7 +13,8 @@ namespace zarvik {
 
 class TZarvikForm;
 
-// Remembers the inputs of each mode when the user leaves it; created with the main window.
+// The seasons the annual dialog starts from; what the window left is remembered by the case
+// session (LeftSeason), one memory for both features. Created with the main window.
 class SeasonMemory : public QObject {
   Q_OBJECT
  public:
@@ -24,10 +25,7 @@ class SeasonMemory : public QObject {
   [[nodiscard]] SeasonInputs Season(bool cold) const;
 
  private:
-  void Remember();
-
   TZarvikForm& form_;
-  std::array<std::optional<SeasonInputs>, 2> left_;  // [cold, heat]
 };
 
 // The investment inputs of the annual dialog, kept for the run of the program (owned by the main
