@@ -231,6 +231,7 @@ void CaseSession::SaveEntry() {
     file = QDir(folder).filePath(QStringLiteral("przypadek") + kSuffix);
   }
   TCaseSaveDialog dialog(&form_, Q(name_), Q(notes_), file);
+  if (!path_.isEmpty()) dialog.AcceptOverwriting(path_);
   if (dialog.exec() != QDialog::Accepted) return;
   SaveTo(dialog.FilePath(), dialog.Name(), dialog.Notes());
 }

@@ -2,6 +2,7 @@
 #include "CaseSaveDialog.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,14 +50,37 @@ void TCaseSaveDialog::btnBrowseClick() {
   dialog.setObjectName(QStringLiteral("CaseFileDialog"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     ui->edFile->setText(dialog.selectedFiles().first());
+    confirmed_ = FilePath();  // the file dialog asked already
+  }
+}
+
+bool TCaseSaveDialog::MayOverwrite(const QString& path) {
+  const QFileInfo file(path);
+  if (!file.exists() || !file.isFile()) return true;
+  if (!confirmed_.isEmpty() && file.absoluteFilePath() == QFileInfo(confirmed_).absoluteFilePath())
+    return true;
+  QMessageBox box(QMessageBox::Question, windowTitle(),
+                  QStringLiteral("Plik „%1” już istnieje.\nCzy chcesz go zastąpić?").arg(path),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setObjectName(QStringLiteral("OverwriteCaseBox"));
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Tak"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&Nie"));
+  box.setDefaultButton(QMessageBox::No);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void TCaseSaveDialog::SaveClick() {
   if (FilePath().isEmpty()) {
     QMessageBox::warning(this, windowTitle(), QStringLiteral("Podaj nazwę pliku przypadku."));
     ui->edFile->setFocus();
+    return;
+  }
+  if (!MayOverwrite(FilePath())) {
+    ui->edFile->setFocus();
+    ui->edFile->selectAll();
     return;
   }
   accept();

@@ -24,12 +24,17 @@ class TCaseSaveDialog : public QDialog {
   [[nodiscard]] QString Notes() const;
   // The file name with the case suffix added when it has none.
   [[nodiscard]] QString FilePath() const;
+  // The case's own file: saving over it asks nothing.
+  void AcceptOverwriting(const QString& file) { confirmed_ = file; }
 
  private:
   void btnBrowseClick();
   void SaveClick();
+  // True when `path` is no existing file, or the user agreed to replace it.
+  bool MayOverwrite(const QString& path);
 
   std::unique_ptr<::Ui::CaseSaveDialog> ui;
+  QString confirmed_;  // a file the user already agreed to replace
 };
 
 }  // namespace zarvik

@@ -394,6 +394,67 @@ class CaseFilesTest : public QObject {
     year->close();
   }
 
+  void typingAnExistingFileAsksBeforeReplacingIt_data() {
+    QTest::addColumn<QString>("answer");  // the button clicked, or "Enter"
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("Enter keeps the default: no") << QStringLiteral("Enter") << false;
+    QTest::newRow("no keeps the file") << QStringLiteral("&Nie") << false;
+    QTest::newRow("yes replaces it") << QStringLiteral("&Tak") << true;
+  }
+
+  void typingAnExistingFileAsksBeforeReplacingIt() {
+    QFETCH(QString, answer);
+    QFETCH(bool, replaced);
+    const QString path = CasePath(QStringLiteral("istniejacy.zarvik.json"));
+    {
+      QFile old(path);
+      QVERIFY(old.open(QIODevice::WriteOnly));
+      old.write("stary");
+    }
+    QStringList questions;
+    bool stayedOpen = false;
+    dialogs->Expect([&](QDialog* dialog) {
+      if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+        QCOMPARE(box->objectName(), QStringLiteral("OverwriteCaseBox"));
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("&Nie"));
+        questions << box->text();
+        if (answer == QStringLiteral("Enter")) {
+          QTest::keyClick(box, Qt::Key_Return);
+          return;
+        }
+        for (QAbstractButton* button : box->buttons())
+          if (button->text() == answer) button->click();
+        return;
+      }
+      dialog->findChild<QLineEdit*>(QStringLiteral("edFile"))->setText(path);
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+      if (dialog->isVisible()) {  // not replaced: the dialog waits for another file name
+        stayedOpen = true;
+        dialog->reject();
+      }
+    });
+    Entry("actSaveCase")->trigger();
+    dialogs->StopExpecting();
+
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(questions.first(),
+             QStringLiteral("Plik „%1” już istnieje.\nCzy chcesz go zastąpić?").arg(path));
+    QCOMPARE(stayedOpen, !replaced);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().startsWith("{"), replaced);
+    QCOMPARE(form->windowTitle().contains(QStringLiteral("istniejacy")), replaced);
+  }
+
+  void savingTheCaseOverItsOwnFileAsksNothing() {
+    const QString path = CasePath(QStringLiteral("wlasny.zarvik.json"));
+    SaveThroughDialog(path, QStringLiteral("Własny"), QString());
+    form->TypeValue(3, QStringLiteral("17000"));
+    SaveThroughDialog(path, QStringLiteral("Własny"), QString());  // fails on any other dialog
+    QVERIFY(!form->isWindowModified());
+    QCOMPARE(zarvik::LoadCase(path.toStdString()).value->cold->inputs[3].value, 17000.0);
+  }
+
   void recentCasesListTheSavedFileAndOpenIt() {
     const QString path = CasePath(QStringLiteral("ostatni.zarvik.json"));
     SaveThroughDialog(path, QStringLiteral("Ostatni"), QString());
