@@ -9,6 +9,7 @@ packages=(
   fonts-liberation                       # metric-compatible window fonts
   libgtest-dev                           # core unit tests
   libbenchmark-dev                       # benchmarks (built with the tests)
+  valgrind                               # instruction counts (bench/count_instructions.py)
   xvfb xauth                             # tests on a real X server
   desktop-file-utils appstream dpkg-dev file  # checks of the desktop entry, metainfo and .deb
   at-spi2-core python3-pyatspi dbus      # the screen-reader test (AT-SPI on a session bus)

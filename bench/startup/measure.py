@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Measures start-up to the first painted frame and peak memory of the program against a bare Qt
-window with the same widgets (the toolkit's floor), over several runs, and prints the ratios.
+"""Measures start-up to the first painted frame, its CPU time and peak memory of the program
+against a bare Qt window with the same widgets (the toolkit's floor), over repeated interleaved
+runs, and prints medians with their spread and the ratios to the bare window.
 
-Usage: measure.py BUILD_DIR [RUNS]   (runs under the offscreen platform unless DISPLAY is set)
+Usage: measure.py BUILD_DIR [RUNS] [OTHER_BUILD_DIR ...]
+  (runs under the offscreen platform unless DISPLAY is set). Programs of other build folders (for
+  example an older commit) run interleaved with the first, so that a change of the machine's load
+  hits all of them alike; the bare window is the first build's.
 """
 import os
 import statistics
@@ -12,38 +16,57 @@ import tempfile
 import time
 
 
-def run(binary, env):
+def run(binary, env, folder):
     start = time.time_ns()
-    out = subprocess.run([binary], env=env, capture_output=True, text=True, timeout=60, check=True)
+    out = subprocess.run([binary], env=env, cwd=folder, capture_output=True, text=True,
+                         timeout=60, check=True)
     painted_ns, rss_kib, cpu_us = out.stdout.split()
-    return (int(painted_ns) - start) / 1e6, int(rss_kib), int(cpu_us) / 1e3
+    return (int(painted_ns) - start) / 1e6, int(rss_kib) / 1024, int(cpu_us) / 1e3
+
+
+def spread(values):
+    """Median and the range of the middle half (25th to 75th percentile)."""
+    quartiles = statistics.quantiles(values, n=4, method="inclusive")
+    return statistics.median(values), quartiles[0], quartiles[2]
+
+
+def describe(values, unit, digits):
+    median, low, high = spread(values)
+    return f"{median:.{digits}f} {unit} ({low:.{digits}f}-{high:.{digits}f})"
 
 
 def main():
     build = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 15
+    others = sys.argv[3:]
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen" if "DISPLAY" not in env else "xcb")
-    probes = {name: os.path.join(build, "bench", "startup", name)
-              for name in ("zarvik_startup", "bare_startup")}
+    build = os.path.abspath(build)
+    probes = {"bare window": os.path.join(build, "bench", "startup", "bare_startup")}
+    for folder in [sys.argv[1], *others]:
+        probes[f"program ({folder})"] = os.path.join(os.path.abspath(folder), "bench", "startup",
+                                                     "zarvik_startup")
     results = {name: [] for name in probes}
-    with tempfile.TemporaryDirectory():
-        for name, binary in probes.items():
-            run(binary, env)  # warm the page cache and font caches
+    with tempfile.TemporaryDirectory() as folder:
+        for binary in probes.values():
+            run(binary, env, folder)  # warm the page cache and font caches
         for _ in range(runs):
-            for name, binary in probes.items():  # interleaved, so load changes hit both
-                results[name].append(run(binary, env))
-    summary = {}
+            for name, binary in probes.items():  # interleaved, so load changes hit all alike
+                results[name].append(run(binary, env, folder))
+    bare = results["bare window"]
+    print(f"{runs} interleaved runs each; medians with the middle half of the runs in brackets")
     for name, samples in results.items():
-        ms = statistics.median(s[0] for s in samples)
-        kib = statistics.median(s[1] for s in samples)
-        cpu = statistics.median(s[2] for s in samples)
-        summary[name] = (ms, kib, cpu)
-        print(f"{name:16s} start-up {ms:7.1f} ms (CPU {cpu:6.1f} ms)   peak RSS {kib / 1024:6.1f} MiB"
-              f"   ({runs} runs, median)")
-    (zs, zm, zc), (bs, bm, bc) = summary["zarvik_startup"], summary["bare_startup"]
-    print(f"ratio            start-up {zs / bs:5.2f} (CPU {zc / bc:4.2f}; target <= 1.15)"
-          f"   peak RSS {zm / bm:5.2f} (target <= 1.10)")
+        print(f"{name}:")
+        print(f"  start-up {describe([s[0] for s in samples], 'ms', 1)}"
+              f"   CPU {describe([s[2] for s in samples], 'ms', 1)}"
+              f"   peak RSS {describe([s[1] for s in samples], 'MiB', 1)}")
+        if samples is not bare:
+            # Ratios of the runs taken side by side, so that each pair saw the same load.
+            cpu = [s[2] / b[2] for s, b in zip(samples, bare)]
+            rss = [s[1] / b[1] for s, b in zip(samples, bare)]
+            wall = [s[0] / b[0] for s, b in zip(samples, bare)]
+            print(f"  ratio to the bare window: CPU {describe(cpu, '', 3)}"
+                  f"   peak RSS {describe(rss, '', 3)}   start-up {describe(wall, '', 3)}")
 
 
 if __name__ == "__main__":
