@@ -2,6 +2,8 @@
 #include "BatchWriters.h"
 
 #include <csv.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -43,19 +45,57 @@ class FdSink final : public ByteSink {
   int fd_;
 };
 
-// The whole output is kept until it is complete, then put in place in one step.
+// The output goes to an unnamed scratch file beside the target while it is produced, so that
+// memory does not grow with it; when complete, the scratch file is mapped and handed whole to the
+// safe replacement of files.
 class SafeSink final : public ByteSink {
  public:
   explicit SafeSink(std::filesystem::path path) : path_(std::move(path)) {}
-  bool Write(std::string_view bytes) override {
-    content_.append(bytes);
+  ~SafeSink() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SafeSink(const SafeSink&) = delete;
+  SafeSink& operator=(const SafeSink&) = delete;
+  SafeSink(SafeSink&&) = delete;
+  SafeSink& operator=(SafeSink&&) = delete;
+
+  bool Open() {
+    const std::filesystem::path folder =
+        path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path();
+    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd_ >= 0) return true;
+    std::string name = (folder / ".zarvik-batch-XXXXXX").string();
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0) return false;
+    ::unlink(name.c_str());
     return true;
   }
-  bool Finish() override { return WriteFileSafely(path_, content_); }
+
+  bool Write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      size_ += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+
+  bool Finish() override {
+    if (size_ == 0) return WriteFileSafely(path_, "");
+    void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (map == MAP_FAILED) return false;
+    const bool written =
+        WriteFileSafely(path_, std::string_view(static_cast<const char*>(map), size_));
+    ::munmap(map, size_);
+    return written;
+  }
 
  private:
   std::filesystem::path path_;
-  std::string content_;
+  int fd_ = -1;
+  std::size_t size_ = 0;
 };
 
 class MemorySink final : public ByteSink {
@@ -402,7 +442,9 @@ std::unique_ptr<ByteSink> DescriptorSink(int fd) { return std::make_unique<FdSin
 
 std::unique_ptr<ByteSink> FileSink(const std::filesystem::path& path) {
   if (!MayReplaceFile(path)) return nullptr;
-  return std::make_unique<SafeSink>(path);
+  auto sink = std::make_unique<SafeSink>(path);
+  if (!sink->Open()) return nullptr;
+  return sink;
 }
 
 std::unique_ptr<ByteSink> StringSink(std::string& target) {
