@@ -158,11 +158,8 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
     errors.push_back(cellLabel(columns_.mode) + ": brak wartości");
   }
 
-  for (int n = 1; n <= kLastSlot; ++n) {
-    auto& slot = *slots_[static_cast<std::size_t>(n)];
-    slot.UnitIndex = 0;
-    slot.BaseValue = 0.0;
-  }
+  // Every input of the row is stored below, or the row fails; the results are stored by the
+  // calculation, as in the window, so nothing of the previous row is ever read.
   bool deriveE1 = true;
   bool overflow = false;
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
@@ -199,7 +196,8 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
     }
     if (n == kE1Slot) deriveE1 = false;
   }
-  if (deriveE1) {
+  // e1 follows an e2 read from this row; when e2 failed the row fails and e1 stays empty.
+  if (deriveE1 && result.values[kE1Slot + 1]) {
     DeriveE1(slots_);
     const double e1 = slots_[kE1Slot]->BaseValue;
     if (std::isfinite(e1)) {

@@ -164,6 +164,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "a;chlod;24;46;16.500,5;1,2;93;38;76;7000;8760;15;22;0,1;250\n",
                   1,
                   {{{"message", "kolumna „V”: „16.500,5” nie jest liczbą"}}}},
+        TableCase{"e1 of a row whose e2 fails is not taken from the row before",
+                  "name,mode,TWew,TZew,V,G,IZew,INaw,Nt,X1,X2,N1,N2,E2,E3\n"
+                  "a,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.1,250\n"
+                  "b,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,x,250\n",
+                  1,
+                  {{{"E1 [PLN]", "0.033"}}, {{"E1 [PLN]", ""}, {"E2 [PLN]", ""}}}},
         TableCase{"an empty cell",
                   kFullHeader + "a,chlod,24,46,,1.2,93,38,76,7000,8760,15,22,0.033,0.1,250\n",
                   1,
