@@ -83,6 +83,12 @@ std::string OfferedUnits(int slot) {
   return names;
 }
 
+bool InputColumns::NamesAnyColumn() const {
+  return mode != kNoColumn || HasAnnual() ||
+         std::any_of(slotColumn.begin() + 1, slotColumn.end(),
+                     [](int column) { return column != kNoColumn; });
+}
+
 InputColumns ParseHeader(const std::vector<std::string>& cells) {
   InputColumns columns;
   columns.slotColumn.fill(kNoColumn);
@@ -132,12 +138,21 @@ InputColumns ParseHeader(const std::vector<std::string>& cells) {
     }
     columns.unitIndex[static_cast<std::size_t>(slot)] = unit;
   }
-  if (columns.mode == kNoColumn) columns.problems.emplace_back("brak kolumny „mode”");
+  std::vector<std::string> missing;
+  if (columns.mode == kNoColumn) missing.push_back(Quoted("mode"));
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     if (n == kE1Slot) continue;
     if (columns.slotColumn[static_cast<std::size_t>(n)] == kNoColumn) {
-      columns.problems.push_back("brak kolumny " + Quoted(Slot(n).key));
+      missing.push_back(Quoted(Slot(n).key));
     }
+  }
+  if (!missing.empty()) {
+    std::string problem = missing.size() == 1 ? "brak kolumny " : "brak kolumn ";
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+      if (i > 0) problem += ", ";
+      problem += missing[i];
+    }
+    columns.problems.push_back(problem);
   }
   return columns;
 }

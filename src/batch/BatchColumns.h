@@ -34,6 +34,8 @@ struct InputColumns {
     }
     return false;
   }
+  // False when the header names none of the columns a portfolio table has (not a table at all).
+  [[nodiscard]] bool NamesAnyColumn() const;
   // The header cells as written, for messages.
   std::vector<std::string> headerCells;
   // Problems of the header, each a Polish message naming the column.

@@ -262,6 +262,10 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
     std::vector<std::string> header;
     if (!source.reader->ReadHeader(header, error)) return fail(DisplayName(name) + ": " + error);
     source.columns = ParseHeader(header);
+    if (!source.columns.NamesAnyColumn()) {
+      return fail(DisplayName(name) +
+                  ": to nie jest tabela portfela: nagłówek nie ma kolumn mode, TWew, TZew, V ...");
+    }
     annual = annual || source.columns.HasAnnual();
     sources.push_back(std::move(source));
   }

@@ -135,7 +135,8 @@ bool CsvReader::ReadHeader(std::vector<std::string>& header, std::string& error)
   header.clear();
   // The bytes up to the first line break decide the separator.
   std::string start;
-  while (!ended_ && start.find('\n') == std::string::npos) {
+  constexpr std::size_t kHeaderScanLimit = 1 << 20;
+  while (!ended_ && start.find('\n') == std::string::npos && start.size() < kHeaderScanLimit) {
     if (!ReadChunk(error)) return false;
     start += chunk_;
   }

@@ -189,6 +189,11 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   {{{"message", "wiersz 2, brak kolumny „N2”"}},
                    {{"message", "wiersz 3, brak kolumny „N2”"}}}},
+        TableCase{"several missing columns make one message",
+                  "name,mode,TWew,TZew,V,G,IZew,INaw,Nt,X1,X2\n"
+                  "a,chlod,24,46,16500,1.2,93,38,76,7000,8760\n",
+                  1,
+                  {{{"message", "wiersz 2, brak kolumn „N1”, „N2”, „E2”, „E3”"}}}},
         TableCase{"an unknown unit names the units on offer",
                   "name,mode,TWew,TZew,V [m3/h],G,IZew,INaw,Nt,X1,X2,N1,N2,E2,E3\n"
                   "a,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.1,250\n",
@@ -237,6 +242,15 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+TEST(PortfolioInput, AFileWhoseHeaderNamesNoPortfolioColumnIsUnusable) {
+  const ScratchFolder folder;
+  const auto outcome = RunOn({folder.Write("lista.csv", "Imię,Nazwisko\nJan,Kowalski\n")});
+  EXPECT_EQ(outcome.exitCode, kBatchUnusable);
+  EXPECT_TRUE(outcome.output.empty());
+  ASSERT_FALSE(outcome.errors.empty());
+  EXPECT_NE(outcome.errors[0].find("to nie jest tabela portfela"), std::string::npos);
+}
 
 TEST(PortfolioInput, AnEmptyFileOrAMissingFileIsUnusable) {
   const ScratchFolder folder;
