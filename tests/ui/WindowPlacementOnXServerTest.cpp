@@ -32,7 +32,7 @@ xcb_atom_t Atom(const char* name) {
   const auto cookie = xcb_intern_atom(Connection(), 0, static_cast<uint16_t>(qstrlen(name)), name);
   std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
       xcb_intern_atom_reply(Connection(), cookie, nullptr), &std::free);
-  return reply ? reply->atom : XCB_ATOM_NONE;
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 QString AtomName(xcb_atom_t atom) {
@@ -100,10 +100,11 @@ struct Placement {
 };
 
 Placement PlacementOf(const QWidget& window) {
-  QTest::qWaitFor([&window] { return FrameOrigin(window) == kFrameTopLeft; }, 5000);
+  // Waits bounded; the comparisons of the test report a placement that never came.
+  (void)QTest::qWaitFor([&window] { return FrameOrigin(window) == kFrameTopLeft; }, 5000);
   if (WindowManagerRunning()) {
     // The actions follow the frame: wait until the manager has set them.
-    QTest::qWaitFor([&window] { return !AllowedActions(window).isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&window] { return !AllowedActions(window).isEmpty(); }, 5000);
   }
   return {FrameOrigin(window), ClientOrigin(window), FrameExtents(window), AllowedActions(window)};
 }
@@ -120,7 +121,7 @@ class WindowPlacementOnXServerTest : public QObject {
     QCOMPARE(QGuiApplication::platformName(), QString("xcb"));
     QVERIFY(Connection() != nullptr);
     // The script starts the window manager next to the test: give it time to take the screen.
-    if (expectWindowManager) QTest::qWaitFor(&WindowManagerRunning, 10000);
+    if (expectWindowManager) (void)QTest::qWaitFor(&WindowManagerRunning, 10000);
     QCOMPARE(WindowManagerRunning(), expectWindowManager);
     // It announces itself a moment before it manages new windows.
     if (expectWindowManager) QTest::qWait(500);
