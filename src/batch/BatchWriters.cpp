@@ -2,6 +2,7 @@
 #include "BatchWriters.h"
 
 #include <csv.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "SafeFile.h"
@@ -305,13 +307,47 @@ class JsonLinesWriter final : public RowWriter {
 
 // --- XLSX ---------------------------------------------------------------------------------------
 
+// libxlsxwriter, loaded on the first XLSX output: linked into the program it would load, with
+// its compression and crypto libraries, at every start of the window.
+struct XlsxLibrary {
+  decltype(&::workbook_new_opt) newWorkbook = nullptr;
+  decltype(&::workbook_add_worksheet) addWorksheet = nullptr;
+  decltype(&::worksheet_write_string) writeString = nullptr;
+  decltype(&::worksheet_write_number) writeNumber = nullptr;
+  decltype(&::workbook_close) close = nullptr;
+  decltype(&::lxw_strerror) describe = nullptr;
+
+  // The library's functions, or nullptr when it cannot be loaded. Loaded once, kept loaded.
+  static const XlsxLibrary* Load() {
+    static const XlsxLibrary* const library = []() -> const XlsxLibrary* {
+      void* handle = ::dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+      if (handle == nullptr) return nullptr;
+      static XlsxLibrary loaded;
+      const auto find = [handle](auto& function, const char* name) {
+        function =
+            reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
+        return function != nullptr;
+      };
+      if (!find(loaded.newWorkbook, "workbook_new_opt") ||
+          !find(loaded.addWorksheet, "workbook_add_worksheet") ||
+          !find(loaded.writeString, "worksheet_write_string") ||
+          !find(loaded.writeNumber, "worksheet_write_number") ||
+          !find(loaded.close, "workbook_close") || !find(loaded.describe, "lxw_strerror")) {
+        return nullptr;
+      }
+      return &loaded;
+    }();
+    return library;
+  }
+};
+
 // The workbook is built by libxlsxwriter in a private scratch folder (its worksheets stream to
 // temporary files there), then copied to the sink.
 class XlsxWriter final : public RowWriter {
  public:
   explicit XlsxWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
   ~XlsxWriter() override {
-    if (workbook_ != nullptr) workbook_close(workbook_);
+    if (workbook_ != nullptr) xlsx_->close(workbook_);
     RemoveScratch();
   }
   XlsxWriter(const XlsxWriter&) = delete;
@@ -322,6 +358,12 @@ class XlsxWriter final : public RowWriter {
   [[nodiscard]] bool WritesText() const override { return false; }
 
   bool Begin(const std::vector<std::string>& columns) override {
+    xlsx_ = XlsxLibrary::Load();
+    if (xlsx_ == nullptr) {
+      error_ =
+          "nie można zapisać pliku XLSX: brak biblioteki libxlsxwriter (pakiet libxlsxwriter4)";
+      return false;
+    }
     std::error_code ignored;
     std::string scratch =
         (std::filesystem::temp_directory_path(ignored) / "zarvik-xlsx-XXXXXX").string();
@@ -336,7 +378,7 @@ class XlsxWriter final : public RowWriter {
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmpdir_.data();
     options.use_zip64 = LXW_TRUE;
-    workbook_ = workbook_new_opt(workbookPath_.c_str(), &options);
+    workbook_ = xlsx_->newWorkbook(workbookPath_.c_str(), &options);
     if (workbook_ == nullptr) {
       error_ = "nie można utworzyć pliku XLSX";
       return false;
@@ -352,13 +394,12 @@ class XlsxWriter final : public RowWriter {
     WriteString(1, row.mode);
     for (int n = 1; n <= kLastSlot; ++n) {
       const auto& value = row.values[static_cast<std::size_t>(n)];
-      if (value)
-        worksheet_write_number(sheet_, row_, static_cast<lxw_col_t>(n + 1), *value, nullptr);
+      if (value) xlsx_->writeNumber(sheet_, row_, static_cast<lxw_col_t>(n + 1), *value, nullptr);
     }
     auto column = static_cast<lxw_col_t>(kLastSlot + 2);
     if (annual_) {
       for (const auto& value : row.annual) {
-        if (value) worksheet_write_number(sheet_, row_, column, *value, nullptr);
+        if (value) xlsx_->writeNumber(sheet_, row_, column, *value, nullptr);
         ++column;
       }
     }
@@ -368,10 +409,10 @@ class XlsxWriter final : public RowWriter {
   }
 
   bool Finish() override {
-    const lxw_error closed = workbook_close(workbook_);
+    const lxw_error closed = xlsx_->close(workbook_);
     workbook_ = nullptr;
     if (closed != LXW_NO_ERROR) {
-      error_ = std::string("nie można utworzyć pliku XLSX: ") + lxw_strerror(closed);
+      error_ = std::string("nie można utworzyć pliku XLSX: ") + xlsx_->describe(closed);
       return false;
     }
     std::ifstream built(workbookPath_, std::ios::binary);
@@ -396,7 +437,7 @@ class XlsxWriter final : public RowWriter {
   bool NewSheet() {
     ++sheets_;
     const std::string name = sheets_ == 1 ? "Portfel" : "Portfel " + std::to_string(sheets_);
-    sheet_ = workbook_add_worksheet(workbook_, name.c_str());
+    sheet_ = xlsx_->addWorksheet(workbook_, name.c_str());
     if (sheet_ == nullptr) {
       error_ = "nie można dodać arkusza do pliku XLSX";
       return false;
@@ -414,7 +455,7 @@ class XlsxWriter final : public RowWriter {
     constexpr std::size_t kMaxCellText = 32767;
     std::string valid = ValidUtf8(text);
     if (valid.size() > kMaxCellText) valid.resize(kMaxCellText);
-    worksheet_write_string(sheet_, row_, column, valid.c_str(), nullptr);
+    xlsx_->writeString(sheet_, row_, column, valid.c_str(), nullptr);
   }
 
   void RemoveScratch() {
@@ -425,6 +466,7 @@ class XlsxWriter final : public RowWriter {
   }
 
   std::unique_ptr<ByteSink> sink_;
+  const XlsxLibrary* xlsx_ = nullptr;
   std::filesystem::path scratch_;
   std::string workbookPath_;
   std::string tmpdir_;
