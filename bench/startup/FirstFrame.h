@@ -14,10 +14,12 @@ namespace zarvik::bench {
 
 // Prints "<realtime ns> <peak RSS KiB> <CPU time us>" once the first paint of a window (a
 // top-level widget) has been handled, then quits. Watches one window, or every object when
-// installed on the application.
+// installed on the application; belongs to what it watches.
 class FirstFrameProbe : public QObject {
  public:
-  explicit FirstFrameProbe(QObject& watched) { watched.installEventFilter(this); }
+  explicit FirstFrameProbe(QObject& watched) : QObject(&watched) {
+    watched.installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {

@@ -7,7 +7,7 @@
 namespace {
 
 void WatchForTheFirstFrame() {
-  new zarvik::bench::FirstFrameProbe(*QCoreApplication::instance());  // lives until exit
+  new zarvik::bench::FirstFrameProbe(*QCoreApplication::instance());  // owned by the application
 }
 
 }  // namespace
