@@ -16,7 +16,8 @@ tgz=$(ls "$scratch"/out/*-portable.tar.gz)
 info=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<< "$info")
 echo "Depends: $depends"
-for need in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation qt6-translations-l10n; do
+for need in libqt6widgets6 libqt6gui6 libqt6core6 libqt6charts6 libqt6printsupport6 libqt6svg6 \
+            fonts-liberation qt6-translations-l10n libxlsxwriter4; do
   grep -q "$need" <<< "$depends" || fail "the .deb does not depend on $need"
 done
 
@@ -26,7 +27,10 @@ for path in ./usr/bin/zarvik \
             ./usr/share/metainfo/org.zarvik.Zarvik.metainfo.xml \
             ./usr/share/icons/hicolor/scalable/apps/org.zarvik.Zarvik.svg \
             ./usr/share/icons/hicolor/48x48/apps/org.zarvik.Zarvik.png \
-            ./usr/share/man/man1/zarvik.1; do
+            ./usr/share/man/man1/zarvik.1 \
+            ./usr/lib/zarvik/libzarvik_cashflowchart.so \
+            ./usr/lib/zarvik/libzarvik_printpreview.so \
+            ./usr/lib/zarvik/libzarvik_svgexport.so; do
   grep -q " $path\$" <<< "$contents" || fail "the .deb lacks $path"
 done
 
