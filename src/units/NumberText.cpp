@@ -36,6 +36,12 @@ constexpr std::size_t kMaxParsedDigits = 800;
 
 // Exponent magnitude (as written) from which a text no longer converts.
 constexpr std::int64_t kExponentLimit = 5000;
+// A mantissa of at most 15 digits is below 2^53 and 10^0 .. 10^22 are exact doubles.
+constexpr std::size_t kFastPathDigits = 15;
+constexpr std::int64_t kFastPathPower = 22;
+constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The magnitude |v| = 0.d1d2d3... * 10^exponent of a finite, nonzero value.
 struct DecimalDigits {
@@ -230,10 +236,13 @@ std::optional<double> ParseNumber(std::string_view text) {
   std::int64_t scale = 0;
   bool sticky = false;
   bool mantissa_present = false;
+  std::uint64_t mantissa = 0;  // the significant digits as an integer, while there are few
   const auto take_digit = [&](char c, bool fraction) {
     if (significant.empty() && c == '0') {
       if (fraction) --scale;
     } else if (significant.size() < kMaxParsedDigits) {
+      if (significant.size() < kFastPathDigits)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
       significant.push_back(c);
       if (fraction) --scale;
     } else {
@@ -279,6 +288,15 @@ std::optional<double> ParseNumber(std::string_view text) {
     --scale;
   }
   const std::int64_t power = scale + exponent;
+  // Few digits and a small power: both are exact doubles, so one multiplication or division
+  // rounds the exact value once, to nearest, as the general path does (most typed numbers).
+  if (!sticky && significant.size() <= kFastPathDigits && power >= -kFastPathPower &&
+      power <= kFastPathPower) {
+    const auto digits = static_cast<double>(mantissa);
+    const double result = power >= 0 ? digits * kExactPowersOfTen[static_cast<std::size_t>(power)]
+                                     : digits / kExactPowersOfTen[static_cast<std::size_t>(-power)];
+    return negative ? -result : result;
+  }
   // The value lies in [10^(magnitude-1), 10^magnitude).
   const std::int64_t magnitude = static_cast<std::int64_t>(significant.size()) + power;
   if (magnitude > 310) return std::nullopt;

@@ -479,6 +479,37 @@ TEST_F(ParseNumberTextTest, ADigitFarBehindTheKeptOnesStillDecidesATie) {
   EXPECT_EQ(ParseNumber(long_integer + "1e-1001"), 9007199254740994.0);
 }
 
+TEST_F(ParseNumberTextTest, ShortTextsReadAsTheCorrectlyRoundedDouble) {
+  // Up to 15 digits with a small power of ten take a shortcut; near and past its edges (16
+  // digits, powers beyond 22) the general path takes over. Both must give the nearest double.
+  std::uint64_t state = 88172645463325252ULL;
+  const auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 200'000; ++i) {
+    const int digits = 1 + static_cast<int>(next() % 17);
+    std::string text;
+    for (int d = 0; d < digits; ++d) text.push_back(static_cast<char>('0' + next() % 10));
+    const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
+    std::string typed = text;
+    std::string reference = text;
+    if (point < digits) {
+      typed.insert(static_cast<std::size_t>(point), ",");
+      reference.insert(static_cast<std::size_t>(point), ".");
+    }
+    const int exponent = static_cast<int>(next() % 61) - 30;
+    typed += "e" + std::to_string(exponent);
+    reference += "e" + std::to_string(exponent);
+    double expected = 0;
+    std::from_chars(reference.data(), reference.data() + reference.size(), expected);
+    ASSERT_EQ(ParseNumber(typed), expected) << typed;
+    ASSERT_EQ(ParseNumber("-" + typed), -expected) << typed;
+  }
+}
+
 TEST_F(ParseNumberTextTest, LongTextsConvertByTheirValue) {
   EXPECT_EQ(ParseNumber(std::string(1'000'000, '9')), std::nullopt);
   EXPECT_EQ(ParseNumber("0," + std::string(1'000'000, '0') + "1"), 0.0);
