@@ -347,6 +347,10 @@ class CaseFilesTest : public QObject {
 
   void toolInputsAreSavedEvenIfTheirDialogsWereNeverOpened() {
     const QString path = CasePath(QStringLiteral("narzedzia.zarvik.json"));
+    zarvik::AnnualInputs defaults;
+    defaults.years = 25;
+    defaults.ratePercent = 4.5;
+    QVERIFY(zarvik::SaveAnnualDefaults(defaults));  // the settings file's own defaults
     form->TypeValue(2, QStringLiteral("31"));
     SaveThroughDialog(path, QStringLiteral("Narzędzia"), QString());
     const zarvik::CaseReadResult read = zarvik::LoadCase(path.toStdString());
@@ -355,7 +359,9 @@ class CaseFilesTest : public QObject {
     QVERIFY(read.value->moistAir);
     QCOMPARE(read.value->moistAir->outdoor.dryBulb, 31.0);
     QCOMPARE(read.value->moistAir->exhaust.dryBulb, 24.0);
-    QVERIFY(read.value->annual == zarvik::LoadAnnualDefaults());
+    QVERIFY(read.value->annual);
+    QCOMPARE(read.value->annual->years, 25);
+    QCOMPARE(read.value->annual->ratePercent, 4.5);
   }
 
   void toolInputsComeBackOnOpenAndAnOpenAnnualDialogShowsThem() {
