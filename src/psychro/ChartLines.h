@@ -29,4 +29,9 @@ std::vector<ChartPoint> RelativeHumidityLine(double relativeHumidity, const Char
 // unsaturated part of the window.
 std::vector<ChartPoint> EnthalpyLine(double h, const ChartWindow& window);
 
+// Axis ticks of the charts: a step of 1, 2 or 5 times a power of ten that cuts `range` into about
+// `parts` parts (1 for a range that is not positive and finite), and the decimals its labels need.
+double NiceStep(double range, int parts);
+int DecimalsOfStep(double step);
+
 }  // namespace zarvik

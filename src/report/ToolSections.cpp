@@ -49,21 +49,6 @@ int CaseDecimals(const Case& value, int slot) {
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
 }
 
-// A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts` parts.
-double NiceStep(double range, int parts) {
-  if (!(range > 0.0) || !std::isfinite(range)) return 1.0;
-  const double raw = range / parts;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (const double factor : {1.0, 2.0, 5.0}) {
-    if (factor * power >= raw) return factor * power;
-  }
-  return 10.0 * power;
-}
-
-int DecimalsOfStep(double step) {
-  return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-}
-
 std::vector<double> Ticks(double low, double high, double step) {
   std::vector<double> ticks;
   for (double v = std::ceil(low / step - 1e-9) * step;

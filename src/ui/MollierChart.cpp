@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "AirUnits.h"
+#include "ChartLines.h"
 #include "NumberText.h"
 #include "Psychrometrics.h"
 
@@ -25,21 +26,6 @@ const QColor kGridColour(225, 225, 225);
 const QColor kEnthalpyColour(150, 150, 150);
 const QColor kHumidityColour(90, 130, 200);
 const QColor kSaturationColour(20, 60, 160);
-
-// A step of 1, 2 or 5 times a power of ten that cuts `range` into about `parts` parts.
-double NiceStep(double range, int parts) {
-  if (!(range > 0.0) || !std::isfinite(range)) return 1.0;
-  const double raw = range / parts;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (const double factor : {1.0, 2.0, 5.0}) {
-    if (factor * power >= raw) return factor * power;
-  }
-  return 10.0 * power;
-}
-
-int DecimalsOfStep(double step) {
-  return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-}
 
 QString Figure(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
