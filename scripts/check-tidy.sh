@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-tests}
 [ -f "$build/compile_commands.json" ] || cmake -S . -B "$build" > /dev/null
-# Generated sources (moc, uic) must exist before the windows' files can be analysed.
-cmake --build "$build" -j"$(nproc)" --target zarvik_ui_autogen > /dev/null
+# Generated sources (moc, uic) must exist before the windows' and plugins' files can be analysed.
+autogen=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(zarvik_[a-z_]*_autogen\)$/\1/p')
+# shellcheck disable=SC2086
+cmake --build "$build" -j"$(nproc)" --target $autogen > /dev/null
 git ls-files -z 'src/*.cpp' |
   xargs -0 -n1 -P"$(nproc)" clang-tidy -p "$build" --quiet 2>/dev/null
 echo "clang-tidy is quiet"
