@@ -116,13 +116,13 @@ int RunAirCommand(const QStringList& arguments) {
       {&dewPoint, HumidityKind::DewPoint},
       {&ratio, HumidityKind::HumidityRatio},
   }};
-  AirSpec spec;
+  AirStateInput stateInput;
   int humidityOptions = 0;
   for (const auto& [option, kind] : kinds) {
     if (!parser.isSet(*option)) continue;
     ++humidityOptions;
-    spec.kind = kind;
-    spec.humidity = value(*option).value_or(0.0);
+    stateInput.kind = kind;
+    stateInput.humidity = value(*option).value_or(0.0);
   }
   if (humidityOptions != 1) {
     return Refuse(QStringLiteral("podaj dokładnie jedną z opcji --rh, --twb, --tdp, --x."));
@@ -130,8 +130,8 @@ int RunAirCommand(const QStringList& arguments) {
   if (parser.isSet(altitude) && parser.isSet(pressure)) {
     return Refuse(QStringLiteral("podaj --altitude albo --pressure, nie obie."));
   }
-  spec.dryBulb = value(dryBulb).value_or(0.0);
-  SiteSpec site;
+  stateInput.dryBulb = value(dryBulb).value_or(0.0);
+  SiteInput site;
   if (parser.isSet(pressure)) {
     site.byAltitude = false;
     site.pressure = value(pressure).value_or(0.0);
@@ -144,7 +144,7 @@ int RunAirCommand(const QStringList& arguments) {
 
   const PressureOutcome sitePressure = SitePressure(site);
   if (!sitePressure.pressure) return Refuse(QString::fromStdString(sitePressure.error));
-  const AirOutcome outcome = ComputeAir(spec, *sitePressure.pressure);
+  const AirOutcome outcome = ComputeAir(stateInput, *sitePressure.pressure);
   if (!outcome.properties) return Refuse(QString::fromStdString(outcome.error));
   PrintOut(parser.isSet(json) ? PropertyJson(*outcome.properties)
                               : PropertyText(*outcome.properties));

@@ -216,13 +216,14 @@ class Reader {
                       ", a ma " + Quoted(text));
   }
 
-  AirSpec ReadAirSpec(const Json& object, const std::string& path, AirSpec spec) {
+  AirStateInput ReadAirStateInput(const Json& object, const std::string& path,
+                                  AirStateInput stateInput) {
     if (!object.is_object()) throw CaseProblem("pole " + Quoted(path) + " musi być obiektem JSON");
     ReportUnknown(object, path + ".", {"dryBulb", "humidityKind", "humidity"});
-    ReadNumber(object, "dryBulb", path, spec.dryBulb);
-    ReadChoice(object, "humidityKind", path, kHumidityKindNames, spec.kind);
-    ReadNumber(object, "humidity", path, spec.humidity);
-    return spec;
+    ReadNumber(object, "dryBulb", path, stateInput.dryBulb);
+    ReadChoice(object, "humidityKind", path, kHumidityKindNames, stateInput.kind);
+    ReadNumber(object, "humidity", path, stateInput.humidity);
+    return stateInput;
   }
 
   // Fields left out keep the tool's own defaults, so a hand-written section may name only some.
@@ -230,9 +231,9 @@ class Reader {
     ReportUnknown(section, "moistAir.", {"outdoor", "exhaust", "site"});
     AirInputs result;
     if (const Json* outdoor = Find(section, "outdoor"))
-      result.outdoor = ReadAirSpec(*outdoor, "moistAir.outdoor", result.outdoor);
+      result.outdoor = ReadAirStateInput(*outdoor, "moistAir.outdoor", result.outdoor);
     if (const Json* exhaust = Find(section, "exhaust"))
-      result.exhaust = ReadAirSpec(*exhaust, "moistAir.exhaust", result.exhaust);
+      result.exhaust = ReadAirStateInput(*exhaust, "moistAir.exhaust", result.exhaust);
     if (Find(section, "site") != nullptr) {
       const Json& site = RequiredObject(section, "site", "moistAir.site");
       ReportUnknown(site, "moistAir.site.", {"byAltitude", "altitude", "pressure"});
@@ -357,18 +358,18 @@ Json SeasonJson(const CaseSeason& season) {
   return result;
 }
 
-Json AirSpecJson(const AirSpec& spec) {
+Json AirStateInputJson(const AirStateInput& stateInput) {
   Json result = Json::object();
-  result["dryBulb"] = spec.dryBulb;
-  result["humidityKind"] = kHumidityKindNames.at(static_cast<std::size_t>(spec.kind));
-  result["humidity"] = spec.humidity;
+  result["dryBulb"] = stateInput.dryBulb;
+  result["humidityKind"] = kHumidityKindNames.at(static_cast<std::size_t>(stateInput.kind));
+  result["humidity"] = stateInput.humidity;
   return result;
 }
 
 Json MoistAirJson(const AirInputs& air) {
   Json result = Json::object();
-  result["outdoor"] = AirSpecJson(air.outdoor);
-  result["exhaust"] = AirSpecJson(air.exhaust);
+  result["outdoor"] = AirStateInputJson(air.outdoor);
+  result["exhaust"] = AirStateInputJson(air.exhaust);
   Json site = Json::object();
   site["byAltitude"] = air.site.byAltitude;
   site["altitude"] = air.site.altitude;

@@ -3,7 +3,7 @@
 
 namespace zarvik {
 
-PressureOutcome SitePressure(const SiteSpec& site) {
+PressureOutcome SitePressure(const SiteInput& site) {
   return site.byAltitude ? PressureAtAltitude(site.altitude) : CheckedPressure(site.pressure);
 }
 

@@ -105,10 +105,10 @@ PressureOutcome CheckedPressure(double pressure) {
   return {pressure, {}};
 }
 
-AirOutcome ComputeAir(const AirSpec& spec, double p) {
-  if (!AllFinite({spec.dryBulb, spec.humidity, p})) return Failure(kNotANumber);
+AirOutcome ComputeAir(const AirStateInput& stateInput, double p) {
+  if (!AllFinite({stateInput.dryBulb, stateInput.humidity, p})) return Failure(kNotANumber);
   if (const PressureOutcome site = CheckedPressure(p); !site.pressure) return Failure(site.error);
-  const double t = spec.dryBulb;
+  const double t = stateInput.dryBulb;
   if (t < kMinDryBulb || t > kMaxDryBulb) {
     return Failure(
         "Temperatura termometru suchego musi leżeć między -60 °C a 90 °C (-76 °F a 194 °F).");
@@ -123,8 +123,8 @@ AirOutcome ComputeAir(const AirSpec& spec, double p) {
   AirProperties air;
   air.dryBulb = t;
   air.pressure = p;
-  const double h = spec.humidity;
-  switch (spec.kind) {
+  const double h = stateInput.humidity;
+  switch (stateInput.kind) {
     case HumidityKind::RelativeHumidity:
       if (h < 0.0 || h > 100.0) {
         return Failure("Wilgotność względna musi leżeć między 0 % a 100 %.");

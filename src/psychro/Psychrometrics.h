@@ -64,12 +64,12 @@ enum class HumidityKind {
 };
 
 // A state as typed: the dry bulb and one humidity figure in the unit of its kind.
-struct AirSpec {
+struct AirStateInput {
   double dryBulb = 20.0;
   HumidityKind kind = HumidityKind::RelativeHumidity;
   double humidity = 50.0;
 
-  bool operator==(const AirSpec&) const = default;
+  bool operator==(const AirStateInput&) const = default;
 };
 
 // Every property of one state.
@@ -91,8 +91,8 @@ struct AirOutcome {
   std::string error;
 };
 
-// The state given by `spec` at the barometric pressure p (Pa).
-AirOutcome ComputeAir(const AirSpec& spec, double p);
+// The moist-air state that `stateInput` describes, at the barometric pressure p (Pa).
+AirOutcome ComputeAir(const AirStateInput& stateInput, double p);
 
 // The barometric pressure of a site, or a Polish message.
 struct PressureOutcome {

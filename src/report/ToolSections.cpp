@@ -145,11 +145,11 @@ std::string KindSymbol(HumidityKind kind) {
 }
 
 // "t = 22,0 °C, φ = 40 %" in the case's units.
-std::string SpecText(const AirSpec& spec, bool ip) {
-  const AirQuantity quantity = QuantityOfKind(spec.kind);
-  return "t = " + AirFigure(AirQuantity::Temperature, spec.dryBulb, ip) + " " +
-         std::string(DisplayUnitName(AirQuantity::Temperature, ip)) + ", " + KindSymbol(spec.kind) +
-         " = " + AirFigure(quantity, spec.humidity, ip) + " " +
+std::string StateInputText(const AirStateInput& stateInput, bool ip) {
+  const AirQuantity quantity = QuantityOfKind(stateInput.kind);
+  return "t = " + AirFigure(AirQuantity::Temperature, stateInput.dryBulb, ip) + " " +
+         std::string(DisplayUnitName(AirQuantity::Temperature, ip)) + ", " +
+         KindSymbol(stateInput.kind) + " = " + AirFigure(quantity, stateInput.humidity, ip) + " " +
          std::string(DisplayUnitName(quantity, ip));
 }
 
@@ -338,15 +338,15 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
 
   struct Side {
     std::string name;
-    const AirSpec* spec;
+    const AirStateInput* stateInput;
     AirOutcome outcome;
   };
   std::array<Side, 2> sides{Side{"Powietrze zewnętrzne", &air.outdoor, {}},
                             Side{"Powietrze wywiewane", &air.exhaust, {}}};
-  for (Side& side : sides) side.outcome = ComputeAir(*side.spec, *site.pressure);
+  for (Side& side : sides) side.outcome = ComputeAir(*side.stateInput, *site.pressure);
 
   html += QStringLiteral("<p>Stany podane: powietrze zewnętrzne %1; powietrze wywiewane %2.</p>")
-              .arg(Html(SpecText(air.outdoor, ip)), Html(SpecText(air.exhaust, ip)));
+              .arg(Html(StateInputText(air.outdoor, ip)), Html(StateInputText(air.exhaust, ip)));
   html += QStringLiteral(
       "<table width=\"100%\" cellspacing=\"0\" cellpadding=\"3\" border=\"1\"><tr>"
       "<th align=\"left\">Symbol</th><th align=\"left\">Wielkość</th>"

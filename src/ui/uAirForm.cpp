@@ -156,7 +156,7 @@ void TAirForm::OpenWithKeptInputs() {
   ui->edOutdoorT->setFocus();
 }
 
-AirSpec& TAirForm::SpecOf(Side side) {
+AirStateInput& TAirForm::StateInputOf(Side side) {
   return side == kOutdoor ? inputs_.outdoor : inputs_.exhaust;
 }
 
@@ -179,13 +179,13 @@ void TAirForm::ShowInputs() {
     ui->lblAltitudeUnit->setText(Unit(AirQuantity::Altitude, ip_));
     ui->lblPressureUnit->setText(Unit(AirQuantity::Pressure, ip_));
     for (const Side side : {kOutdoor, kExhaust}) {
-      const AirSpec& spec = SpecOf(side);
+      const AirStateInput& stateInput = StateInputOf(side);
       SideControls& controls = sides_.at(side);
-      controls.temperature->setText(EditText(AirQuantity::Temperature, spec.dryBulb, ip_));
+      controls.temperature->setText(EditText(AirQuantity::Temperature, stateInput.dryBulb, ip_));
       controls.temperatureUnit->setText(Unit(AirQuantity::Temperature, ip_));
-      controls.kind->setCurrentIndex(static_cast<int>(spec.kind));
-      controls.humidity->setText(EditText(QuantityOf(spec.kind), spec.humidity, ip_));
-      controls.humidityUnit->setText(HumidityUnit(spec.kind));
+      controls.kind->setCurrentIndex(static_cast<int>(stateInput.kind));
+      controls.humidity->setText(EditText(QuantityOf(stateInput.kind), stateInput.humidity, ip_));
+      controls.humidityUnit->setText(HumidityUnit(stateInput.kind));
     }
   }
   ui->edAltitude->setEnabled(inputs_.site.byAltitude);
@@ -199,7 +199,7 @@ void TAirForm::ShowInputs() {
 void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
   textErrors_ = {};
   siteTextError_.clear();
-  SiteSpec& site = inputs_.site;
+  SiteInput& site = inputs_.site;
   site.byAltitude = ui->rbAltitude->isChecked();
   ui->edAltitude->setEnabled(site.byAltitude);
   ui->edPressure->setEnabled(!site.byAltitude);
@@ -214,17 +214,18 @@ void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
     siteTextError_ = QStringLiteral("Ciśnienie barometryczne nie jest liczbą.");
   }
   for (const Side side : {kOutdoor, kExhaust}) {
-    AirSpec& spec = SpecOf(side);
+    AirStateInput& stateInput = StateInputOf(side);
     const SideControls& controls = sides_.at(side);
     if (const auto t = EditValue(*controls.temperature, AirQuantity::Temperature, ip_)) {
-      spec.dryBulb = *t;
+      stateInput.dryBulb = *t;
     } else {
       textErrors_.at(side) = QStringLiteral("Temperatura t nie jest liczbą.");
     }
     if (side == exactHumidity) {
       // Just written from the exact figure, which stays.
-    } else if (const auto humidity = EditValue(*controls.humidity, QuantityOf(spec.kind), ip_)) {
-      spec.humidity = *humidity;
+    } else if (const auto humidity =
+                   EditValue(*controls.humidity, QuantityOf(stateInput.kind), ip_)) {
+      stateInput.humidity = *humidity;
     } else if (textErrors_.at(side).isEmpty()) {
       textErrors_.at(side) = QStringLiteral("Wartość wilgotności nie jest liczbą.");
     }
@@ -238,27 +239,27 @@ void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
 void TAirForm::KindPicked(Side side) {
   SideControls& controls = sides_.at(side);
   const auto kind = static_cast<HumidityKind>(controls.kind->currentIndex());
-  AirSpec& spec = SpecOf(side);
-  if (kind == spec.kind) return;
+  AirStateInput& stateInput = StateInputOf(side);
+  if (kind == stateInput.kind) return;
   // The same air described the new way, when the old way described real air; an edit that holds
   // no number stands for the last figure it held.
   std::optional<AirProperties> air = air_.at(side);
-  if (!air && pressure_) air = ComputeAir(spec, *pressure_).properties;
+  if (!air && pressure_) air = ComputeAir(stateInput, *pressure_).properties;
   if (air) {
     switch (kind) {
-      case HumidityKind::RelativeHumidity: spec.humidity = air->relativeHumidity; break;
-      case HumidityKind::WetBulb: spec.humidity = air->wetBulb.value_or(air->dryBulb); break;
+      case HumidityKind::RelativeHumidity: stateInput.humidity = air->relativeHumidity; break;
+      case HumidityKind::WetBulb: stateInput.humidity = air->wetBulb.value_or(air->dryBulb); break;
       case HumidityKind::DewPoint:
-        spec.humidity = air->dewPoint.value_or(kMinSaturationTemperature);
+        stateInput.humidity = air->dewPoint.value_or(kMinSaturationTemperature);
         break;
       case HumidityKind::HumidityRatio:
-      default: spec.humidity = air->humidityRatio * 1000.0; break;
+      default: stateInput.humidity = air->humidityRatio * 1000.0; break;
     }
   }
-  spec.kind = kind;
+  stateInput.kind = kind;
   {
     const QSignalBlocker blocker(controls.humidity);
-    controls.humidity->setText(EditText(QuantityOf(kind), spec.humidity, ip_));
+    controls.humidity->setText(EditText(QuantityOf(kind), stateInput.humidity, ip_));
   }
   controls.humidityUnit->setText(HumidityUnit(kind));
   // The exact figure is kept, so that going on to a third item does not add up rounding.
@@ -288,7 +289,7 @@ void TAirForm::Recompute() {
     air_.at(side).reset();
     airErrors_.at(side) = textErrors_.at(side);
     if (airErrors_.at(side).isEmpty() && pressure_) {
-      const AirOutcome outcome = ComputeAir(SpecOf(side), *pressure_);
+      const AirOutcome outcome = ComputeAir(StateInputOf(side), *pressure_);
       air_.at(side) = outcome.properties;
       airErrors_.at(side) = QString::fromStdString(outcome.error);
     }

@@ -73,7 +73,7 @@ class TAirForm : public QDialog {
   void StateChangedElsewhere();
   void MainWindowRecalculated();
 
-  [[nodiscard]] AirSpec& SpecOf(Side side);
+  [[nodiscard]] AirStateInput& StateInputOf(Side side);
   [[nodiscard]] QString HumidityUnit(HumidityKind kind) const;
 
   std::unique_ptr<::Ui::TAirForm> ui;

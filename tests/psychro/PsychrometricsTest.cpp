@@ -47,7 +47,7 @@ TEST(StandardAtmosphere, GivesTheSeaLevelPressureAndTheHandbookValueAt500Metres)
 // A state typed in each of the four ways, with the properties it must have.
 struct StateCase {
   const char* name;
-  AirSpec spec;
+  AirStateInput stateInput;
   double pressure;
   double x;    // kg/kg
   double h;    // kJ/kg
@@ -61,7 +61,7 @@ class AirStateTest : public ::testing::TestWithParam<StateCase> {};
 
 TEST_P(AirStateTest, HasTheExpectedProperties) {
   const StateCase c = GetParam();
-  const AirOutcome outcome = ComputeAir(c.spec, c.pressure);
+  const AirOutcome outcome = ComputeAir(c.stateInput, c.pressure);
   ASSERT_TRUE(outcome.properties) << outcome.error;
   const AirProperties& air = *outcome.properties;
   EXPECT_NEAR(air.humidityRatio, c.x, 5e-5);
@@ -168,10 +168,11 @@ TEST(AirState, OfBoneDryAirHasAWetBulbButNoDewPoint) {
 }
 
 TEST(AirState, AtTheEdgesOfTheRangeIsComputedWithFiniteFigures) {
-  for (const AirSpec spec : {AirSpec{-60.0, HumidityKind::RelativeHumidity, 100.0},
-                             AirSpec{90.0, HumidityKind::RelativeHumidity, 100.0},
-                             AirSpec{90.0, HumidityKind::WetBulb, -100.0 + 1e-9}}) {
-    const AirOutcome air = ComputeAir(spec, 101325.0);
+  for (const AirStateInput stateInput :
+       {AirStateInput{-60.0, HumidityKind::RelativeHumidity, 100.0},
+        AirStateInput{90.0, HumidityKind::RelativeHumidity, 100.0},
+        AirStateInput{90.0, HumidityKind::WetBulb, -100.0 + 1e-9}}) {
+    const AirOutcome air = ComputeAir(stateInput, 101325.0);
     if (!air.properties) continue;  // a refusal is fine; a figure must be finite
     EXPECT_TRUE(std::isfinite(air.properties->humidityRatio));
     EXPECT_TRUE(std::isfinite(air.properties->enthalpy));
@@ -184,7 +185,7 @@ TEST(AirState, AtTheEdgesOfTheRangeIsComputedWithFiniteFigures) {
 
 struct RefusedCase {
   const char* name;
-  AirSpec spec;
+  AirStateInput stateInput;
   double pressure;
   const char* messagePart;
 };
@@ -193,7 +194,7 @@ class RefusedStateTest : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedStateTest, GivesAPolishMessageAndNoProperties) {
   const RefusedCase c = GetParam();
-  const AirOutcome outcome = ComputeAir(c.spec, c.pressure);
+  const AirOutcome outcome = ComputeAir(c.stateInput, c.pressure);
   EXPECT_FALSE(outcome.properties);
   EXPECT_NE(outcome.error.find(c.messagePart), std::string::npos) << outcome.error;
 }
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(SitePressure, ComesFromTheFigureInUseAndRefusesOneOutOfRange) {
-  SiteSpec site{true, 500.0, 80000.0};
+  SiteInput site{true, 500.0, 80000.0};
   ASSERT_TRUE(SitePressure(site).pressure);
   EXPECT_NEAR(*SitePressure(site).pressure, 95461.0, 1.0);
   site.byAltitude = false;
