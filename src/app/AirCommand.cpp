@@ -59,10 +59,7 @@ QString PropertyJson(const AirProperties& air) {
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
-int Refuse(const QString& message) {
-  PrintError(QStringLiteral("zarvik air: %1\n").arg(message));
-  return kExitUsage;
-}
+int Refuse(const QString& message) { return RefuseCommand(QStringLiteral("air"), message, false); }
 
 }  // namespace
 

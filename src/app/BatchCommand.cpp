@@ -15,10 +15,7 @@
 namespace zarvik {
 namespace {
 
-int Refuse(const QString& message) {
-  PrintError(QStringLiteral("zarvik batch: %1\nPomoc: zarvik batch --help\n").arg(message));
-  return kExitUsage;
-}
+int Refuse(const QString& message) { return RefuseCommand(QStringLiteral("batch"), message, true); }
 
 std::optional<batch::OutputFormat> FormatNamed(const QString& name) {
   const QString lower = name.toLower();

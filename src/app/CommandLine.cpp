@@ -85,6 +85,13 @@ std::optional<double> CommandLineNumber(const QString& text) {
   return value;
 }
 
+int RefuseCommand(const QString& command, const QString& message, bool pointToHelp) {
+  QString text = QStringLiteral("zarvik %1: %2\n").arg(command, message);
+  if (pointToHelp) text += QStringLiteral("Pomoc: zarvik %1 --help\n").arg(command);
+  PrintError(text);
+  return kExitUsage;
+}
+
 void PrintOut(const QString& text) {
   const QByteArray bytes = text.toUtf8();
   std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
@@ -195,17 +202,13 @@ std::optional<int> ParseOrAnswer(QCommandLineParser& parser, const QStringList& 
     return kExitOk;
   }
   if (!parsed) {
-    QString message;
-    if (!parser.unknownOptionNames().isEmpty()) {
-      const QString option = parser.unknownOptionNames().first();
-      message =
-          QStringLiteral("zarvik %1: nieznana opcja „%2%3”.")
-              .arg(name, option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), option);
-    } else {
-      message = QStringLiteral("zarvik %1: %2").arg(name, parser.errorText());
-    }
-    PrintError(message + QStringLiteral("\nPomoc: zarvik %1 --help\n").arg(name));
-    return kExitUsage;
+    if (parser.unknownOptionNames().isEmpty()) return RefuseCommand(name, parser.errorText(), true);
+    const QString option = parser.unknownOptionNames().first();
+    return RefuseCommand(
+        name,
+        QStringLiteral("nieznana opcja „%1%2”.")
+            .arg(option.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), option),
+        true);
   }
   return std::nullopt;
 }

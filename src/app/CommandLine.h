@@ -33,6 +33,9 @@ std::optional<int> ParseOrAnswer(QCommandLineParser& parser, const QStringList& 
 // A number as typed in an option's value: with a decimal point or a decimal comma, finite;
 // nullopt when it is not one.
 std::optional<double> CommandLineNumber(const QString& text);
+// Prints "zarvik <command>: <message>" on standard error, followed by the pointer to the command's
+// help when `pointToHelp`, and returns the usage exit code.
+int RefuseCommand(const QString& command, const QString& message, bool pointToHelp);
 // Writes a text (UTF-8) to standard output or standard error.
 void PrintOut(const QString& text);
 void PrintError(const QString& text);

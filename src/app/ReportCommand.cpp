@@ -28,8 +28,7 @@ int RunReportCommand(const QStringList& arguments) {
                          "jako PDF/A z osadzonymi czcionkami,\na na życzenie także tabelę CSV.")))
     return *answer;
   const auto usage = [](const QString& message) {
-    PrintError(QStringLiteral("zarvik report: %1\nPomoc: zarvik report --help\n").arg(message));
-    return kExitUsage;
+    return RefuseCommand(QStringLiteral("report"), message, true);
   };
   if (parser.positionalArguments().size() != 1)
     return usage(QStringLiteral("podaj dokładnie jeden plik przypadku."));

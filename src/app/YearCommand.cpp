@@ -67,10 +67,7 @@ QString YearJson(const AnnualFigures& f) {
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
-int Refuse(const QString& message) {
-  PrintError(QStringLiteral("zarvik year: %1\n").arg(message));
-  return kExitUsage;
-}
+int Refuse(const QString& message) { return RefuseCommand(QStringLiteral("year"), message, false); }
 
 SeasonInputs StartSeason(int block) {
   SeasonInputs season{};
