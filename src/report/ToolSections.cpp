@@ -12,6 +12,7 @@
 
 #include "AirUnits.h"
 #include "Calculation.h"
+#include "ChartColours.h"
 #include "ChartLines.h"
 #include "FrostCheck.h"
 #include "NumberText.h"
@@ -27,13 +28,8 @@ constexpr int kTOdzSlot = 16;
 constexpr int kTZewSlot = 2;
 const QString kChartFont = QStringLiteral("Liberation Sans");
 
-const QColor kOutdoorColour(0, 90, 200);
-const QColor kExhaustColour(200, 30, 30);
-const QColor kSupplyColour(0, 140, 60);
 const QColor kGridColour(215, 215, 215);
 const QColor kEnthalpyColour(140, 140, 140);
-const QColor kHumidityColour(90, 130, 200);
-const QColor kSaturationColour(20, 60, 160);
 
 QString Q(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "AirUnits.h"
+#include "ChartColours.h"
 #include "ChartLines.h"
 #include "NumberText.h"
 #include "Psychrometrics.h"
@@ -24,8 +25,6 @@ constexpr double kMarkerRadius = 4.5;
 
 const QColor kGridColour(225, 225, 225);
 const QColor kEnthalpyColour(150, 150, 150);
-const QColor kHumidityColour(90, 130, 200);
-const QColor kSaturationColour(20, 60, 160);
 
 QString Figure(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));

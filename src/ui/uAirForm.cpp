@@ -14,6 +14,7 @@
 #include "Accessibility.h"
 #include "AirEntries.h"
 #include "AirUnits.h"
+#include "ChartColours.h"
 #include "DecimalKeyFilter.h"
 #include "InputGuards.h"
 #include "LazyModule.h"
@@ -40,9 +41,6 @@ constexpr int kTOdzSlot = 16;
 constexpr QSize kExportSize(800, 800);
 constexpr qreal kPngPixelRatio = 2.0;
 
-const QColor kOutdoorColour(0, 90, 200);
-const QColor kExhaustColour(200, 30, 30);
-const QColor kSupplyColour(0, 140, 60);
 const QColor kFrostColour(200, 0, 0);
 const QColor kCondensationColour(190, 100, 0);
 const QColor kDryColour(0, 120, 0);
