@@ -28,19 +28,9 @@ namespace fs = std::filesystem;
 using testing::GiveToOrdinaryUser;
 using testing::HasAnotherOwner;
 using testing::OrdinaryUser;
+using testing::ReadFile;
 using testing::RunInChild;
-
-// The contents of a regular file; empty for anything else (a named pipe would block).
-std::string ReadFile(const fs::path& path) {
-  if (!fs::is_regular_file(path)) return {};
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+using testing::WriteFile;
 
 std::set<std::string> FolderEntries(const fs::path& folder) {
   std::set<std::string> names;

@@ -1,4 +1,5 @@
-// Running a piece of a test as an ordinary user, also when the tests run as root.
+// Test support for file tests: reading and writing whole files, and running a piece of a test as an
+// ordinary user, also when the tests run as root.
 #pragma once
 
 #include <grp.h>
@@ -8,11 +9,26 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zarvik::testing {
+
+// The contents of a regular file; empty for anything else (a named pipe would block).
+inline std::string ReadFile(const std::filesystem::path& path) {
+  if (!std::filesystem::is_regular_file(path)) return {};
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFile(const std::filesystem::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 // The user whose permissions a case checks. Permissions do not stop root, so a test running as
 // root acts as "nobody" in a forked child; otherwise it acts as itself.

@@ -25,18 +25,9 @@ namespace fs = std::filesystem;
 using testing::GiveToOrdinaryUser;
 using testing::HasAnotherOwner;
 using testing::OrdinaryUser;
+using testing::ReadFile;
 using testing::RunInChild;
-
-std::string ReadFile(const fs::path& path) {
-  if (!fs::is_regular_file(path)) return {};
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+using testing::WriteFile;
 
 // Every save of these cases writes the built-in defaults with two changes: TWewPrec=4 and
 // TWewStdValChlodu=18.5, unless the file holds other values for the keys.
