@@ -167,10 +167,31 @@ std::string ValidUtf8(std::string_view text) {
 
 // --- CSV ----------------------------------------------------------------------------------------
 
-class CsvWriter final : public RowWriter {
+// A writer of text formats: its bytes go straight to the sink.
+class TextRowWriter : public RowWriter {
+ public:
+  explicit TextRowWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
+
+  bool WriteText(std::string_view text) override {
+    if (sink_->Write(text)) return true;
+    error_ = kWriteFailed;
+    return false;
+  }
+
+  bool Finish() override {
+    if (sink_->Finish()) return true;
+    error_ = kWriteFailed;
+    return false;
+  }
+
+ private:
+  std::unique_ptr<ByteSink> sink_;
+};
+
+class CsvWriter final : public TextRowWriter {
  public:
   CsvWriter(const OutputOptions& options, std::unique_ptr<ByteSink> sink)
-      : options_(options), sink_(std::move(sink)) {}
+      : TextRowWriter(std::move(sink)), options_(options) {}
 
   [[nodiscard]] bool WritesText() const override { return true; }
 
@@ -223,29 +244,16 @@ class CsvWriter final : public RowWriter {
     return WriteText(line);
   }
 
-  bool WriteText(std::string_view text) override {
-    if (sink_->Write(text)) return true;
-    error_ = kWriteFailed;
-    return false;
-  }
-
-  bool Finish() override {
-    if (sink_->Finish()) return true;
-    error_ = kWriteFailed;
-    return false;
-  }
-
  private:
   OutputOptions options_;
-  std::unique_ptr<ByteSink> sink_;
   bool annual_ = false;
 };
 
 // --- JSON lines ---------------------------------------------------------------------------------
 
-class JsonLinesWriter final : public RowWriter {
+class JsonLinesWriter final : public TextRowWriter {
  public:
-  explicit JsonLinesWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
+  explicit JsonLinesWriter(std::unique_ptr<ByteSink> sink) : TextRowWriter(std::move(sink)) {}
 
   [[nodiscard]] bool WritesText() const override { return true; }
 
@@ -284,24 +292,11 @@ class JsonLinesWriter final : public RowWriter {
     return true;
   }
 
-  bool WriteText(std::string_view text) override {
-    if (sink_->Write(text)) return true;
-    error_ = kWriteFailed;
-    return false;
-  }
-
-  bool Finish() override {
-    if (sink_->Finish()) return true;
-    error_ = kWriteFailed;
-    return false;
-  }
-
  private:
   static void AppendString(const std::string& text, std::string& out) {
     out += nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   }
 
-  std::unique_ptr<ByteSink> sink_;
   std::vector<std::string> keys_;  // the column names as JSON strings
 };
 
