@@ -17,6 +17,7 @@ packages=(
   nlohmann-json3-dev                     # case files (JSON)
   libqt6printsupport6                    # the report's print preview and printing (Qt Print Support)
   libcsv-dev libxlsxwriter-dev           # portfolio tables: CSV in, CSV/XLSX out
+  libfmt-dev                             # portfolio output: shortest number digits (header-only)
   qt6-charts-dev qt6-svg-dev             # charts and their SVG export (lazily loaded plugins)
   libqt6opengl6-dev                      # Qt Charts' CMake package needs Qt's OpenGL package
   poppler-utils                          # report tests read the PDF's text and render its pages

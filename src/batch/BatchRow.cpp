@@ -11,6 +11,7 @@
 #include "BatchText.h"
 #include "CaseFile.h"
 #include "NumberText.h"
+#include "ShortestText.h"
 
 namespace zarvik::batch {
 namespace {
@@ -56,61 +57,7 @@ std::optional<bool> ParseMode(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<double> ParseCell(std::string_view text) {
-  // Both decimal marks become the one separator ParseNumber reads; a text with both then has two
-  // separators and does not convert.
-  constexpr std::size_t kShortText = 64;
-  const char separator = DecimalSeparator();
-  const auto mark = [separator](char c) { return c == '.' || c == ',' ? separator : c; };
-  if (text.size() <= kShortText) {
-    std::array<char, kShortText> buffer{};
-    std::transform(text.begin(), text.end(), buffer.begin(), mark);
-    return ParseNumber(std::string_view(buffer.data(), text.size()));
-  }
-  std::string copy(text);
-  std::transform(copy.begin(), copy.end(), copy.begin(), mark);
-  return ParseNumber(copy);
-}
-
-bool IsShortestText(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  if (i < n && text[i] == '-') ++i;
-  const std::size_t integerStart = i;
-  while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
-  const std::size_t integerDigits = i - integerStart;
-  if (integerDigits == 0 || (integerDigits > 1 && text[integerStart] == '0')) return false;
-  std::size_t fractionDigits = 0;
-  if (i < n && (text[i] == '.' || text[i] == ',')) {
-    ++i;
-    const std::size_t fractionStart = i;
-    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
-    fractionDigits = i - fractionStart;
-    if (fractionDigits == 0 || text[i - 1] == '0') return false;
-  }
-  if (i != n) return false;
-
-  // The significant digits: from the first nonzero digit to the last nonzero one.
-  std::size_t first = integerStart;
-  while (first < n && (text[first] == '0' || text[first] == '.' || text[first] == ',')) ++first;
-  if (first == n) return integerDigits == 1 && fractionDigits == 0;  // "0" or "-0"
-  std::size_t last = n;
-  while (text[last - 1] == '0' || text[last - 1] == '.' || text[last - 1] == ',') --last;
-  std::size_t significant = 0;
-  for (std::size_t k = first; k < last; ++k) significant += text[k] != '.' && text[k] != ',';
-  constexpr std::size_t kRoundTripDigits = 15;
-  if (significant > kRoundTripDigits) return false;
-
-  // The exponent form: digits, a point when more than one, "e", sign, at least two digits.
-  const bool whole = integerDigits > 1 || text[integerStart] != '0';
-  const long exponent =
-      whole ? static_cast<long>(integerDigits) - 1
-            : -static_cast<long>(first - (integerStart + 2)) - 1;  // 0.00ddd: first - "0." - 1
-  const std::size_t exponentDigits = std::labs(exponent) >= 100 ? 3 : 2;
-  const std::size_t exponentForm =
-      (text[0] == '-' ? 1 : 0) + significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
-  return n <= exponentForm;
-}
+std::optional<double> ParseCell(std::string_view text) { return ParseNumberEitherMark(text); }
 
 RowCalculator::RowCalculator(const InputColumns& columns)
     : columns_(columns), slots_(CreateSlots()) {}

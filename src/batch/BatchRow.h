@@ -44,12 +44,6 @@ struct ShortText {
   [[nodiscard]] std::string_view View() const { return {chars.data(), size}; }
 };
 
-// True when `text` (with a decimal point or comma) is exactly what std::to_chars writes as the
-// shortest text of the number it reads as: no exponent, sign "+", leading or trailing zeros, at
-// most 15 significant digits (so no shorter text reads back to the same double) and not longer
-// than the exponent form of the same digits.
-bool IsShortestText(std::string_view text);
-
 struct RowResult {
   std::string name;
   std::string mode;  // "chlod" or "cieplo"; the text as written when it is neither

@@ -93,7 +93,9 @@ class Run {
         report_(report),
         writer_(writer),
         jobs_(std::max(1U, options.jobs)),
-        texts_(jobs_) {}
+        texts_(jobs_),
+        scratch_(jobs_),
+        failures_(jobs_) {}
 
   // One case file: one row. False when the output could not be written (already reported).
   bool CaseFile(const Input& input) {
@@ -101,7 +103,7 @@ class Run {
     RowCalculator calculator(kNoColumns);
     if (results_.empty()) results_.resize(1);
     const CaseReadResult read = LoadCase(input.Name());
-    RowResult& row = results_[0];
+    RowResult& row = writer_.WritesText() ? scratch_[0] : results_[0];
     if (read.value) {
       calculator.CalculateCase(*read.value, input.Name(), row);
     } else {
@@ -109,9 +111,14 @@ class Run {
       row.name = input.Name();
       row.message = read.error;
     }
-    texts_[0].clear();
-    for (std::size_t job = 1; job < texts_.size(); ++job) texts_[job].clear();
-    if (writer_.WritesText()) writer_.AppendRowText(row, texts_[0]);
+    for (std::size_t job = 0; job < jobs_; ++job) {
+      texts_[job].clear();
+      failures_[job].clear();
+    }
+    if (writer_.WritesText()) {
+      writer_.AppendRowText(row, texts_[0]);
+      if (row.outcome == RowOutcome::Failed) failures_[0].push_back(row.message);
+    }
     return Write(1, input.Name());
   }
 
@@ -168,18 +175,25 @@ class Run {
   }
 
  private:
+  // A text writer's rows are formatted as they are calculated, through one result per thread
+  // that stays in the cache; only the messages of failed rows are kept for the report. Other
+  // writers take every row's result in order afterwards.
   void Calculate(const RowBlock& block, std::vector<RowCalculator>& calculators) {
     const std::size_t count = block.RowCount();
-    if (results_.size() < count) results_.resize(count);
+    const bool text = writer_.WritesText();
+    if (!text && results_.size() < count) results_.resize(count);
     const std::size_t share = (count + jobs_ - 1) / jobs_;
     const auto work = [&](unsigned job) {
       const std::size_t begin = std::min(count, job * share);
       const std::size_t end = std::min(count, begin + share);
-      std::string& text = texts_[job];
-      text.clear();
+      texts_[job].clear();
+      failures_[job].clear();
       for (std::size_t i = begin; i < end; ++i) {
-        calculators[job].Calculate(block.At(i), block.RowNumber(i), results_[i]);
-        if (writer_.WritesText()) writer_.AppendRowText(results_[i], text);
+        RowResult& row = text ? scratch_[job] : results_[i];
+        calculators[job].Calculate(block.At(i), block.RowNumber(i), row);
+        if (!text) continue;
+        writer_.AppendRowText(row, texts_[job]);
+        if (row.outcome == RowOutcome::Failed) failures_[job].push_back(row.message);
       }
     };
     std::vector<std::thread> threads;
@@ -190,20 +204,26 @@ class Run {
     for (std::thread& thread : threads) thread.join();
   }
 
+  void NoteFailure(const std::string& message, const std::string& inputName) {
+    ++failedRows_;
+    if (failedRows_ <= kReportedRowErrors) Report(DisplayName(inputName) + ": " + message);
+  }
+
   bool Write(std::size_t count, const std::string& inputName) {
-    for (std::size_t i = 0; i < count; ++i) {
-      const RowResult& row = results_[i];
-      ++rows_;
-      if (row.outcome == RowOutcome::Failed) {
-        ++failedRows_;
-        if (failedRows_ <= kReportedRowErrors) Report(DisplayName(inputName) + ": " + row.message);
+    rows_ += count;
+    if (!writer_.WritesText()) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const RowResult& row = results_[i];
+        if (row.outcome == RowOutcome::Failed) NoteFailure(row.message, inputName);
+        if (!writer_.WriteRow(row)) {
+          Report(writer_.Error());
+          return false;
+        }
       }
-      if (!writer_.WritesText() && !writer_.WriteRow(row)) {
-        Report(writer_.Error());
-        return false;
+    } else {
+      for (const auto& messages : failures_) {
+        for (const std::string& message : messages) NoteFailure(message, inputName);
       }
-    }
-    if (writer_.WritesText()) {
       for (const std::string& text : texts_) {
         if (!writer_.WriteText(text)) {
           Report(writer_.Error());
@@ -219,7 +239,9 @@ class Run {
   RowWriter& writer_;
   unsigned jobs_;
   std::vector<std::string> texts_;  // each thread's formatted rows of the current block
-  std::vector<RowResult> results_;
+  std::vector<RowResult> scratch_;  // each thread's row being formatted
+  std::vector<std::vector<std::string>> failures_;  // each thread's messages of failed rows
+  std::vector<RowResult> results_;  // the rows of the current block, for writers without text
   std::uint64_t rows_ = 0;
   long failedRows_ = 0;
 };

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "SafeFile.h"
+#include "ShortestText.h"
 
 namespace zarvik::batch {
 namespace {
@@ -118,17 +119,6 @@ constexpr std::size_t kFlushSize = 1 << 16;
 
 constexpr std::string_view kWriteFailed = "nie można zapisać wyniku";
 
-// The shortest text that reads back to `value`, as std::to_chars writes it. Whole numbers below
-// 10000 in magnitude take the integer conversion: their plain digits are always shorter than any
-// exponent form, so the text is the same, and most inputs of a table are such numbers.
-char* WriteShortest(char* first, char* last, double value) {
-  constexpr double kPlainIntegerLimit = 10000;
-  if (value != 0 && std::fabs(value) < kPlainIntegerLimit && std::trunc(value) == value) {
-    return std::to_chars(first, last, static_cast<int>(value)).ptr;
-  }
-  return std::to_chars(first, last, value).ptr;
-}
-
 // --- text -------------------------------------------------------------------------------------
 
 bool NeedsQuotes(std::string_view text, char separator) {
@@ -201,17 +191,17 @@ class CsvWriter final : public TextRowWriter {
     out.push_back(separator);
     AppendCsvField(row.mode, separator, out);
     // The figures go through a buffer on the stack and join the text in one piece.
-    constexpr std::size_t kFigureWidth = 32;
+    constexpr std::size_t kFigureWidth = kShortestTextSize;
     std::array<char, (kLastSlot + kAnnualColumnNames.size() + 1) * kFigureWidth> figures{};
     char* end = figures.data();
     const auto figure = [&](const std::optional<double>& value, std::string_view known) {
       *end++ = separator;
       if (!value) return;
       char* start = end;
-      end = known.empty() ? WriteShortest(end, end + kFigureWidth - 2, *value)
-                          : std::copy(known.begin(), known.end(), end);
+      end = known.empty() ? WriteShortest(end, *value) : std::copy(known.begin(), known.end(), end);
+      if (!options_.decimalComma) return;
       char* point = std::find(start, end, '.');
-      if (point == end || !options_.decimalComma) return;
+      if (point == end) return;
       *point = ',';
       if (separator == ',') {  // a decimal comma among comma separators needs quotes
         std::memmove(start + 1, start, static_cast<std::size_t>(end - start));
@@ -489,8 +479,8 @@ std::unique_ptr<ByteSink> StringSink(std::string& target) {
 }
 
 void AppendNumber(double value, bool decimalComma, std::string& out) {
-  std::array<char, 32> buffer{};
-  char* end = WriteShortest(buffer.data(), buffer.data() + buffer.size(), value);
+  std::array<char, kShortestTextSize> buffer{};
+  char* end = WriteShortest(buffer.data(), value);
   const std::size_t start = out.size();
   out.append(buffer.data(), end);
   if (decimalComma) {

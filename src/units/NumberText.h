@@ -41,6 +41,10 @@ std::string FormatGeneral(double value);
 // Whole-text conversion with the current separator; nullopt when the text does not convert.
 std::optional<double> ParseNumber(std::string_view text);
 
+// The same syntax with either a decimal point or a decimal comma (one of them, once), whatever the
+// current separator: how cells of a table are read.
+std::optional<double> ParseNumberEitherMark(std::string_view text);
+
 // Whole-text 32-bit integer: decimal with an optional sign, or hexadecimal after "$", "x" or "0x".
 std::optional<std::int32_t> ParseInteger(std::string_view text);
 

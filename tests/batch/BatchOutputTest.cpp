@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BatchTestSupport.h"
+#include "ShortestText.h"
 
 namespace zarvik::batch {
 namespace {
