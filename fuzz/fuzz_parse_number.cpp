@@ -1,8 +1,10 @@
-// Fuzzes ParseNumber with both separators: any bytes give a number or "does not convert".
+// Fuzzes ParseNumber with both separators: any bytes give a number or "does not convert", and a
+// text without a comma reads the same with either mark as with the point.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "NumberText.h"
@@ -13,6 +15,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zarvik::ScopedDecimalSeparator scope(separator);
     const auto value = zarvik::ParseNumber(text);
     if (value && !std::isfinite(*value)) std::abort();  // only finite numbers convert
+  }
+  const auto either = zarvik::ParseNumberEitherMark(text);
+  if (either && !std::isfinite(*either)) std::abort();
+  if (text.find(',') == std::string_view::npos) {
+    const zarvik::ScopedDecimalSeparator scope('.');
+    const auto point = zarvik::ParseNumber(text);
+    if (point.has_value() != either.has_value()) std::abort();
+    if (point && std::memcmp(&*point, &*either, sizeof(double)) != 0) std::abort();
   }
   return 0;
 }

@@ -27,10 +27,24 @@ def run(command, stdin_path, stdout_path):
     return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
-def median_of(runs, command, stdin_path, stdout_path):
-    results = [run(command, stdin_path, stdout_path) for _ in range(runs)]
-    return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results),
-            max(r[2] for r in results))
+def spread(values, unit="", digits=2):
+    """Median with the range of the runs: "1.23 s (1.10-1.40)"."""
+    form = "%%.%df" % digits
+    return (form + "%s (" + form + "-" + form + ")") % (
+        statistics.median(values), unit, min(values), max(values))
+
+
+def interleaved(runs, commands, stdin_path, stdout_path):
+    """Each command run `runs` times, taking turns, so that a change of the machine's load falls
+    on all of them alike. Returns, per command, the lists of wall times, CPU times and peaks."""
+    results = [([], [], []) for _ in commands]
+    for _ in range(runs):
+        for command, result in zip(commands, results):
+            wall, cpu, peak = run(command, stdin_path, stdout_path)
+            result[0].append(wall)
+            result[1].append(cpu)
+            result[2].append(peak)
+    return results
 
 
 def generate(rows, folder):
@@ -54,22 +68,26 @@ def main():
         out = os.path.join(folder, "out.csv")
         print("%d rows, %.1f MB of CSV; medians of %d runs" % (
             rows, os.path.getsize(table) / 1e6, runs))
-        # One core: both programs pinned to CPU 0.
+        # One core: both programs pinned to CPU 0; the runs of the three commands alternate.
         one_core = ["taskset", "-c", "0"]
-        copy = median_of(runs, one_core + [baseline], table, out)
-        print("  read and write only (baseline), one core: %.2f s wall, %.2f s CPU, "
-              "%.1f MiB peak" % copy)
-        batch = median_of(runs, one_core + [zarvik, "batch", "-", "--jobs", "1"], table, out)
-        print("  zarvik batch --jobs 1, one core: %.2f s wall, %.2f s CPU, %.1f MiB peak; "
-              "%.2fx the baseline's wall time, %.2fx its CPU time, %.0f rows/s"
-              % (*batch, batch[0] / copy[0], batch[1] / copy[1], rows / batch[0]))
         cores = os.cpu_count()
-        batch = median_of(runs, [zarvik, "batch", "-"], table, out)
-        print("  zarvik batch (--jobs %d, all cores): %.2f s wall, %.2f s CPU, %.1f MiB peak; "
-              "%.2fx the one-core baseline's wall time, %.0f rows/s"
-              % (cores, *batch, batch[0] / copy[0], rows / batch[0]))
+        copy, single, parallel = interleaved(runs, [
+            one_core + [baseline],
+            one_core + [zarvik, "batch", "-", "--jobs", "1"],
+            [zarvik, "batch", "-"]], table, out)
+        print("  read and write only (baseline), one core: wall %s, CPU %s, peak %.1f MiB"
+              % (spread(copy[0], " s"), spread(copy[1], " s"), max(copy[2])))
+        print("  zarvik batch --jobs 1, one core: wall %s, CPU %s, peak %.1f MiB"
+              % (spread(single[0], " s"), spread(single[1], " s"), max(single[2])))
+        ratios = [b / c for b, c in zip(single[0], copy[0])]
+        cpu_ratios = [b / c for b, c in zip(single[1], copy[1])]
+        print("    ratio to the baseline, run by run: wall %s, CPU %s; %.0f rows/s"
+              % (spread(ratios, "x"), spread(cpu_ratios, "x"),
+                 rows / statistics.median(single[0])))
+        print("  zarvik batch (--jobs %d, all cores): wall %s, CPU %s, peak %.1f MiB"
+              % (cores, spread(parallel[0], " s"), spread(parallel[1], " s"), max(parallel[2])))
         print("  output: %.1f MB" % (os.path.getsize(out) / 1e6))
-        tenth = median_of(1, [zarvik, "batch", "-", "--jobs", "1"], small, out)
+        tenth = run([zarvik, "batch", "-", "--jobs", "1"], small, out)
         print("  peak memory with %d rows: %.1f MiB (streaming: independent of the row count)"
               % (rows // 10, tenth[2]))
 

@@ -480,8 +480,9 @@ TEST_F(ParseNumberTextTest, ADigitFarBehindTheKeptOnesStillDecidesATie) {
 }
 
 TEST_F(ParseNumberTextTest, ShortTextsReadAsTheCorrectlyRoundedDouble) {
-  // Up to 15 digits with a small power of ten take a shortcut; near and past its edges (16
-  // digits, powers beyond 22) the general path takes over. Both must give the nearest double.
+  // Plain digits below 2^53 and up to 15 digits with a small power of ten take shortcuts; near
+  // and past their edges (16 to 20 digits, powers beyond 22) the general path takes over. All
+  // must give the nearest double, with and without an exponent.
   std::uint64_t state = 88172645463325252ULL;
   const auto next = [&state] {
     state ^= state << 13;
@@ -490,7 +491,7 @@ TEST_F(ParseNumberTextTest, ShortTextsReadAsTheCorrectlyRoundedDouble) {
     return state;
   };
   for (int i = 0; i < 200'000; ++i) {
-    const int digits = 1 + static_cast<int>(next() % 17);
+    const int digits = 1 + static_cast<int>(next() % 20);
     std::string text;
     for (int d = 0; d < digits; ++d) text.push_back(static_cast<char>('0' + next() % 10));
     const int point = static_cast<int>(next() % static_cast<std::uint64_t>(digits + 1));
@@ -500,6 +501,10 @@ TEST_F(ParseNumberTextTest, ShortTextsReadAsTheCorrectlyRoundedDouble) {
       typed.insert(static_cast<std::size_t>(point), ",");
       reference.insert(static_cast<std::size_t>(point), ".");
     }
+    double plain = 0;
+    std::from_chars(reference.data(), reference.data() + reference.size(), plain);
+    ASSERT_EQ(ParseNumber(typed), plain) << typed;
+    ASSERT_EQ(ParseNumber("-" + typed), -plain) << typed;
     const int exponent = static_cast<int>(next() % 61) - 30;
     typed += "e" + std::to_string(exponent);
     reference += "e" + std::to_string(exponent);
@@ -507,6 +512,20 @@ TEST_F(ParseNumberTextTest, ShortTextsReadAsTheCorrectlyRoundedDouble) {
     std::from_chars(reference.data(), reference.data() + reference.size(), expected);
     ASSERT_EQ(ParseNumber(typed), expected) << typed;
     ASSERT_EQ(ParseNumber("-" + typed), -expected) << typed;
+  }
+}
+
+TEST_F(ParseNumberTextTest, EitherMarkReadsAPointOrACommaWhateverTheSeparator) {
+  for (const char separator : {',', '.'}) {
+    const ScopedDecimalSeparator scope(separator);
+    EXPECT_EQ(ParseNumberEitherMark("16500"), 16500.0);
+    EXPECT_EQ(ParseNumberEitherMark("1.5"), 1.5);
+    EXPECT_EQ(ParseNumberEitherMark("-1,5"), -1.5);
+    EXPECT_EQ(ParseNumberEitherMark(",5e2"), 50.0);
+    EXPECT_EQ(ParseNumberEitherMark("0.30000000000000004"), 0.30000000000000004);
+    for (const char* text : {"1.2,3", "1,2.3", "1,,2", "1..2", "", "1.5x", "1;5"}) {
+      EXPECT_EQ(ParseNumberEitherMark(text), std::nullopt) << text;
+    }
   }
 }
 
