@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 
 namespace zarvik::bench {
 
@@ -41,6 +43,12 @@ class FirstFrameProbe : public QObject {
                             std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()),
                         usage.ru_maxrss, cpuMicroseconds);
             std::fflush(stdout);
+            // ZARVIK_PROBE_SMAPS=FILE keeps the memory map of this moment, to see what the
+            // resident memory is made of.
+            if (const char* path = std::getenv("ZARVIK_PROBE_SMAPS")) {
+              std::ifstream in("/proc/self/smaps");
+              std::ofstream(path) << in.rdbuf();
+            }
             QApplication::exit(0);
           },
           Qt::QueuedConnection);

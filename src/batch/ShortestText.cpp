@@ -22,9 +22,9 @@ constexpr double kExactIntegerLimit = 9007199254740992.0;
 // "00" to "99": the digits are written two at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {
   std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
-    pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-    pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
   return pairs;
 }();
@@ -42,8 +42,9 @@ char* WriteDigitsBefore(char* end, std::uint32_t digits) {
   }
   if (digits >= 10) {
     p -= 2;
-    p[0] = kDigitPairs[digits * 2];
-    p[1] = kDigitPairs[digits * 2 + 1];
+    const std::size_t pair = std::size_t{digits} * 2;
+    p[0] = kDigitPairs[pair];
+    p[1] = kDigitPairs[pair + 1];
   } else {
     *--p = static_cast<char>('0' + digits);
   }
