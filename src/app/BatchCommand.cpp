@@ -48,7 +48,9 @@ class Terminal {
     const double seconds = pacer_.Due();
     if (seconds < 0) return;
     state.seconds = seconds;
-    const std::string line = "\r" + batch::ProgressLine(state) + "\033[K";
+    std::string line = "\r";
+    line += batch::ProgressLine(state);
+    line += "\033[K";
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     shown_ = true;
