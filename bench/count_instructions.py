@@ -4,7 +4,7 @@ start-up to the first painted frame, with callgrind. Unlike times, instruction c
 with the machine's load, so ratios between builds or against the bare window are repeatable.
 
 Usage: count_instructions.py BUILD_DIR [BUILD_DIR ...]   (needs valgrind; runs offscreen)
-Each build folder needs bench/ui_bench and the two start-up probes (ZARVIK_BUILD_BENCHMARKS=ON).
+Each build folder needs bench/ui_bench and the three start-up probes (ZARVIK_BUILD_BENCHMARKS=ON).
 """
 import os
 import re
@@ -60,9 +60,12 @@ def main():
                 print(f"  {label:42s} {per_key / 1e3:9.1f} k instructions ({calls} keystrokes)")
             program = startup(build, "zarvik_startup", folder)
             bare = startup(build, "bare_startup", folder)
+            form = startup(build, "bare_form_startup", folder)
             print(f"  start-up to the first frame, program       {program / 1e6:9.1f} M instructions")
             print(f"  start-up to the first frame, bare window   {bare / 1e6:9.1f} M instructions")
+            print(f"  start-up to the first frame, bare form     {form / 1e6:9.1f} M instructions")
             print(f"  ratio program / bare window                {program / bare:9.3f}")
+            print(f"  ratio program / bare form                  {program / form:9.3f}")
 
 
 if __name__ == "__main__":

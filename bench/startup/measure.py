@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Measures start-up to the first painted frame, its CPU time and peak memory of the program
-against a bare Qt window with the same widgets (the toolkit's floor), over repeated interleaved
-runs, and prints medians with their spread and the ratios to the bare window.
+against two references, over repeated interleaved runs, and prints medians with their spread and
+the ratios: the bare window (a Qt window with as many widgets of each kind, the toolkit's floor)
+and the bare form (the main window's own form with its fonts, texts and places, and nothing the
+program does with it).
 
 Usage: measure.py BUILD_DIR [RUNS] [OTHER_BUILD_DIR ...]
   (runs under the offscreen platform unless DISPLAY is set). Programs of other build folders (for
@@ -42,7 +44,8 @@ def main():
     env = dict(os.environ)
     env.setdefault("QT_QPA_PLATFORM", "offscreen" if "DISPLAY" not in env else "xcb")
     build = os.path.abspath(build)
-    probes = {"bare window": os.path.join(build, "bench", "startup", "bare_startup")}
+    probes = {"bare window": os.path.join(build, "bench", "startup", "bare_startup"),
+              "bare form": os.path.join(build, "bench", "startup", "bare_form_startup")}
     for folder in [sys.argv[1], *others]:
         probes[f"program ({folder})"] = os.path.join(os.path.abspath(folder), "bench", "startup",
                                                      "zarvik_startup")
@@ -53,19 +56,21 @@ def main():
         for _ in range(runs):
             for name, binary in probes.items():  # interleaved, so load changes hit all alike
                 results[name].append(run(binary, env, folder))
-    bare = results["bare window"]
     print(f"{runs} interleaved runs each; medians with the middle half of the runs in brackets")
     for name, samples in results.items():
         print(f"{name}:")
         print(f"  start-up {describe([s[0] for s in samples], 'ms', 1)}"
               f"   CPU {describe([s[2] for s in samples], 'ms', 1)}"
               f"   peak RSS {describe([s[1] for s in samples], 'MiB', 1)}")
-        if samples is not bare:
+        if not name.startswith("program"):
+            continue
+        for reference in ("bare window", "bare form"):
             # Ratios of the runs taken side by side, so that each pair saw the same load.
-            cpu = [s[2] / b[2] for s, b in zip(samples, bare)]
-            rss = [s[1] / b[1] for s, b in zip(samples, bare)]
-            wall = [s[0] / b[0] for s, b in zip(samples, bare)]
-            print(f"  ratio to the bare window: CPU {describe(cpu, '', 3)}"
+            base = results[reference]
+            cpu = [s[2] / b[2] for s, b in zip(samples, base)]
+            rss = [s[1] / b[1] for s, b in zip(samples, base)]
+            wall = [s[0] / b[0] for s, b in zip(samples, base)]
+            print(f"  ratio to the {reference}: CPU {describe(cpu, '', 3)}"
                   f"   peak RSS {describe(rss, '', 3)}   start-up {describe(wall, '', 3)}")
 
 
