@@ -60,12 +60,14 @@ def main():
                 print(f"  {label:42s} {per_key / 1e3:9.1f} k instructions ({calls} keystrokes)")
             program = startup(build, "zarvik_startup", folder)
             bare = startup(build, "bare_startup", folder)
-            form = startup(build, "bare_form_startup", folder)
             print(f"  start-up to the first frame, program       {program / 1e6:9.1f} M instructions")
             print(f"  start-up to the first frame, bare window   {bare / 1e6:9.1f} M instructions")
-            print(f"  start-up to the first frame, bare form     {form / 1e6:9.1f} M instructions")
             print(f"  ratio program / bare window                {program / bare:9.3f}")
-            print(f"  ratio program / bare form                  {program / form:9.3f}")
+            # Builds of older commits may lack the bare form.
+            if os.path.exists(os.path.join(build, "bench", "startup", "bare_form_startup")):
+                form = startup(build, "bare_form_startup", folder)
+                print(f"  start-up to the first frame, bare form     {form / 1e6:9.1f} M instructions")
+                print(f"  ratio program / bare form                  {program / form:9.3f}")
 
 
 if __name__ == "__main__":
