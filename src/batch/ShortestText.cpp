@@ -16,7 +16,7 @@ namespace zarvik::batch {
 namespace {
 
 // From 2^53 on, a double's fixed form may need more digits than its shortest ones (std::to_chars
-// then writes the exact integer), so the library writes those itself.
+// then writes the exact integer), so std::to_chars writes those numbers itself.
 constexpr double kExactIntegerLimit = 9007199254740992.0;
 
 // "00" to "99": the digits are written two at a time.
