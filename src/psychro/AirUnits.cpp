@@ -95,4 +95,14 @@ int DisplayDecimals(AirQuantity quantity, bool ip) {
   }
 }
 
+AirQuantity QuantityOfHumidity(HumidityKind kind) {
+  switch (kind) {
+    case HumidityKind::WetBulb:
+    case HumidityKind::DewPoint: return AirQuantity::Temperature;
+    case HumidityKind::HumidityRatio: return AirQuantity::HumidityRatio;
+    case HumidityKind::RelativeHumidity:
+    default: return AirQuantity::Humidity;
+  }
+}
+
 }  // namespace zarvik

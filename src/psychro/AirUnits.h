@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "Psychrometrics.h"
+
 namespace zarvik {
 
 enum class AirQuantity {
@@ -14,6 +16,9 @@ enum class AirQuantity {
   Pressure,       // Pa | inHg
   Altitude,       // m | ft
 };
+
+// The quantity a humidity figure of the kind is: a temperature, a relative humidity or a ratio.
+AirQuantity QuantityOfHumidity(HumidityKind kind);
 
 // The value given in the base unit (°C, %, g/kg, kJ/kg, kg/m^3, Pa, m) in the standard's unit.
 double ToDisplayUnit(AirQuantity quantity, double base, bool ip);

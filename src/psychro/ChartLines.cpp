@@ -103,4 +103,21 @@ int DecimalsOfStep(double step) {
   return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
 }
 
+ChartWindow WindowAround(const std::vector<ChartPoint>& states, double pressure) {
+  ChartWindow window;
+  window.pressure = pressure;
+  double low = -20.0;
+  double high = 40.0;
+  double xHigh = 0.020;
+  for (const ChartPoint& state : states) {
+    low = std::min(low, state.t - 5.0);
+    high = std::max(high, state.t + 5.0);
+    xHigh = std::max(xHigh, state.x * 1.15);
+  }
+  window.tMin = std::max(kMinDryBulb, std::floor(low / 10.0) * 10.0);
+  window.tMax = std::min(kMaxDryBulb, std::ceil(high / 10.0) * 10.0);
+  window.xMax = std::min(1.5, std::ceil(xHigh / 0.005) * 0.005);
+  return window;
+}
+
 }  // namespace zarvik

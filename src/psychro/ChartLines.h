@@ -19,6 +19,10 @@ struct ChartWindow {
   double pressure = 101325.0;
 };
 
+// The window that shows the given states: -20..40 °C and up to 20 g/kg at least, widened to keep
+// 5 °C and 15 % of x around every state, in steps of 10 °C and 5 g/kg.
+ChartWindow WindowAround(const std::vector<ChartPoint>& states, double pressure);
+
 // The line of constant relative humidity (percent) from the bottom of the window upwards, ending
 // where it leaves the window through its right edge or its top. Empty when the window is
 // unusable.

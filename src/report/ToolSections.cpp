@@ -120,16 +120,6 @@ std::string AirFigure(AirQuantity quantity, double base, bool ip) {
   return Fixed(ToDisplayUnit(quantity, base, ip), DisplayDecimals(quantity, ip));
 }
 
-AirQuantity QuantityOfKind(HumidityKind kind) {
-  switch (kind) {
-    case HumidityKind::WetBulb:
-    case HumidityKind::DewPoint: return AirQuantity::Temperature;
-    case HumidityKind::HumidityRatio: return AirQuantity::HumidityRatio;
-    case HumidityKind::RelativeHumidity:
-    default: return AirQuantity::Humidity;
-  }
-}
-
 std::string KindSymbol(HumidityKind kind) {
   switch (kind) {
     case HumidityKind::WetBulb: return "t m";
@@ -142,29 +132,19 @@ std::string KindSymbol(HumidityKind kind) {
 
 // "t = 22,0 °C, φ = 40 %" in the case's units.
 std::string StateInputText(const AirStateInput& stateInput, bool ip) {
-  const AirQuantity quantity = QuantityOfKind(stateInput.kind);
+  const AirQuantity quantity = QuantityOfHumidity(stateInput.kind);
   return "t = " + AirFigure(AirQuantity::Temperature, stateInput.dryBulb, ip) + " " +
          std::string(DisplayUnitName(AirQuantity::Temperature, ip)) + ", " +
          KindSymbol(stateInput.kind) + " = " + AirFigure(quantity, stateInput.humidity, ip) + " " +
          std::string(DisplayUnitName(quantity, ip));
 }
 
-// The window of the chart: the states with a margin, in steps of 10 °C and 5 g/kg.
+// The window of the chart around its markers.
 ChartWindow WindowFor(const std::vector<ChartMarker>& markers, double pressure) {
-  ChartWindow window;
-  window.pressure = pressure;
-  double low = -20.0;
-  double high = 40.0;
-  double xHigh = 0.020;
-  for (const ChartMarker& marker : markers) {
-    low = std::min(low, marker.t - 5.0);
-    high = std::max(high, marker.t + 5.0);
-    xHigh = std::max(xHigh, marker.x * 1.15);
-  }
-  window.tMin = std::max(kMinDryBulb, std::floor(low / 10.0) * 10.0);
-  window.tMax = std::min(kMaxDryBulb, std::ceil(high / 10.0) * 10.0);
-  window.xMax = std::min(1.5, std::ceil(xHigh / 0.005) * 0.005);
-  return window;
+  std::vector<ChartPoint> states;
+  states.reserve(markers.size());
+  for (const ChartMarker& marker : markers) states.push_back({marker.x, marker.t});
+  return WindowAround(states, pressure);
 }
 
 QImage MollierImage(const std::vector<ChartMarker>& markers, double pressure, bool ip,

@@ -12,22 +12,19 @@
 #include <QWidget>
 
 #include "Catalog.h"
+#include "QtText.h"
 
 namespace zarvik {
 namespace {
 
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 template <class T>
 T* Find(QWidget& parent, std::string_view name) {
-  return parent.findChild<T*>(Text(name));
+  return parent.findChild<T*>(ToQString(name));
 }
 
 // "Q = " and "oszczędność: " name their values as "Q" and "oszczędność".
 QString CaptionName(std::string_view caption) {
-  QString name = Text(caption).trimmed();
+  QString name = ToQString(caption).trimmed();
   while (name.endsWith(QLatin1Char('=')) || name.endsWith(QLatin1Char(':'))) {
     name.chop(1);
     name = name.trimmed();
@@ -38,7 +35,7 @@ QString CaptionName(std::string_view caption) {
 void Describe(QWidget* widget, const QString& name, std::string_view hint) {
   if (widget == nullptr) return;
   widget->setAccessibleName(name);
-  if (!hint.empty()) widget->setAccessibleDescription(Text(hint));
+  if (!hint.empty()) widget->setAccessibleDescription(ToQString(hint));
 }
 
 // The dialog's three label buttons ("Ok", "Zapisz", "Anuluj", negative tags) are spoken as buttons
@@ -165,7 +162,7 @@ class ResultLabelAccessible : public QAccessibleWidget, public QAccessibleTextIn
 bool IsResultLabel(const QObject* object) {
   const int n = object->property("tag").toInt();
   return n >= kFirstResultSlot && n <= kLastSlot &&
-         object->objectName() == Text(Slot(n).valueControlName);
+         object->objectName() == ToQString(Slot(n).valueControlName);
 }
 
 QAccessibleInterface* MainWindowFactory(const QString& className, QObject* object) {
@@ -214,7 +211,7 @@ void NameMainWindowControls(QWidget& form) {
   for (int n = 1; n <= kLastSlot; ++n) {
     const SlotInfo& slot = Slot(n);
     if (IsInputSlot(n)) {
-      const QString caption = Text(slot.caption);
+      const QString caption = ToQString(slot.caption);
       auto* edit = Find<QLineEdit>(form, slot.valueControlName);
       Describe(edit, caption, slot.hint);
       if (auto* label = Find<QLabel>(form, slot.labelName)) label->setBuddy(edit);
@@ -237,8 +234,8 @@ void NameSettingsDialogControls(QWidget& dialog) {
   }
   for (int n = 1; n <= kLastSlot; ++n) {
     const SlotInfo& slot = Slot(n);
-    const QString caption = Text(slot.dialogCaption);
-    const QString key = Text(slot.key);
+    const QString caption = ToQString(slot.dialogCaption);
+    const QString key = ToQString(slot.key);
     if (IsInputSlot(n)) {
       Describe(dialog.findChild<QLineEdit*>(QStringLiteral("ed") + key + QStringLiteral("Chlodu")),
                caption + QStringLiteral(" – wartość startowa, odzysk chłodu"), slot.hint);

@@ -12,6 +12,7 @@
 #include "ChartLines.h"
 #include "NumberText.h"
 #include "Psychrometrics.h"
+#include "QtText.h"
 
 namespace zarvik {
 namespace {
@@ -30,10 +31,7 @@ QString Figure(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
 }
 
-QString Unit(AirQuantity quantity, bool ip) {
-  const std::string_view name = DisplayUnitName(quantity, ip);
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
+QString Unit(AirQuantity quantity, bool ip) { return ToQString(DisplayUnitName(quantity, ip)); }
 
 // The values that are whole multiples of `step` from `low` to `high`.
 QList<double> Ticks(double low, double high, double step) {
@@ -86,18 +84,10 @@ void MollierChart::SetContent(double pressure, bool ip, const QList<Marker>& mar
   }
   const bool usablePressure =
       std::isfinite(pressure) && pressure >= kMinPressure && pressure <= kMaxPressure;
-  window_.pressure = usablePressure ? pressure : kStandardPressure;
-  double low = -20.0;
-  double high = 40.0;
-  double xHigh = 0.020;
-  for (const Marker& marker : markers_) {
-    low = std::min(low, marker.t - 5.0);
-    high = std::max(high, marker.t + 5.0);
-    xHigh = std::max(xHigh, marker.x * 1.15);
-  }
-  window_.tMin = std::max(kMinDryBulb, std::floor(low / 10.0) * 10.0);
-  window_.tMax = std::min(kMaxDryBulb, std::ceil(high / 10.0) * 10.0);
-  window_.xMax = std::min(1.5, std::ceil(xHigh / 0.005) * 0.005);
+  std::vector<ChartPoint> states;
+  states.reserve(static_cast<std::size_t>(markers_.size()));
+  for (const Marker& marker : markers_) states.push_back({marker.x, marker.t});
+  window_ = WindowAround(states, usablePressure ? pressure : kStandardPressure);
   update();
 }
 

@@ -20,6 +20,7 @@
 #include "LazyModule.h"
 #include "MollierChart.h"
 #include "NumberText.h"
+#include "QtText.h"
 #include "SafeFile.h"
 #include "SettingsStore.h"
 #include "SvgExportInterface.h"
@@ -48,10 +49,7 @@ const QColor kNeutralColour(90, 90, 90);
 
 const QString kTitle = QStringLiteral("Powietrze wilgotne");
 
-QString Unit(AirQuantity quantity, bool ip) {
-  const std::string_view name = DisplayUnitName(quantity, ip);
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
+QString Unit(AirQuantity quantity, bool ip) { return ToQString(DisplayUnitName(quantity, ip)); }
 
 // A figure of `quantity` given in its base unit, shown in the standard's unit with its name.
 QString Shown(AirQuantity quantity, double base, bool ip) {
@@ -72,16 +70,6 @@ std::optional<double> EditValue(const QLineEdit& edit, AirQuantity quantity, boo
   const std::optional<double> shown = ParseNumber(edit.text().toStdString());
   if (!shown) return std::nullopt;
   return FromDisplayUnit(quantity, *shown, ip);
-}
-
-AirQuantity QuantityOf(HumidityKind kind) {
-  switch (kind) {
-    case HumidityKind::WetBulb:
-    case HumidityKind::DewPoint: return AirQuantity::Temperature;
-    case HumidityKind::HumidityRatio: return AirQuantity::HumidityRatio;
-    case HumidityKind::RelativeHumidity:
-    default: return AirQuantity::Humidity;
-  }
 }
 
 void SetTextColour(QLabel& label, const QColor& colour) {
@@ -158,7 +146,9 @@ AirStateInput& TAirForm::StateInputOf(Side side) {
   return side == kOutdoor ? inputs_.outdoor : inputs_.exhaust;
 }
 
-QString TAirForm::HumidityUnit(HumidityKind kind) const { return Unit(QuantityOf(kind), ip_); }
+QString TAirForm::HumidityUnit(HumidityKind kind) const {
+  return Unit(QuantityOfHumidity(kind), ip_);
+}
 
 void TAirForm::ShowInputs() {
   ip_ = form_.IsIPStandard();
@@ -182,7 +172,8 @@ void TAirForm::ShowInputs() {
       controls.temperature->setText(EditText(AirQuantity::Temperature, stateInput.dryBulb, ip_));
       controls.temperatureUnit->setText(Unit(AirQuantity::Temperature, ip_));
       controls.kind->setCurrentIndex(static_cast<int>(stateInput.kind));
-      controls.humidity->setText(EditText(QuantityOf(stateInput.kind), stateInput.humidity, ip_));
+      controls.humidity->setText(
+          EditText(QuantityOfHumidity(stateInput.kind), stateInput.humidity, ip_));
       controls.humidityUnit->setText(HumidityUnit(stateInput.kind));
     }
   }
@@ -222,7 +213,7 @@ void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
     if (side == exactHumidity) {
       // Just written from the exact figure, which stays.
     } else if (const auto humidity =
-                   EditValue(*controls.humidity, QuantityOf(stateInput.kind), ip_)) {
+                   EditValue(*controls.humidity, QuantityOfHumidity(stateInput.kind), ip_)) {
       stateInput.humidity = *humidity;
     } else if (textErrors_.at(side).isEmpty()) {
       textErrors_.at(side) = QStringLiteral("Wartość wilgotności nie jest liczbą.");
@@ -257,7 +248,7 @@ void TAirForm::KindPicked(Side side) {
   stateInput.kind = kind;
   {
     const QSignalBlocker blocker(controls.humidity);
-    controls.humidity->setText(EditText(QuantityOf(kind), stateInput.humidity, ip_));
+    controls.humidity->setText(EditText(QuantityOfHumidity(kind), stateInput.humidity, ip_));
   }
   controls.humidityUnit->setText(HumidityUnit(kind));
   // The exact figure is kept, so that going on to a third item does not add up rounding.

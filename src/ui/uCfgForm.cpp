@@ -25,6 +25,7 @@
 #include "FontSupport.h"
 #include "InputGuards.h"
 #include "NumberText.h"
+#include "QtText.h"
 #include "SettingsStore.h"
 #include "ui_uCfgForm.h"
 
@@ -141,14 +142,12 @@ void TCfgForm::FormCreate() {
   BarColor = QColor(127, 127, 127);    // 8355711
 
   for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
-    const QString key =
-        QString::fromUtf8(Slot(slot).key.data(), static_cast<qsizetype>(Slot(slot).key.size()));
+    const QString key = ToQString(Slot(slot).key);
     ValueEdits[kColdBlock][slot] = NamedControl<QLineEdit>(this, "ed" + key + "Chlodu");
     ValueEdits[kHeatBlock][slot] = NamedControl<QLineEdit>(this, "ed" + key + "Ciepla");
   }
   for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
-    const QString key =
-        QString::fromUtf8(Slot(slot).key.data(), static_cast<qsizetype>(Slot(slot).key.size()));
+    const QString key = ToQString(Slot(slot).key);
     PrecisionLists[slot] = NamedControl<QListWidget>(this, "lb" + key);
   }
 

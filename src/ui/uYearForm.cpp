@@ -16,6 +16,7 @@
 #include "ErrorReporter.h"
 #include "LazyModule.h"
 #include "NumberText.h"
+#include "QtText.h"
 #include "SettingsStore.h"
 #include "YearEntries.h"
 #include "uZarvikForm.h"
@@ -33,10 +34,6 @@ constexpr int kMoneySlot = 23;   // decimals of money figures
 constexpr int kEnergySlot = 19;  // decimals of energy figures
 
 std::size_t Index(int n) { return static_cast<std::size_t>(n); }
-
-QString Text(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
@@ -141,20 +138,20 @@ void TYearForm::SetTabOrder() {
 void TYearForm::AddSeasonRow(QGridLayout* grid, int block, int slot, const QString& prefix,
                              const QString& season) {
   const SlotInfo& info = Slot(slot);
-  const QString key = Text(info.key);
+  const QString key = ToQString(info.key);
   const int row = grid->rowCount();
-  auto* caption = new QLabel(Text(info.caption), this);
+  auto* caption = new QLabel(ToQString(info.caption), this);
   caption->setObjectName(prefix.mid(2).prepend(QStringLiteral("lbl")) + key);
   auto* edit = new QLineEdit(this);
   edit->setObjectName(prefix + key);
-  edit->setAccessibleName(Text(info.caption) + QStringLiteral(" – ") + season);
+  edit->setAccessibleName(ToQString(info.caption) + QStringLiteral(" – ") + season);
   auto* unit = new QLabel(this);
   unit->setObjectName(prefix.mid(2).prepend(QStringLiteral("lbl")) + key + QStringLiteral("Unit"));
   caption->setBuddy(edit);
   if (!info.hint.empty()) {
-    caption->setToolTip(Text(info.hint));
-    edit->setToolTip(Text(info.hint));
-    edit->setAccessibleDescription(Text(info.hint));
+    caption->setToolTip(ToQString(info.hint));
+    edit->setToolTip(ToQString(info.hint));
+    edit->setAccessibleDescription(ToQString(info.hint));
   }
   grid->addWidget(caption, row, 0);
   grid->addWidget(edit, row, 1);
@@ -217,7 +214,7 @@ void TYearForm::ShowSeasonRow(SeasonRow& row) {
   if (row.edit->text() != text) row.edit->setText(text);
   Writing = false;
   row.valid = true;
-  row.unit->setText(QStringLiteral("[%1]").arg(Text(slot.UnitName())));
+  row.unit->setText(QStringLiteral("[%1]").arg(ToQString(slot.UnitName())));
 }
 
 void TYearForm::SeasonEdited(SeasonRow& row) {
@@ -275,10 +272,11 @@ void TYearForm::InvestmentEdited() {
       ui->cbExchanger->currentIndex() == 1 ? ExchangerKind::RunAroundCoil : ExchangerKind::AirToAir;
   // Each factor names the source of its built-in value.
   const auto source = [](QLabel* label, double value, const LabelledFactor& factor) {
-    const QString builtIn = Text(FormatGeneral(factor.value));
-    label->setText(value == factor.value ? QStringLiteral("źródło: %1").arg(Text(factor.source))
-                                         : QStringLiteral("wartość własna; domyślnie %1 – %2")
-                                               .arg(builtIn, Text(factor.source)));
+    const QString builtIn = ToQString(FormatGeneral(factor.value));
+    label->setText(value == factor.value
+                       ? QStringLiteral("źródło: %1").arg(ToQString(factor.source))
+                       : QStringLiteral("wartość własna; domyślnie %1 – %2")
+                             .arg(builtIn, ToQString(factor.source)));
   };
   source(ui->lblGridEmissionSource, inputs.gridEmission, kDefaultGridEmission);
   source(ui->lblHeatEmissionSource, inputs.heatEmission, kDefaultHeatEmission);
@@ -295,7 +293,7 @@ void TYearForm::Recompute() {
                          (row.block == kColdBlock ? inputs.coldSeason : inputs.heatSeason);
     if (!row.valid && counted) {
       const QString season = row.edit->accessibleName().section(QStringLiteral(" – "), 1);
-      ShowProblem(QStringLiteral("Popraw: %1 (%2)").arg(Text(Slot(row.slot).caption), season));
+      ShowProblem(QStringLiteral("Popraw: %1 (%2)").arg(ToQString(Slot(row.slot).caption), season));
       return;
     }
   }
@@ -315,7 +313,9 @@ void TYearForm::Recompute() {
   ShowChart();
 }
 
-QString TYearForm::MoneyUnit() const { return Text(Form.CurrentSlots()[Index(12)]->UnitName()); }
+QString TYearForm::MoneyUnit() const {
+  return ToQString(Form.CurrentSlots()[Index(12)]->UnitName());
+}
 
 QString TYearForm::Money(double value) const {
   return Fixed(value, Decimals(kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());
@@ -340,7 +340,7 @@ void TYearForm::ShowOutcome() {
                    Fixed(f.ecodesignEfficiency, 1),
                    f.ecodesignPassed ? QStringLiteral("≥") : QStringLiteral("<"),
                    Fixed(f.ecodesignMinimum.value, 0)));
-  ui->lblEcodesign->setToolTip(Text(f.ecodesignMinimum.source));
+  ui->lblEcodesign->setToolTip(ToQString(f.ecodesignMinimum.source));
   if (f.addedSfp.value) {
     SetText(ui->lblSfp,
             QStringLiteral("%1: %2 [W/(m^3/s)] %3 %4")
@@ -351,7 +351,7 @@ void TYearForm::ShowOutcome() {
   } else {
     SetText(ui->lblSfp, QString::fromStdString(f.addedSfp.reason));
   }
-  ui->lblSfp->setToolTip(Text(kAddedSfpAllowance.source));
+  ui->lblSfp->setToolTip(ToQString(kAddedSfpAllowance.source));
 }
 
 void TYearForm::ShowProblem(const QString& problem) {

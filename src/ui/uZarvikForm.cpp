@@ -21,6 +21,7 @@
 #include "FontSupport.h"
 #include "InputGuards.h"
 #include "NumberText.h"
+#include "QtText.h"
 #include "SettingsStore.h"
 #include "SystemCommand.h"
 #include "UnitStandards.h"
@@ -75,10 +76,6 @@ void DrawBand(Canvas& canvas, const Band& band, const QColor& fill) {
 }
 
 int Tag(const QObject* control) { return control->property("tag").toInt(); }
-
-QString ToQString(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 }  // namespace
 
