@@ -30,6 +30,7 @@ using zarvik::TAirForm;
 using zarvik::TZarvikForm;
 using zarvik::testing::FreshProgramState;
 using zarvik::testing::ModalDialogWatch;
+using zarvik::testing::WhenMenuOpen;
 
 namespace {
 
@@ -95,14 +96,7 @@ class AirFormTest : public QObject {
 
   // Selects all of the edit's text with the keyboard and types `keys` over it.
   static void Retype(const QWidget* dialog, const QString& name, const QString& keys) {
-    auto* edit = Find<QLineEdit>(dialog, name);
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    if (keys.isEmpty()) {
-      QTest::keyClick(edit, Qt::Key_Delete);
-    } else {
-      QTest::keyClicks(edit, keys);
-    }
+    zarvik::testing::Retype(Find<QLineEdit>(dialog, name), keys);
   }
 
   // Moves the humidity drop-down to `kind` with the arrow keys, as a user does.
@@ -123,19 +117,6 @@ class AirFormTest : public QObject {
 
   static void Click(const QWidget* dialog, const QString& button) {
     QTest::mouseClick(Find<QPushButton>(dialog, button), Qt::LeftButton);
-  }
-
-  // Runs `action` on the popup menu once it is open.
-  static void WhenMenuOpen(const std::function<void(QMenu*)>& action) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        poll->deleteLater();
-        poll->stop();
-        action(menu);
-      }
-    });
-    poll->start(10);
   }
 
  private slots:

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -96,6 +98,28 @@ void ClickCheckBox(const QWidget& window, const QString& name) {
   auto* box = window.findChild<QCheckBox*>(name);
   QVERIFY2(box != nullptr, qPrintable(name));
   QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+}
+
+void Retype(QLineEdit* edit, const QString& keys) {
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  if (keys.isEmpty()) {
+    QTest::keyClick(edit, Qt::Key_Delete);
+  } else {
+    QTest::keyClicks(edit, keys);
+  }
+}
+
+void WhenMenuOpen(const std::function<void(QMenu*)>& action) {
+  auto* poll = new QTimer(qApp);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      poll->deleteLater();
+      poll->stop();
+      action(menu);
+    }
+  });
+  poll->start(10);
 }
 
 }  // namespace zarvik::testing

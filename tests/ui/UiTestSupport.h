@@ -14,6 +14,9 @@
 #include <memory>
 #include <utility>
 
+class QLineEdit;
+class QMenu;
+
 namespace zarvik::testing {
 
 // The colours of the two modes as the user sees them: panels and header band, bars.
@@ -90,5 +93,11 @@ class ModalDialogWatch : public QObject {
 
 // Clicks the check box `name` of `window` with the mouse, in its middle, as a user does.
 void ClickCheckBox(const QWidget& window, const QString& name);
+
+// Selects the edit's whole text with Ctrl+A and types `keys` over it; no keys empties the edit.
+void Retype(QLineEdit* edit, const QString& keys);
+
+// Runs `action` on the popup menu once it is open (call before what opens it).
+void WhenMenuOpen(const std::function<void(QMenu*)>& action);
 
 }  // namespace zarvik::testing

@@ -75,14 +75,7 @@ class YearFormTest : public QObject {
     return Find<QLabel>(name)->text();
   }
 
-  static void Retype(QLineEdit* edit, const QString& keys) {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    if (keys.isEmpty())
-      QTest::keyClick(edit, Qt::Key_Delete);
-    else
-      QTest::keyClicks(edit, keys);
-  }
+  static void Retype(QLineEdit* edit, const QString& keys) { zarvik::testing::Retype(edit, keys); }
   void Retype(const QString& name, const QString& keys) { Retype(Find<QLineEdit>(name), keys); }
   void RetypeInWindow(const QString& name, const QString& keys) {
     Retype(form->findChild<QLineEdit*>(name), keys);

@@ -28,6 +28,7 @@ using zarvik::testing::kColdPanel;
 using zarvik::testing::kHeatBar;
 using zarvik::testing::kHeatPanel;
 using zarvik::testing::ModalDialogWatch;
+using zarvik::testing::WhenMenuOpen;
 
 namespace {
 
@@ -130,19 +131,6 @@ class ZarvikFormTest : public QObject {
   // The window as it is on screen now, read back from the platform's window surface.
   [[nodiscard]] QImage OnScreen() const {
     return form->screen()->grabWindow(form->winId()).toImage();
-  }
-
-  // Runs `action` on the popup menu once it is open.
-  static void WhenMenuOpen(std::function<void(QMenu*)> action) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        poll->deleteLater();
-        poll->stop();
-        action(menu);
-      }
-    });
-    poll->start(10);
   }
 
  private slots:
