@@ -6,6 +6,7 @@
 #include "Annual.h"
 #include "BatchRow.h"
 #include "BatchText.h"
+#include "NumberText.h"
 
 namespace zarvik::batch {
 
@@ -24,7 +25,7 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
     if (text.empty()) continue;  // the built-in value
     const std::string where =
         label + ", kolumna " + Quoted(columns_.headerCells[static_cast<std::size_t>(column)]);
-    const std::optional<double> value = ParseCell(text);
+    const std::optional<double> value = ParseNumberEitherMark(text);
     if (!value) {
       errors.push_back(where + ": " + Quoted(text) + " nie jest liczbą");
     } else if (targets[k] == nullptr) {

@@ -57,8 +57,6 @@ std::optional<bool> ParseMode(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<double> ParseCell(std::string_view text) { return ParseNumberEitherMark(text); }
-
 RowCalculator::RowCalculator(const InputColumns& columns)
     : columns_(columns), slots_(CreateSlots()) {}
 
@@ -124,7 +122,7 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
       if (n != kE1Slot) errors.push_back(cellLabel(column) + ": pusta komórka");
       continue;
     }
-    const std::optional<double> value = ParseCell(text);
+    const std::optional<double> value = ParseNumberEitherMark(text);
     if (!value) {
       errors.push_back(cellLabel(column) + ": " + Quoted(text) + " nie jest liczbą");
       continue;

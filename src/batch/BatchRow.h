@@ -61,9 +61,6 @@ struct RowResult {
 // Reads "chlod"/"cieplo" in any letter case, with or without the Polish letters.
 std::optional<bool> ParseMode(std::string_view text);
 
-// A number cell: the window's number syntax with a decimal point or a decimal comma.
-std::optional<double> ParseCell(std::string_view text);
-
 // Turns rows into results. Holds its own quantity objects, so one calculator per thread.
 class RowCalculator {
  public:

@@ -222,8 +222,8 @@ std::string FormatGeneral(double value) {
 namespace {
 
 // The text read with `mark` or `other_mark` as the decimal separator (the same character when
-// only one is accepted). The common text, at most 15 significant digits and a small power of ten,
-// is read in one pass without keeping its digits; any other is read again keeping them.
+// only one is accepted). Plain digits with one mark take a one-pass shortcut; every other text
+// the general reading.
 std::optional<double> ParseWithMarks(std::string_view text, char mark, char other_mark) {
   // Digits with at most one mark and nothing else, whose digits as an integer stay below 2^53:
   // that integer and the power of ten are exact, so one division rounds the value once.
@@ -256,57 +256,46 @@ std::optional<double> ParseWithMarks(std::string_view text, char mark, char othe
     }
   }
 
-  std::size_t start = 0;
+  std::size_t i = 0;
   const std::size_t n = text.size();
-  while (start < n && text[start] == ' ') ++start;
+  while (i < n && text[i] == ' ') ++i;
 
   bool negative = false;
-  if (start < n && (text[start] == '+' || text[start] == '-')) {
-    negative = text[start] == '-';
-    ++start;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
   }
 
   // The mantissa's value is significant * 10^scale; digits past the cap only leave a sticky mark.
-  struct Mantissa {
-    std::string* kept = nullptr;  // receives the significant digits when set
-    std::size_t count = 0;        // significant digits taken, at most kMaxParsedDigits
-    std::uint64_t value = 0;      // the first kFastPathDigits of them as an integer
-    std::int64_t scale = 0;
-    bool sticky = false;
-    bool present = false;
-  };
-  std::size_t end = start;
-  const auto scan = [&](Mantissa& m) {
-    const auto take_digit = [&m](char c, bool fraction) {
-      if (m.count == 0 && c == '0') {
-        if (fraction) --m.scale;
-      } else if (m.count < kMaxParsedDigits) {
-        if (m.count < kFastPathDigits) m.value = m.value * 10 + static_cast<std::uint64_t>(c - '0');
-        if (m.kept != nullptr) m.kept->push_back(c);
-        ++m.count;
-        if (fraction) --m.scale;
-      } else {
-        if (c != '0') m.sticky = true;
-        if (!fraction) ++m.scale;
-      }
-    };
-    std::size_t i = start;
-    for (; i < n && IsDigit(text[i]); ++i) {
-      take_digit(text[i], false);
-      m.present = true;
+  std::string significant;
+  std::int64_t scale = 0;
+  bool sticky = false;
+  bool mantissa_present = false;
+  std::uint64_t mantissa = 0;  // the significant digits as an integer, while there are few
+  const auto take_digit = [&](char c, bool fraction) {
+    if (significant.empty() && c == '0') {
+      if (fraction) --scale;
+    } else if (significant.size() < kMaxParsedDigits) {
+      if (significant.size() < kFastPathDigits)
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - '0');
+      significant.push_back(c);
+      if (fraction) --scale;
+    } else {
+      if (c != '0') sticky = true;
+      if (!fraction) ++scale;
     }
-    if (i < n && (text[i] == mark || text[i] == other_mark)) {
-      m.present = true;
-      ++i;
-      for (; i < n && IsDigit(text[i]); ++i) take_digit(text[i], true);
-    }
-    end = i;
   };
-  Mantissa mantissa;
-  scan(mantissa);
-  if (!mantissa.present) return std::nullopt;
+  for (; i < n && IsDigit(text[i]); ++i) {
+    take_digit(text[i], false);
+    mantissa_present = true;
+  }
+  if (i < n && (text[i] == mark || text[i] == other_mark)) {
+    mantissa_present = true;
+    ++i;
+    for (; i < n && IsDigit(text[i]); ++i) take_digit(text[i], true);
+  }
+  if (!mantissa_present) return std::nullopt;
 
-  std::size_t i = end;
   std::int64_t exponent = 0;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
@@ -327,26 +316,21 @@ std::optional<double> ParseWithMarks(std::string_view text, char mark, char othe
   if (i != n) return std::nullopt;
 
   const double zero = negative ? -0.0 : 0.0;
-  if (mantissa.count == 0) return zero;
-  std::int64_t power = mantissa.scale + exponent;
+  if (significant.empty()) return zero;
+  if (sticky) {
+    // A nonzero digit far behind the kept ones: enough to break a tie the right way.
+    significant.push_back('1');
+    --scale;
+  }
+  const std::int64_t power = scale + exponent;
   // Few digits and a small power: both are exact doubles, so one multiplication or division
-  // rounds the exact value once, to nearest, as the general path does (most typed numbers).
-  if (!mantissa.sticky && mantissa.count <= kFastPathDigits && power >= -kFastPathPower &&
+  // rounds the exact value once, to nearest, as the general path does (typed exponents).
+  if (!sticky && significant.size() <= kFastPathDigits && power >= -kFastPathPower &&
       power <= kFastPathPower) {
-    const auto digits = static_cast<double>(mantissa.value);
+    const auto digits = static_cast<double>(mantissa);
     const double result = power >= 0 ? digits * kExactPowersOfTen[static_cast<std::size_t>(power)]
                                      : digits / kExactPowersOfTen[static_cast<std::size_t>(-power)];
     return negative ? -result : result;
-  }
-
-  std::string significant;
-  Mantissa again;
-  again.kept = &significant;
-  scan(again);
-  if (mantissa.sticky) {
-    // A nonzero digit far behind the kept ones: enough to break a tie the right way.
-    significant.push_back('1');
-    --power;
   }
   // The value lies in [10^(magnitude-1), 10^magnitude).
   const std::int64_t magnitude = static_cast<std::int64_t>(significant.size()) + power;
@@ -357,13 +341,13 @@ std::optional<double> ParseWithMarks(std::string_view text, char mark, char othe
   canonical.push_back('e');
   canonical += std::to_string(power);
   double result = 0;
-  const auto [last, error] =
+  const auto [end, error] =
       std::from_chars(canonical.data(), canonical.data() + canonical.size(), result);
   if (error == std::errc::result_out_of_range) {
     if (magnitude > 0) return std::nullopt;
     return zero;
   }
-  if (error != std::errc() || last != canonical.data() + canonical.size() ||
+  if (error != std::errc() || end != canonical.data() + canonical.size() ||
       !std::isfinite(result)) {
     return std::nullopt;
   }

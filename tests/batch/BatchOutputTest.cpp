@@ -13,6 +13,7 @@
 #include <string>
 
 #include "BatchTestSupport.h"
+#include "NumberText.h"
 #include "ShortestText.h"
 
 namespace zarvik::batch {
@@ -103,7 +104,7 @@ TEST(PortfolioOutput, InputTextsAreCopiedOnlyWhenTheyAreTheShortestText) {
     // At most fifteen digits, where no shorter text reads back to the same double.
     text += digits(1 + static_cast<int>(random() % 7));
     if (random() % 3 != 0) text += "." + digits(1 + static_cast<int>(random() % 8));
-    const std::optional<double> value = ParseCell(text);
+    const std::optional<double> value = ParseNumberEitherMark(text);
     ASSERT_TRUE(value) << text;
     std::array<char, 32> buffer{};
     const std::string shortest(
