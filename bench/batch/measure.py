@@ -84,6 +84,9 @@ def main():
         print("    ratio to the baseline, run by run: wall %s, CPU %s; %.0f rows/s"
               % (spread(ratios, "x"), spread(cpu_ratios, "x"),
                  rows / statistics.median(single[0])))
+        # The fastest run of each is the one least disturbed by the rest of the machine.
+        print("    ratio of the fastest runs: wall %.2fx, CPU %.2fx"
+              % (min(single[0]) / min(copy[0]), min(single[1]) / min(copy[1])))
         print("  zarvik batch (--jobs %d, all cores): wall %s, CPU %s, peak %.1f MiB"
               % (cores, spread(parallel[0], " s"), spread(parallel[1], " s"), max(parallel[2])))
         print("  output: %.1f MB" % (os.path.getsize(out) / 1e6))
