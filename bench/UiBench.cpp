@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "EditPanelStyle.h"
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "SettingsFileLocation.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   zarvik::InstallWindowFonts();
+  zarvik::InstallWindowStyle();
   zarvik::SetDecimalSeparator(',');
   // Never read or write a settings file beside the benchmark binary.
   const auto folder = std::filesystem::temp_directory_path() / "zarvik-bench-settings";

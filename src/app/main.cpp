@@ -3,6 +3,7 @@
 
 #include "ApplicationTitle.h"
 #include "CommandLine.h"
+#include "EditPanelStyle.h"
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "Translations.h"
@@ -30,6 +31,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   zarvik::InstallPolishTranslations();
   zarvik::InstallWindowFonts();
+  zarvik::InstallWindowStyle();
   zarvik::SetDecimalSeparator(',');
   zarvik::SetApplicationTitle();
   zarvik::TZarvikForm form;  // its creation loads the settings and computes the first results

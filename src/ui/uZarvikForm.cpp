@@ -12,10 +12,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <algorithm>
 
 #include "Accessibility.h"
 #include "Canvas.h"
 #include "DecimalKeyFilter.h"
+#include "EditPanelStyle.h"
 #include "ErrorReporter.h"
 #include "FeatureMenu.h"
 #include "FontSupport.h"
@@ -76,6 +78,21 @@ void DrawBand(Canvas& canvas, const Band& band, const QColor& fill) {
 }
 
 int Tag(const QObject* control) { return control->property("tag").toInt(); }
+
+// Tells each edit that lies inside the outline of a panel the panel's colour: nothing else is
+// painted there (the painted texts are all in the header and the bars).
+void SetEditBackdrops(const QWidget& form, const QColor& panel) {
+  const auto edits = form.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
+  for (QLineEdit* edit : edits) {
+    const QRect place = edit->geometry();
+    const bool onPanel =
+        std::any_of(kPanelBands.begin() + 1, kPanelBands.end(), [&](const Band& b) {
+          return QRect(QPoint(b.left + 1, b.top + 1), QPoint(b.right - 2, b.bottom - 2))
+              .contains(place);
+        });
+    SetEditBackdrop(*edit, onPanel ? panel : QColor());
+  }
+}
 
 }  // namespace
 
@@ -442,6 +459,7 @@ void TZarvikForm::SetRecoveryMode(bool cold) {
 
 void TZarvikForm::ApplyModeLayout() {
   const QColor bar = BarColors[static_cast<std::size_t>(ColdRecovery)];
+  SetEditBackdrops(*this, PanelColors[static_cast<std::size_t>(ColdRecovery)]);
   for (QCheckBox* box : {ui->cbOdzyskChlodu, ui->cbOdzyskCiepla, ui->cbISO, ui->cbIP}) {
     QPalette palette = box->palette();
     palette.setColor(QPalette::Window, bar);

@@ -7,9 +7,11 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "Canvas.h"
+#include "EditPanelStyle.h"
 #include "FontSupport.h"
 #include "UiTestSupport.h"
 #include "uCfgForm.h"
@@ -235,6 +237,61 @@ class PartialPaintTest : public QObject {
     compare("switched to heat recovery");
     zarvik::testing::ClickCheckBox(form, QStringLiteral("cbIP"));
     compare("switched to IP");
+  }
+
+  // The window style copies an edit's panel where it knows the colour under the edit; the copy
+  // must have the pixels of the panel drawn anew, in both modes, with the focus in an edit, in
+  // the image formats windows are painted into, unscaled and scaled, and on the window surface.
+  void editPanelsCopiedByTheWindowStyleHaveThePixelsOfPanelsDrawnAnew_data() {
+    QTest::addColumn<bool>("heat");
+    QTest::addColumn<QImage::Format>("format");
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("cold, premultiplied") << false << QImage::Format_ARGB32_Premultiplied << 1.0;
+    QTest::newRow("cold, opaque") << false << QImage::Format_RGB32 << 1.0;
+    QTest::newRow("heat, premultiplied") << true << QImage::Format_ARGB32_Premultiplied << 1.0;
+    QTest::newRow("heat, opaque, scale 2") << true << QImage::Format_RGB32 << 2.0;
+    QTest::newRow("cold, premultiplied, scale 1.5")
+        << false << QImage::Format_ARGB32_Premultiplied << 1.5;
+  }
+
+  void editPanelsCopiedByTheWindowStyleHaveThePixelsOfPanelsDrawnAnew() {
+    QFETCH(bool, heat);
+    QFETCH(QImage::Format, format);
+    QFETCH(qreal, ratio);
+    QVERIFY(qobject_cast<zarvik::EditPanelStyle*>(QApplication::style()) != nullptr);
+    TZarvikForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    if (heat) zarvik::testing::ClickCheckBox(form, QStringLiteral("cbOdzyskCiepla"));
+    auto* edit = form.findChild<QLineEdit*>(QStringLiteral("edV"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("5"));
+    QCoreApplication::processEvents();
+    const QImage surface = form.screen()
+                               ->grabWindow(form.winId())
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    auto paint = [&form](QImage::Format imageFormat, qreal scale) {
+      QImage image(form.size() * scale, imageFormat);
+      image.setDevicePixelRatio(scale);
+      image.fill(kUnpainted);
+      form.render(&image);
+      return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    const QImage copied = paint(format, ratio);
+    const auto edits = form.findChildren<QLineEdit*>();
+    const auto told = std::count_if(edits.begin(), edits.end(), [](const QLineEdit* e) {
+      return e->property("editBackdrop").isValid();
+    });
+    QVERIFY(told >= 10);  // the input edits stand on their panels
+    for (QLineEdit* e : edits) zarvik::SetEditBackdrop(*e, QColor());
+    const QRegion window = form.mask();
+    QString difference = FirstDifference(paint(format, ratio), copied, window, ratio);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    difference =
+        FirstDifference(paint(QImage::Format_ARGB32_Premultiplied, surface.devicePixelRatio()),
+                        surface, window, surface.devicePixelRatio());
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("window surface: ") + difference));
   }
 
   // The window fonts never borrow glyphs from other fonts; that must not change a single pixel of

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "ApplicationTitle.h"
+#include "EditPanelStyle.h"
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "SettingsFileLocation.h"
@@ -21,6 +22,7 @@ FreshProgramState::FreshProgramState() {
   SetSettingsFolderForTesting(std::filesystem::path(folder_.path().toStdString()));
   SetDecimalSeparator(',');
   InstallWindowFonts();
+  InstallWindowStyle();
   SetApplicationTitle();
 }
 

@@ -1,0 +1,118 @@
+// The windows' style: a copy of an edit's panel where the colour under it is known.
+#include "EditPanelStyle.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zarvik {
+
+namespace {
+
+constexpr const char* kBackdropProperty = "editBackdrop";
+constexpr std::size_t kKeptPanels = 32;  // sizes × states × palettes of the windows' edits
+
+bool IsWhole(qreal value) { return std::abs(value - std::round(value)) < 1e-9; }
+
+// The format the panel is painted into: that of the image being painted, where it is one the
+// copy keeps every bit of.
+QImage::Format TargetFormat(QPainter& painter) {
+  const QPaintEngine* engine = painter.paintEngine();
+  const QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+  if (device != nullptr && device->devType() == QInternal::Image) {
+    const QImage::Format format = static_cast<const QImage*>(device)->format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
+      return format;
+  }
+  return QImage::Format_ARGB32_Premultiplied;
+}
+
+}  // namespace
+
+EditPanelStyle::EditPanelStyle(QStyle* base) : QProxyStyle(base) {}
+
+void EditPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                   QPainter* painter, const QWidget* widget) const {
+  const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+  const QColor backdrop = element == PE_PanelLineEdit && frame != nullptr && painter != nullptr &&
+                                  qobject_cast<const QLineEdit*>(widget) != nullptr
+                              ? widget->property(kBackdropProperty).value<QColor>()
+                              : QColor();
+  if (!backdrop.isValid()) {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    return;
+  }
+  // A copy is exact only where the panel lands on whole device pixels, unscaled and unblended.
+  const QTransform transform = painter->deviceTransform();
+  const QPointF origin = transform.map(QPointF(option->rect.topLeft()));
+  const qreal ratio = transform.m11();
+  if (option->rect.isEmpty() || transform.type() > QTransform::TxScale ||
+      transform.m22() != ratio || ratio <= 0 || !IsWhole(origin.x()) || !IsWhole(origin.y()) ||
+      !IsWhole(option->rect.width() * ratio) || !IsWhole(option->rect.height() * ratio) ||
+      painter->opacity() != 1.0 ||
+      painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+    // Nothing beneath the edit is painted for it (SetEditBackdrop): the colour under it first.
+    painter->fillRect(option->rect, backdrop);
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    return;
+  }
+  const Look look{option->rect.size(),
+                  ratio,
+                  TargetFormat(*painter),
+                  static_cast<int>(option->state),
+                  frame->lineWidth,
+                  frame->midLineWidth,
+                  option->palette,
+                  backdrop.rgba(),
+                  static_cast<int>(painter->renderHints())};
+  painter->drawImage(option->rect.topLeft(), Panel(look, *frame, widget));
+}
+
+const QImage& EditPanelStyle::Panel(const Look& look, const QStyleOptionFrame& option,
+                                    const QWidget* widget) const {
+  for (auto kept = panels_.begin(); kept != panels_.end(); ++kept) {
+    if (!(kept->look == look)) continue;
+    std::rotate(kept, kept + 1, panels_.end());  // keep it as the most recently used
+    return panels_.back().pixels;
+  }
+  QImage pixels((QSizeF(look.size) * look.ratio).toSize(), look.format);
+  pixels.setDevicePixelRatio(look.ratio);
+  pixels.fill(QColor::fromRgba(look.backdrop));
+  {
+    QPainter painter(&pixels);
+    painter.setRenderHints(QPainter::RenderHints(look.hints));
+    QStyleOptionFrame moved(option);
+    moved.rect.moveTopLeft(QPoint(0, 0));
+    QProxyStyle::drawPrimitive(PE_PanelLineEdit, &moved, &painter, widget);
+  }
+  if (panels_.size() == kKeptPanels) panels_.erase(panels_.begin());
+  panels_.push_back({look, std::move(pixels)});
+  return panels_.back().pixels;
+}
+
+void SetEditBackdrop(QWidget& edit, const QColor& colour) {
+  // Only this style paints the colour under the edit itself; then nothing needs painting beneath.
+  const bool told = colour.isValid() && colour.alpha() == 255 &&
+                    qobject_cast<const EditPanelStyle*>(edit.style()) != nullptr;
+  const QVariant backdrop = told ? QVariant(colour) : QVariant();
+  if (edit.property(kBackdropProperty) == backdrop) return;
+  edit.setProperty(kBackdropProperty, backdrop);
+  edit.setAttribute(Qt::WA_OpaquePaintEvent, told);
+  // A repaint of the window leaves an opaque edit alone: the edit repaints itself in its new
+  // colour.
+  edit.update();
+}
+
+void InstallWindowStyle() {
+  // Over a new instance of the style the application would use (the platform's, or the one the
+  // user asked for with -style or QT_STYLE_OVERRIDE): the proxy owns its base.
+  QApplication::setStyle(new EditPanelStyle(QStyleFactory::create(QApplication::style()->name())));
+}
+
+}  // namespace zarvik
