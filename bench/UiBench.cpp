@@ -1,6 +1,6 @@
 // Benchmarks of the windows under the offscreen platform: one keystroke from the key to the nine
-// result texts and on to the painted frame, a mode switch, a standard switch, opening and closing
-// the settings dialog.
+// result texts and on to the painted frame, a mode switch and a standard switch up to the painted
+// frame, opening and closing the settings dialog.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -11,7 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 
+// Older commits, measured with these same sources for comparison, lack the window style.
+#if __has_include("EditPanelStyle.h")
 #include "EditPanelStyle.h"
+#define ZARVIK_HAS_WINDOW_STYLE 1
+#endif
 #include "FontSupport.h"
 #include "NumberText.h"
 #include "SettingsFileLocation.h"
@@ -30,6 +34,7 @@ T* Child(QWidget& form, const char* name) {
 // Keystrokes typed by all runs of the two keystroke benchmarks; the instruction counter divides by
 // it, since the benchmark library reports the iterations of the last run only.
 long keystrokesTyped = 0;
+long clicksMade = 0;  // the same for the clicks of the switch benchmarks
 
 // Puts the cursor of the V edit (16500,00) right after the separator: a digit typed there changes
 // V by 0,5 m^3/h, enough to change Q and the results that follow from it in their last decimal,
@@ -107,13 +112,20 @@ void BM_KeystrokeInVToPaintedFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_KeystrokeInVToPaintedFrame)->Unit(benchmark::kMicrosecond);
 
+// One click on a check box as the user waits for it: the switch with its whole cascade, then the
+// pass of the event loop that paints what the switch left to repaint.
+[[gnu::noinline]] void ClickAndPaint(QCheckBox* check) {
+  ++clicksMade;
+  QTest::mouseClick(check, Qt::LeftButton);
+  QCoreApplication::processEvents();
+}
+
 void BM_SwitchCheckBox(benchmark::State& state, const char* box) {
   TZarvikForm form;
   form.show();
   auto* check = Child<QCheckBox>(form, box);
-  for (auto _ : state) {
-    QTest::mouseClick(check, Qt::LeftButton);
-  }
+  QCoreApplication::processEvents();  // the first frame
+  for (auto _ : state) ClickAndPaint(check);
 }
 BENCHMARK_CAPTURE(BM_SwitchCheckBox, ModeSwitch, "cbOdzyskChlodu")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SwitchCheckBox, StandardSwitch, "cbISO")->Unit(benchmark::kMicrosecond);
@@ -135,7 +147,9 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   zarvik::InstallWindowFonts();
+#ifdef ZARVIK_HAS_WINDOW_STYLE
   zarvik::InstallWindowStyle();
+#endif
   zarvik::SetDecimalSeparator(',');
   // Never read or write a settings file beside the benchmark binary.
   const auto folder = std::filesystem::temp_directory_path() / "zarvik-bench-settings";
@@ -147,5 +161,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (zarvik::keystrokesTyped > 0)
     std::fprintf(stderr, "keystrokes typed: %ld\n", zarvik::keystrokesTyped);
+  if (zarvik::clicksMade > 0) std::fprintf(stderr, "clicks made: %ld\n", zarvik::clicksMade);
   return 0;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Counts the CPU instructions of one keystroke (with and without its painted frame) and of the
-start-up to the first painted frame, with callgrind. Unlike times, instruction counts do not move
+"""Counts the CPU instructions of one keystroke (with and without its painted frame), of one click
+on a switch up to its painted frame and of the start-up to the first painted frame, with callgrind. Unlike times, instruction counts do not move
 with the machine's load, so ratios between builds or against the bare window are repeatable.
 
 Usage: count_instructions.py BUILD_DIR [BUILD_DIR ...]   (needs valgrind; runs offscreen)
@@ -12,10 +12,15 @@ import subprocess
 import sys
 import tempfile
 
-# The out-of-line functions of bench/UiBench.cpp that hold exactly one keystroke each.
-KEYSTROKES = {
-    "keystroke, key to the nine result texts": ("BM_KeystrokeInV$", "TypeKey("),
-    "keystroke, key to the painted frame": ("BM_KeystrokeInVToPaintedFrame", "TypeKeyAndPaint("),
+# The out-of-line functions of bench/UiBench.cpp that hold exactly one keystroke or click each,
+# and the line where the benchmark reports how many it made.
+ACTIONS = {
+    "keystroke, key to the nine result texts": ("BM_KeystrokeInV$", "TypeKey(", "keystrokes typed"),
+    "keystroke, key to the painted frame": ("BM_KeystrokeInVToPaintedFrame", "TypeKeyAndPaint(",
+                                            "keystrokes typed"),
+    "mode switch, click to the painted frame": ("ModeSwitch", "ClickAndPaint(", "clicks made"),
+    "standard switch, click to the painted frame": ("StandardSwitch", "ClickAndPaint(",
+                                                    "clicks made"),
 }
 
 
@@ -34,13 +39,13 @@ def total_instructions(out_file):
     raise RuntimeError(f"no totals in {out_file}")
 
 
-def keystroke(build, benchmark_filter, function, folder):
-    out = os.path.join(folder, "keystroke.out")
+def action(build, benchmark_filter, function, counted, folder):
+    out = os.path.join(folder, "action.out")
     log = callgrind([os.path.join(build, "bench", "ui_bench"),
                      f"--benchmark_filter={benchmark_filter}", "--benchmark_min_time=0.5"], out,
                     [f"--toggle-collect=*::{function}*"])
     # The collection holds the instructions spent inside the function, over every run.
-    calls = int(re.search(r"keystrokes typed: (\d+)", log).group(1))
+    calls = int(re.search(counted + r": (\d+)", log).group(1))
     return total_instructions(out) / calls, calls
 
 
@@ -55,9 +60,13 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         for build in builds:
             print(f"{build}:")
-            for label, (benchmark_filter, function) in KEYSTROKES.items():
-                per_key, calls = keystroke(build, benchmark_filter, function, folder)
-                print(f"  {label:42s} {per_key / 1e3:9.1f} k instructions ({calls} keystrokes)")
+            for label, (benchmark_filter, function, counted) in ACTIONS.items():
+                # Builds of older commits may lack an action's function.
+                try:
+                    each, calls = action(build, benchmark_filter, function, counted, folder)
+                except AttributeError:
+                    continue
+                print(f"  {label:44s} {each / 1e3:9.1f} k instructions ({calls} made)")
             program = startup(build, "zarvik_startup", folder)
             bare = startup(build, "bare_startup", folder)
             print(f"  start-up to the first frame, program       {program / 1e6:9.1f} M instructions")

@@ -42,7 +42,7 @@ void EditPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
   const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
   const QColor backdrop = element == PE_PanelLineEdit && frame != nullptr && painter != nullptr &&
                                   qobject_cast<const QLineEdit*>(widget) != nullptr
-                              ? widget->property(kBackdropProperty).value<QColor>()
+                              ? EditBackdrop(*widget)
                               : QColor();
   if (!backdrop.isValid()) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -57,8 +57,6 @@ void EditPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
       !IsWhole(option->rect.width() * ratio) || !IsWhole(option->rect.height() * ratio) ||
       painter->opacity() != 1.0 ||
       painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
-    // Nothing beneath the edit is painted for it (SetEditBackdrop): the colour under it first.
-    painter->fillRect(option->rect, backdrop);
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;
   }
@@ -97,16 +95,12 @@ const QImage& EditPanelStyle::Panel(const Look& look, const QStyleOptionFrame& o
 }
 
 void SetEditBackdrop(QWidget& edit, const QColor& colour) {
-  // Only this style paints the colour under the edit itself; then nothing needs painting beneath.
-  const bool told = colour.isValid() && colour.alpha() == 255 &&
-                    qobject_cast<const EditPanelStyle*>(edit.style()) != nullptr;
-  const QVariant backdrop = told ? QVariant(colour) : QVariant();
-  if (edit.property(kBackdropProperty) == backdrop) return;
-  edit.setProperty(kBackdropProperty, backdrop);
-  edit.setAttribute(Qt::WA_OpaquePaintEvent, told);
-  // A repaint of the window leaves an opaque edit alone: the edit repaints itself in its new
-  // colour.
-  edit.update();
+  const bool told = colour.isValid() && colour.alpha() == 255;
+  edit.setProperty(kBackdropProperty, told ? QVariant(colour) : QVariant());
+}
+
+QColor EditBackdrop(const QWidget& edit) {
+  return edit.property(kBackdropProperty).value<QColor>();
 }
 
 void InstallWindowStyle() {

@@ -54,10 +54,13 @@ class EditPanelStyle : public QProxyStyle {
   mutable std::vector<Drawn> panels_;  // the most recently drawn last
 };
 
-// Tells the window style that `edit` stands on the opaque `colour` alone (nothing else is painted
-// beneath any pixel of it), so that the edit paints that colour itself and its panel is copied.
-// Has no effect unless the edit's style is EditPanelStyle; an invalid colour withdraws it.
+// Tells the window style that `edit` stands on the opaque `colour` alone: its owner paints nothing
+// else beneath any pixel of it, and repaints it whenever that colour changes. An invalid colour
+// withdraws it.
 void SetEditBackdrop(QWidget& edit, const QColor& colour);
+
+// The colour `edit` was told it stands on; invalid where it was told none.
+[[nodiscard]] QColor EditBackdrop(const QWidget& edit);
 
 // Makes EditPanelStyle, over the platform's style, the style of the application. Call once after
 // the application object exists and before any window is created.

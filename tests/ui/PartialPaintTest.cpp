@@ -281,7 +281,7 @@ class PartialPaintTest : public QObject {
     const QImage copied = paint(format, ratio);
     const auto edits = form.findChildren<QLineEdit*>();
     const auto told = std::count_if(edits.begin(), edits.end(), [](const QLineEdit* e) {
-      return e->property("editBackdrop").isValid();
+      return zarvik::EditBackdrop(*e).isValid();
     });
     QVERIFY(told >= 10);  // the input edits stand on their panels
     for (QLineEdit* e : edits) zarvik::SetEditBackdrop(*e, QColor());
