@@ -20,17 +20,16 @@ constexpr std::size_t kKeptPanels = 32;  // sizes × states × palettes of the w
 
 bool IsWhole(qreal value) { return std::abs(value - std::round(value)) < 1e-9; }
 
-// The format the panel is painted into: that of the image being painted, where it is one the
-// copy keeps every bit of.
+// The format of the image being painted, where the copy is known to keep every bit of a panel
+// drawn into it; invalid for any other device or format.
 QImage::Format TargetFormat(QPainter& painter) {
   const QPaintEngine* engine = painter.paintEngine();
   const QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
-  if (device != nullptr && device->devType() == QInternal::Image) {
-    const QImage::Format format = static_cast<const QImage*>(device)->format();
-    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied)
-      return format;
-  }
-  return QImage::Format_ARGB32_Premultiplied;
+  if (device == nullptr || device->devType() != QInternal::Image) return QImage::Format_Invalid;
+  const QImage::Format format = static_cast<const QImage*>(device)->format();
+  return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied
+             ? format
+             : QImage::Format_Invalid;
 }
 
 }  // namespace
@@ -48,21 +47,23 @@ void EditPanelStyle::drawPrimitive(PrimitiveElement element, const QStyleOption*
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;
   }
-  // A copy is exact only where the panel lands on whole device pixels, unscaled and unblended.
+  // A copy is exact only where the panel lands on whole device pixels of an image of a known
+  // format, unscaled and unblended.
+  const QImage::Format format = TargetFormat(*painter);
   const QTransform transform = painter->deviceTransform();
   const QPointF origin = transform.map(QPointF(option->rect.topLeft()));
   const qreal ratio = transform.m11();
-  if (option->rect.isEmpty() || transform.type() > QTransform::TxScale ||
-      transform.m22() != ratio || ratio <= 0 || !IsWhole(origin.x()) || !IsWhole(origin.y()) ||
-      !IsWhole(option->rect.width() * ratio) || !IsWhole(option->rect.height() * ratio) ||
-      painter->opacity() != 1.0 ||
+  if (format == QImage::Format_Invalid || option->rect.isEmpty() ||
+      transform.type() > QTransform::TxScale || transform.m22() != ratio || ratio <= 0 ||
+      !IsWhole(origin.x()) || !IsWhole(origin.y()) || !IsWhole(option->rect.width() * ratio) ||
+      !IsWhole(option->rect.height() * ratio) || painter->opacity() != 1.0 ||
       painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     return;
   }
   const Look look{option->rect.size(),
                   ratio,
-                  TargetFormat(*painter),
+                  format,
                   static_cast<int>(option->state),
                   frame->lineWidth,
                   frame->midLineWidth,

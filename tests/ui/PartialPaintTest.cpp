@@ -241,7 +241,8 @@ class PartialPaintTest : public QObject {
 
   // The window style copies an edit's panel where it knows the colour under the edit; the copy
   // must have the pixels of the panel drawn anew, in both modes, with the focus in an edit, in
-  // the image formats windows are painted into, unscaled and scaled, and on the window surface.
+  // the image formats windows are painted into (and in one it must not copy into), unscaled and
+  // scaled, and on the window surface.
   void editPanelsCopiedByTheWindowStyleHaveThePixelsOfPanelsDrawnAnew_data() {
     QTest::addColumn<bool>("heat");
     QTest::addColumn<QImage::Format>("format");
@@ -250,6 +251,7 @@ class PartialPaintTest : public QObject {
     QTest::newRow("cold, opaque") << false << QImage::Format_RGB32 << 1.0;
     QTest::newRow("heat, premultiplied") << true << QImage::Format_ARGB32_Premultiplied << 1.0;
     QTest::newRow("heat, opaque, scale 2") << true << QImage::Format_RGB32 << 2.0;
+    QTest::newRow("cold, 16-bit") << false << QImage::Format_RGB16 << 1.0;
     QTest::newRow("cold, premultiplied, scale 1.5")
         << false << QImage::Format_ARGB32_Premultiplied << 1.5;
   }
