@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Counts the CPU instructions of one keystroke (with and without its painted frame), of one click
-on a switch up to its painted frame and of the start-up to the first painted frame, with callgrind. Unlike times, instruction counts do not move
-with the machine's load, so ratios between builds or against the bare window are repeatable.
+on a switch up to its painted frame and of the start-up to the first painted frame, with
+callgrind. Unlike times, instruction counts do not move with the machine's load, so ratios between
+builds or against the bare window are repeatable.
 
 Usage: count_instructions.py BUILD_DIR [BUILD_DIR ...]   (needs valgrind; runs offscreen)
 Each build folder needs bench/ui_bench and the three start-up probes (ZARVIK_BUILD_BENCHMARKS=ON).

@@ -105,6 +105,7 @@ QColor EditBackdrop(const QWidget& edit) {
 }
 
 void InstallWindowStyle() {
+  if (qobject_cast<const EditPanelStyle*>(QApplication::style()) != nullptr) return;
   // Over a new instance of the style the application would use (the platform's, or the one the
   // user asked for with -style or QT_STYLE_OVERRIDE): the proxy owns its base.
   QApplication::setStyle(new EditPanelStyle(QStyleFactory::create(QApplication::style()->name())));

@@ -62,8 +62,8 @@ void SetEditBackdrop(QWidget& edit, const QColor& colour);
 // The colour `edit` was told it stands on; invalid where it was told none.
 [[nodiscard]] QColor EditBackdrop(const QWidget& edit);
 
-// Makes EditPanelStyle, over the platform's style, the style of the application. Call once after
-// the application object exists and before any window is created.
+// Makes EditPanelStyle, over the platform's style, the style of the application (once: later calls
+// keep it). Call after the application object exists and before any window is created.
 void InstallWindowStyle();
 
 }  // namespace zarvik

@@ -33,6 +33,7 @@
 #include "NumberText.h"
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
+#include "UiTestSupport.h"
 #include "uCfgForm.h"
 #include "uZarvikForm.h"
 
@@ -240,14 +241,7 @@ Control* CfgFormTest::Find(const QString& name) const {
 
 // Selects the whole text with Ctrl+A and types over it; no keys empties the edit.
 void CfgFormTest::Retype(const QString& editName, const QString& keys) const {
-  QLineEdit* edit = Edit(editName);
-  edit->setFocus();
-  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-  if (keys.isEmpty()) {
-    QTest::keyClick(edit, Qt::Key_Delete);
-  } else {
-    QTest::keyClicks(edit, keys);
-  }
+  zarvik::testing::Retype(Edit(editName), keys);
 }
 
 void CfgFormTest::Click(const QString& buttonName) const {
