@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "Catalog.h"
 #include "uAirForm.h"
 #include "uZarvikForm.h"
 
@@ -11,9 +12,14 @@ namespace zarvik {
 
 namespace {
 const char* const kStateName = "AirToolState";
-// The main window's temperatures the first opening starts from.
-constexpr int kTWewSlot = 1;
-constexpr int kTZewSlot = 2;
+
+// The main window's figure of the slot with the catalogue's key, in its base unit.
+double BaseOf(const TZarvikForm& form, std::string_view key) {
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    if (Slot(n).key == key) return form.CurrentSlots().at(static_cast<std::size_t>(n))->BaseValue;
+  }
+  return 0.0;
+}
 }  // namespace
 
 AirToolState::AirToolState(QObject* parent) : QObject(parent) {
@@ -34,8 +40,8 @@ AirInputs AirInputsToShow(const TZarvikForm& form, const AirToolState& state) {
     inputs.outdoor.humidity = 40.0;
     inputs.exhaust.humidity = 50.0;
   }
-  inputs.outdoor.dryBulb = form.CurrentSlots()[kTZewSlot]->BaseValue;
-  inputs.exhaust.dryBulb = form.CurrentSlots()[kTWewSlot]->BaseValue;
+  inputs.outdoor.dryBulb = BaseOf(form, "TZew");
+  inputs.exhaust.dryBulb = BaseOf(form, "TWew");
   return inputs;
 }
 
