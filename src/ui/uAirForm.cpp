@@ -332,19 +332,19 @@ void TAirForm::ShowSupply() {
     if (supply.saturated) {
       colour = kFrostColour;
       verdict = QStringLiteral(
-          "Kondensacja w nawiewie: powietrze zewnętrzne ochładza się w wymienniku do nasycenia; "
-          "potrzebny odpływ skroplin po stronie nawiewu.");
+          "Kondensacja w nawiewie: powietrze ochładza się do nasycenia, potrzebny odpływ "
+          "skroplin.");
     } else {
       colour = kDryColour;
       verdict = QStringLiteral("Nawiew bez kondensacji.");
     }
-    detail = QStringLiteral("Nawiew za wymiennikiem: t = %1, φ = %2, x = %3 przy n t = %4 %.")
+    detail = QStringLiteral("Nawiew: t = %1, φ = %2, x = %3 przy n t = %4 %.")
                  .arg(Shown(AirQuantity::Temperature, supply.dryBulb, ip_),
                       Shown(AirQuantity::Humidity, supply.relativeHumidity, ip_),
                       Shown(AirQuantity::HumidityRatio, supply.humidityRatio * 1000.0, ip_),
                       QString::fromStdString(FormatFixed(efficiency, kResultPrecision, 1)));
     if (supply.saturated) {
-      detail += QStringLiteral(" Punkt rosy powietrza zewnętrznego: %1; wykrapla się %2.")
+      detail += QStringLiteral(" Punkt rosy powietrza zewnętrznego %1, wykrapla się %2.")
                     .arg(outdoor.dewPoint ? Shown(AirQuantity::Temperature, *outdoor.dewPoint, ip_)
                                           : QStringLiteral("brak"),
                          Shown(AirQuantity::HumidityRatio, supply.condensate * 1000.0, ip_));
@@ -468,6 +468,8 @@ void TAirForm::ShowFrost() {
   ui->lblFrostVerdict->setText(verdict);
   SetTextColour(*ui->lblFrostVerdict, colour);
   ui->lblFrostDetail->setText(detail);
+  ui->lblFrostDetail->setHidden(detail.isEmpty());
+  ui->lblFrostNote->setHidden(form_.IsColdRecovery());
   if (previous != verdict) AnnounceTextChange(*ui->lblFrostVerdict, previous);
 }
 

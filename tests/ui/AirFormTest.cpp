@@ -229,7 +229,8 @@ class AirFormTest : public QObject {
     QCOMPARE(Text(dialog, "lblSitePressure"), QStringLiteral("p = 95461 Pa"));
     QCOMPARE(zarvik::AirToolStateOf(*form)->Inputs().site.pressure, 95461.0);
     Retype(dialog, "edPressure", "90000");
-    QTest::mouseClick(Find<QWidget>(dialog, "rbAltitude"), Qt::LeftButton);
+    auto* altitude = Find<QWidget>(dialog, "rbAltitude");  // clicked on its indicator
+    QTest::mouseClick(altitude, Qt::LeftButton, {}, QPoint(8, altitude->height() / 2));
     QCOMPARE(pressure->text(), QStringLiteral("95461"));
     QCOMPARE(zarvik::AirToolStateOf(*form)->Inputs().site.pressure, 90000.0);  // kept aside
     // An altitude that gives no pressure leaves the last one shown and says why.
@@ -323,6 +324,7 @@ class AirFormTest : public QObject {
              qPrintable(Text(dialog, "lblSupplyDetail")));
     if (saturated) {
       QVERIFY(Text(dialog, "lblSupplyDetail").contains("Punkt rosy powietrza zewnętrznego"));
+      QCoreApplication::processEvents();  // the layout makes room for the longer texts
       dialog->grab().save(QStringLiteral("air-summer-condensation.png"));
     }
     // n t typed in the main window moves the supply at once.
@@ -342,10 +344,11 @@ class AirFormTest : public QObject {
                                .convertToFormat(QImage::Format_RGB32);
       return widget == whole;
     };
+    Retype(dialog, "edOutdoorT", "30");  // from 46 °C: the window shrinks to 40 °C
     QVERIFY(painted());
     const int backgrounds = chart.BackgroundPaints();
     QVERIFY(backgrounds >= 1);
-    for (const char* t : {"31", "30", "29"}) {
+    for (const char* t : {"31", "29"}) {
       Retype(dialog, "edOutdoorT", QString::fromLatin1(t));
       QCoreApplication::processEvents();
     }
