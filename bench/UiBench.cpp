@@ -19,6 +19,7 @@
 #define ZARVIK_HAS_WINDOW_STYLE 1
 #endif
 #include "FontSupport.h"
+#include "MollierChart.h"
 #include "NumberText.h"
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
