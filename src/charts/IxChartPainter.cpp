@@ -109,7 +109,8 @@ QSizeF TextBox(const QFontMetricsF& fontMetrics, const QString& text, double pad
   return {fontMetrics.horizontalAdvance(text) + 2 * padding, fontMetrics.height()};
 }
 
-// The places a label may take, best first: beside the end of its line, then stepped away from it.
+// The places a label may take, best first: beside the end of its line, then at most one line of
+// text away from it, so that a label never stands beside another line than its own.
 std::vector<QRectF> Candidates(const Curve& curve, const QSizeF& size, const QRectF& plot,
                                double gap) {
   std::vector<QRectF> boxes;
@@ -118,7 +119,7 @@ std::vector<QRectF> Candidates(const Curve& curve, const QSizeF& size, const QRe
   const double w = size.width();
   if (curve.humidity && end.y() <= plot.top() + 1.0) {
     // Leaves through the top: under it, then to either side, then lower down.
-    for (int row = 0; row < 3; ++row) {
+    for (int row = 0; row < 2; ++row) {
       const QPointF at = end + QPointF(0, gap + row * h);
       boxes.push_back(BoxAt(at, size, Qt::AlignTop | Qt::AlignHCenter));
       boxes.push_back(BoxAt(at - QPointF(gap, 0), size, Qt::AlignTop | Qt::AlignRight));
@@ -127,19 +128,18 @@ std::vector<QRectF> Candidates(const Curve& curve, const QSizeF& size, const QRe
   } else if (curve.humidity) {
     // Leaves through the right edge: above it, below it, then further up and down.
     const QPointF at = end - QPointF(gap, 0);
-    for (int step = 0; step < 4; ++step) {
+    for (int step = 0; step < 2; ++step) {
       boxes.push_back(
           BoxAt(at - QPointF(0, gap + step * h), size, Qt::AlignBottom | Qt::AlignRight));
       boxes.push_back(BoxAt(at + QPointF(0, gap + step * h), size, Qt::AlignTop | Qt::AlignRight));
     }
   } else {
-    // An enthalpy line ends on saturation: below and right of it, stepping down and away.
-    for (int step = 0; step < 4; ++step) {
-      boxes.push_back(BoxAt(end + QPointF(gap + step * w / 2, gap + step * h), size,
-                            Qt::AlignTop | Qt::AlignLeft));
-      boxes.push_back(
-          BoxAt(end + QPointF(gap, gap + (step + 1) * h), size, Qt::AlignTop | Qt::AlignLeft));
-    }
+    // An enthalpy line ends on saturation or at the right edge: below and right of its end, to
+    // its left below and above, then one line lower.
+    boxes.push_back(BoxAt(end + QPointF(gap, gap), size, Qt::AlignTop | Qt::AlignLeft));
+    boxes.push_back(BoxAt(end + QPointF(-gap, gap), size, Qt::AlignTop | Qt::AlignRight));
+    boxes.push_back(BoxAt(end + QPointF(-gap, -gap), size, Qt::AlignBottom | Qt::AlignRight));
+    boxes.push_back(BoxAt(end + QPointF(gap + w / 2, gap + h), size, Qt::AlignTop | Qt::AlignLeft));
   }
   return boxes;
 }
@@ -219,7 +219,7 @@ std::vector<IxLabel> IxCurveLabels(const IxChart& chart, const QRectF& area,
       {KeptInside(BoxAt(plot.bottomRight() - QPointF(metrics.gap, metrics.gap),
                         TextBox(fontMetrics, caption, padding), Qt::AlignRight | Qt::AlignBottom),
                   inside),
-       caption, kEnthalpyTextColour});
+       caption, kEnthalpyTextColour, plot.bottomRight()});
   const auto free = [&labels](const QRectF& box) {
     return std::none_of(labels.begin(), labels.end(),
                         [&box](const IxLabel& placed) { return placed.box.intersects(box); });
@@ -238,8 +238,9 @@ std::vector<IxLabel> IxCurveLabels(const IxChart& chart, const QRectF& area,
     for (const QRectF& candidate : Candidates(*curve, size, plot, metrics.gap)) {
       const QRectF box = KeptInside(candidate, inside);
       if (!free(box)) continue;
-      labels.push_back(
-          {box, curve->label, curve->humidity ? kSaturationColour : kEnthalpyTextColour});
+      labels.push_back({box, curve->label,
+                        curve->humidity ? kSaturationColour : kEnthalpyTextColour,
+                        curve->points.back()});
       break;
     }
   }

@@ -65,9 +65,10 @@ struct IxLabel {
   QRectF box;
   QString text;
   QColor colour;
+  QPointF anchor;  // the end of the labelled line (the plot's corner for the caption)
 };
 // The labels of the lines inside the plot of `area`, placed so that no two overlap: each tries a
-// few places beside the end of its line, and one that finds none is left out. The enthalpy
+// few places beside the end of its line, and one that finds none there is left out. The enthalpy
 // caption comes first, then the relative humidities from saturation down, then the enthalpies.
 std::vector<IxLabel> IxCurveLabels(const IxChart& chart, const QRectF& area,
                                    const IxChartMetrics& metrics);

@@ -1,8 +1,10 @@
 // The i-x chart painter: where its labels go, what its two layers paint and where states land.
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -96,6 +98,12 @@ class IxChartPainterTest : public QObject {
     const QRectF plot = zarvik::IxPlotArea(area, metrics);
     for (std::size_t i = 0; i < labels.size(); ++i) {
       QVERIFY2(plot.contains(labels[i].box), qPrintable(labels[i].text));
+      // Beside the end of its own line: within two lines of text of it.
+      const QRectF& box = labels[i].box;
+      const QPointF nearest(std::clamp(labels[i].anchor.x(), box.left(), box.right()),
+                            std::clamp(labels[i].anchor.y(), box.top(), box.bottom()));
+      QVERIFY2(QLineF(nearest, labels[i].anchor).length() <= 2 * box.height(),
+               qPrintable(labels[i].text));
       for (std::size_t j = i + 1; j < labels.size(); ++j) {
         QVERIFY2(!labels[i].box.intersects(labels[j].box),
                  qPrintable(labels[i].text + QStringLiteral(" / ") + labels[j].text));
@@ -105,7 +113,6 @@ class IxChartPainterTest : public QObject {
     // The caption of the enthalpy lines is always there.
     QVERIFY(HasLabel(labels,
                      ip ? QStringLiteral("i [BTU/lb], zero w 0 °C") : QStringLiteral("i [kJ/kg]")));
-    if (page) return;
     QImage image(area.size().toSize(), QImage::Format_RGB32);
     QPainter painter(&image);
     zarvik::PaintIxChart(painter, chart, area, metrics);
