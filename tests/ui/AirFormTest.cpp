@@ -299,7 +299,6 @@ class AirFormTest : public QObject {
     QFETCH(bool, saturated);
     form->SwitchRecoveryMode(cold);
     TAirForm* dialog = OpenDialog();
-    dialog->resize(1100, 700);
     TypeState(dialog, "Exhaust", exhaustT, kRh, "50");
     TypeState(dialog, "Outdoor", outdoorT, kRh, outdoorRh);
     const auto outdoor = zarvik::ComputeAir(
