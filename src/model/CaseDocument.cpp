@@ -78,21 +78,28 @@ const CaseInput& CaseDocument::ShownInput(int slot) const {
   return case_.Season(case_.coldRecovery)->inputs.at(static_cast<std::size_t>(slot));
 }
 
-Case CaseDocument::Snapshot() const { return SnapshotNamed(case_.name, case_.notes); }
+Case CaseDocument::Snapshot(Tools tools) const {
+  return SnapshotNamed(case_.name, case_.notes, tools);
+}
 
-Case CaseDocument::SnapshotNamed(const std::string& name, const std::string& notes) const {
+Case CaseDocument::SnapshotNamed(const std::string& name, const std::string& notes,
+                                 Tools tools) const {
   Case value;
   value.name = name;
   value.notes = notes;
   value.coldRecovery = case_.coldRecovery;
   value.standard = case_.standard;
-  value.decimals = case_.decimals;
+  value.decimals = Precisions;  // the decimal places the program runs with
   value.programVersion = std::string(ProgramVersion());
   value.cold = Season(true);
   value.heat = Season(false);
-  // The tools' inputs belong to the case once a tool or a case set them.
-  value.moistAir = case_.moistAir;
-  value.annual = case_.annual;
+  if (tools == Tools::All) {
+    value.moistAir = AirInputsToShow();
+    value.annual = Annual();
+  } else {
+    value.moistAir = case_.moistAir;
+    value.annual = case_.annual;
+  }
   return value;
 }
 
@@ -165,6 +172,8 @@ void CaseDocument::Open(const Case& value, const std::string& path, const void* 
   if (!case_.annual) case_.annual = keptAnnual;
   coldStandard_ = value.standard;
   heatStandard_ = value.standard;
+  // A case's decimal places apply for this run of the program, as the settings dialog's "Ok" does.
+  Precisions = value.decimals;
   path_ = path;
   saved_ = Snapshot();
   Notify(kCaseReplaced | kFileChanged, origin);

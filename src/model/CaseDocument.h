@@ -15,12 +15,12 @@ namespace zarvik {
 
 // What a change touched; a listener gets the union of the bits of one change.
 enum CaseChange : unsigned {
-  kShownInputsChanged = 1U << 0U,  // values, units or texts of the season the window shows
-  kModeChanged = 1U << 1U,         // the mode shown or the unit standard
-  kAirInputsChanged = 1U << 2U,    // the moist-air tool's inputs
-  kAnnualInputsChanged = 1U << 3U, // the whole year's inputs
-  kFileChanged = 1U << 4U,         // the file, name or notes, or the saved state
-  kCaseReplaced = 1U << 5U,        // a whole case was opened: every view shows it anew
+  kShownInputsChanged = 1U << 0U,   // values, units or texts of the season the window shows
+  kModeChanged = 1U << 1U,          // the mode shown or the unit standard
+  kAirInputsChanged = 1U << 2U,     // the moist-air tool's inputs
+  kAnnualInputsChanged = 1U << 3U,  // the whole year's inputs
+  kFileChanged = 1U << 4U,          // the file, name or notes, or the saved state
+  kCaseReplaced = 1U << 5U,         // a whole case was opened: every view shows it anew
 };
 
 // The owner of the case being edited. Views change it through its setters, naming themselves as
@@ -53,9 +53,12 @@ class CaseDocument {
   // One input of the season shown.
   [[nodiscard]] const CaseInput& ShownInput(int slot) const;
 
+  // Which tools' inputs a snapshot holds: all of them (a file keeps what each tool would show),
+  // or only those a tool or a case set (a report prints only the tools that were used).
+  enum class Tools { All, Used };
   // The case as a file holds it: both seasons in the current standard, the tools' inputs, the
   // decimal places and the program's version.
-  [[nodiscard]] Case Snapshot() const;
+  [[nodiscard]] Case Snapshot(Tools tools = Tools::All) const;
 
   // The season shown changed in the view `origin` (one input, or all of them).
   void SetShownInput(int slot, const CaseInput& input, const void* origin);
@@ -68,8 +71,6 @@ class CaseDocument {
   // (the switch shows the start values).
   [[nodiscard]] std::optional<CaseSeason> SeasonToShowOnSwitch(bool coldSeason) const;
 
-  void SetDecimals(const PrecisionTable& decimals) { case_.decimals = decimals; }
-
   // The moist-air tool: kept inputs once chosen; before that, the tool's defaults with the shown
   // season's temperatures (and summer humidities in cold recovery).
   [[nodiscard]] bool HasAirInputs() const { return case_.moistAir.has_value(); }
@@ -80,12 +81,14 @@ class CaseDocument {
   [[nodiscard]] AnnualInputs Annual() const;
   void SetAnnualInputs(const AnnualInputs& inputs, const void* origin);
 
-  // The file: open replaces the whole case; saved marks what the file now holds.
+  // The file: open replaces the whole case (and its decimal places become the program's);
+  // saved marks what the file now holds.
   void Open(const Case& value, const std::string& path, const void* origin);
   void MarkSaved(const std::string& path, const std::string& name, const std::string& notes,
                  const void* origin);
   // Name and notes as they would be saved; the document changes only when the save succeeds.
-  [[nodiscard]] Case SnapshotNamed(const std::string& name, const std::string& notes) const;
+  [[nodiscard]] Case SnapshotNamed(const std::string& name, const std::string& notes,
+                                   Tools tools = Tools::All) const;
   [[nodiscard]] bool HasFile() const { return !path_.empty(); }
   [[nodiscard]] const std::string& Path() const { return path_; }
   // A case file is open and the case differs from what it holds.

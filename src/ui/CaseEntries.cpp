@@ -52,8 +52,8 @@ QAction* NewEntry(QWidget& window, const QString& text, const char* name,
 // cases and the report, all over the window's case document.
 class CaseSession : public QObject {
  public:
-  CaseSession(QWidget& window, CaseDocument& document) : QObject(&window), window_(window),
-                                                         document_(document) {
+  CaseSession(QWidget& window, CaseDocument& document)
+      : QObject(&window), window_(window), document_(document) {
     setObjectName(QStringLiteral("CaseSession"));
     window_.installEventFilter(this);
   }
@@ -83,9 +83,7 @@ class CaseSession : public QObject {
   }
 
  private:
-  [[nodiscard]] QString Title() const {
-    return Q(CaseTitle(document_.Value(), document_.Path()));
-  }
+  [[nodiscard]] QString Title() const { return Q(CaseTitle(document_.Value(), document_.Path())); }
   bool SaveTo(const QString& path, const QString& name, const QString& notes);
   // Asks what to do with unsaved changes; true when the window may go on (saved or discarded).
   bool MayDiscardChanges();
@@ -206,7 +204,8 @@ void CaseSession::FillRecentMenu(QMenu& menu) {
 }
 
 void CaseSession::ReportEntry() {
-  const Case value = document_.Snapshot();
+  // The tools the user used, or whose inputs the case holds.
+  const Case value = document_.Snapshot(CaseDocument::Tools::Used);
   QString error;
   auto* preview = LoadPlugin<ReportPreviewInterface>(QStringLiteral("printpreview"), &error);
   if (preview == nullptr) {
@@ -220,10 +219,9 @@ void CaseSession::ReportEntry() {
   if (request.title.isEmpty()) request.title = QStringLiteral("przypadek bez nazwy");
   request.setUpPage = [](QPagedPaintDevice& device) { UseReportPageLayout(device); };
   request.paint = [document](QPagedPaintDevice& device) { PaintReport(*document, device); };
-  const QString base =
-      document_.HasFile()
-          ? QFileInfo(Q(document_.Path())).absolutePath() + QLatin1Char('/') + request.title
-          : QStringLiteral("raport");
+  const QString base = document_.HasFile() ? QFileInfo(Q(document_.Path())).absolutePath() +
+                                                 QLatin1Char('/') + request.title
+                                           : QStringLiteral("raport");
   const auto ask = [base](QWidget* parent, const QString& title, const QString& suffix,
                           const QString& filter) {
     QFileDialog dialog(parent, title, base + suffix, filter);
@@ -258,8 +256,7 @@ QString RecentCasesFile() {
 
 bool OpenCaseFile(CaseSession& session, const QString& path) { return session.Open(path); }
 
-CaseSession& InstallCaseEntries(QWidget& window, CaseDocument& document,
-                                QList<QAction*>& entries) {
+CaseSession& InstallCaseEntries(QWidget& window, CaseDocument& document, QList<QAction*>& entries) {
   auto* session = new CaseSession(window, document);
   QAction* save = NewEntry(window, QStringLiteral("Zapisz &przypadek ..."), "actSaveCase",
                            QKeySequence(Qt::CTRL | Qt::Key_S));

@@ -3,8 +3,8 @@
 
 #include "AirEntries.h"
 #include "CaseEntries.h"
-#include "uZarvikForm.h"
 #include "YearEntries.h"
+#include "uZarvikForm.h"
 
 namespace zarvik {
 

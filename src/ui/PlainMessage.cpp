@@ -3,8 +3,7 @@
 namespace zarvik {
 namespace {
 
-void ShowPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-               const QString& text) {
+void ShowPlain(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
   QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
   box.setObjectName(QStringLiteral("PlainMessageBox"));
   box.setTextFormat(Qt::PlainText);

@@ -127,7 +127,6 @@ void TZarvikForm::Build() {
   NameMainWindowControls(*this);
   ConnectControls();
   InstallInputGuards(*this);
-  AttachDocument();
   FormCreate();
   UpdateWindowShape();
 }
@@ -197,6 +196,9 @@ void TZarvikForm::FormCreate() {
   ApplyModeLayout();
   // 10. The entries of the features beyond the calculator, once the first mode is in place.
   Features = InstallFeatureEntries(*this, *document_);
+  // The window hears the document after the features' own states, so that an opened case is in
+  // place everywhere before the window's calculation runs.
+  AttachDocument();
 }
 
 void TZarvikForm::FormDestroy() {
@@ -293,7 +295,6 @@ void TZarvikForm::ShowSettingsDialog() {
   if (result != QDialog::Rejected) {
     LoadStartValues();
     Recalculate();
-    document_->SetDecimals(Precisions);
     PublishMode();
   }
   delete dialog.data();

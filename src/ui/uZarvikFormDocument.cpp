@@ -43,11 +43,10 @@ void TZarvikForm::DocumentChanged(unsigned changes, const void* origin) {
 
 // The caption names an open case and marks its unsaved changes.
 void TZarvikForm::ShowFileState() {
-  const QString suffix =
-      document_->HasFile()
-          ? QStringLiteral(" – %1[*]")
-                .arg(ToQString(CaseTitle(document_->Value(), document_->Path())))
-          : QString();
+  const QString suffix = document_->HasFile()
+                             ? QStringLiteral(" – %1[*]")
+                                   .arg(ToQString(CaseTitle(document_->Value(), document_->Path())))
+                             : QString();
   if (suffix != CaptionSuffix) {
     CaptionSuffix = suffix;
     ApplyModeLayout();
@@ -127,8 +126,7 @@ void TZarvikForm::ShowMode(bool cold, const CaseSeason& season) {
   {
     std::vector<std::unique_ptr<QSignalBlocker>> quiet;
     for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
-      quiet.push_back(
-          std::make_unique<QSignalBlocker>(ValueControls[static_cast<std::size_t>(n)]));
+      quiet.push_back(std::make_unique<QSignalBlocker>(ValueControls[static_cast<std::size_t>(n)]));
     ApplyUnitStandard();  // fills the drop-downs of the standard
   }
   ShowSeason(season);
@@ -140,8 +138,6 @@ void TZarvikForm::ShowMode(bool cold, const CaseSeason& season) {
 // mode hides hold what that season computed, as when the user left it.
 void TZarvikForm::ShowCase() {
   const Case& value = document_->Value();
-  // Decimal places apply for this run of the program, as the settings dialog's "Ok" does.
-  Precisions = value.decimals;
   const bool other = !value.coldRecovery;
   if (const std::optional<CaseSeason>& season = value.Season(other)) ShowMode(other, *season);
   ShowMode(value.coldRecovery, *value.Season(value.coldRecovery));

@@ -101,12 +101,14 @@ TEST_F(CaseDocumentTest, AnOpenCaseIsModifiedUntilSavedOrDiscarded) {
   EXPECT_EQ(document.Value().name, "Hala");
 }
 
-TEST_F(CaseDocumentTest, ACaseHoldsTheToolsInputsOnlyOnceSomebodySetThem) {
-  EXPECT_FALSE(document.Snapshot().annual.has_value());
-  EXPECT_FALSE(document.Snapshot().moistAir.has_value());
-  EXPECT_EQ(document.Annual().investment, 500.0);  // the defaults
+TEST_F(CaseDocumentTest, AFileHoldsEveryToolsInputsAndAReportOnlyThoseUsed) {
+  using Tools = CaseDocument::Tools;
+  EXPECT_FALSE(document.Snapshot(Tools::Used).annual.has_value());
+  EXPECT_FALSE(document.Snapshot(Tools::Used).moistAir.has_value());
+  EXPECT_EQ(document.Snapshot(Tools::All).annual->investment, 500.0);  // the defaults
+  EXPECT_EQ(document.Snapshot(Tools::All).moistAir->outdoor.dryBulb, 2.0);
   document.SetAnnualInputs(Investment(1000.0), &view);
-  EXPECT_EQ(document.Snapshot().annual->investment, 1000.0);
+  EXPECT_EQ(document.Snapshot(Tools::Used).annual->investment, 1000.0);
 }
 
 TEST_F(CaseDocumentTest, ACaseWithoutToolInputsLeavesTheToolsAsTheyWere) {

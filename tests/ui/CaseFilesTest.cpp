@@ -142,7 +142,6 @@ class CaseFilesTest : public QObject {
   }
 
   void cleanup() {
-    form->SetCloseGuard({});
     form.reset();
     QCOMPARE(dialogs->UnexpectedCount(), 0);
     dialogs.reset();

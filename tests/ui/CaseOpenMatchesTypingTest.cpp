@@ -57,7 +57,8 @@ QStringList Differences(const TZarvikForm& opened, const TZarvikForm& typed) {
   if (opened.IsIPStandard() != typed.IsIPStandard()) out << QStringLiteral("standard");
   for (int n = zarvik::kFirstInputSlot; n <= zarvik::kLastSlot; ++n) {
     const auto index = static_cast<std::size_t>(n);
-    const auto* label = opened.findChild<QWidget*>(zarvik::ToQString(zarvik::Slot(n).valueControlName));
+    const auto* label =
+        opened.findChild<QWidget*>(zarvik::ToQString(zarvik::Slot(n).valueControlName));
     const bool shown = zarvik::IsInputSlot(n) || !label->isHidden();
     if (shown && opened.ValueText(n) != typed.ValueText(n))
       out << QStringLiteral("text %1: %2 / %3").arg(n).arg(opened.ValueText(n), typed.ValueText(n));
