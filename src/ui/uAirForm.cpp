@@ -140,7 +140,7 @@ void TAirForm::OpenWithKeptInputs() {
   }
   if (!state_.HasInputs()) {
     writing_ = true;
-    state_.SetInputs(AirInputsToShow(form_, state_));
+    state_.SetInputs(state_.InputsToShow());
     writing_ = false;
     enteredCold_ = form_.IsColdRecovery();
   }

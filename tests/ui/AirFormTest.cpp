@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "AirEntries.h"
+#include "CaseDocument.h"
 #include "MollierChart.h"
 #include "NumberText.h"
 #include "Psychrometrics.h"
@@ -33,6 +34,31 @@ using zarvik::testing::ModalDialogWatch;
 using zarvik::testing::WhenMenuOpen;
 
 namespace {
+
+// The moist-air inputs the window's case document keeps.
+zarvik::AirInputs KeptAir(TZarvikForm& form) {
+  return form.Document().Value().moistAir.value_or(zarvik::AirInputs{});
+}
+
+// Counts the changes of the moist-air inputs the case document announces.
+struct AirChangeCount {
+  explicit AirChangeCount(zarvik::CaseDocument& document) : document_(document) {
+    id_ = document_.Subscribe([this](unsigned changes, const void*) {
+      if ((changes & zarvik::kAirInputsChanged) != 0U) ++count;
+    });
+  }
+  ~AirChangeCount() { document_.Unsubscribe(id_); }
+  AirChangeCount(const AirChangeCount&) = delete;
+  AirChangeCount& operator=(const AirChangeCount&) = delete;
+  AirChangeCount(AirChangeCount&&) = delete;
+  AirChangeCount& operator=(AirChangeCount&&) = delete;
+
+  int count = 0;
+
+ private:
+  zarvik::CaseDocument& document_;
+  int id_ = 0;
+};
 
 // The order of the items of the humidity drop-downs.
 enum Kind { kRh = 0, kWetBulb = 1, kDewPoint = 2, kRatio = 3 };
@@ -547,7 +573,7 @@ class AirFormTest : public QObject {
     TypeState(dialog, "Exhaust", "25", kRh, "45");
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(zarvik::AirToolStateOf(*form)->Inputs().exhaust.dryBulb, 21.0);
+    QCOMPARE(KeptAir(*form).exhaust.dryBulb, 21.0);
   }
 
   void theInputsAreKeptForTheRunOfTheProgram() {
@@ -558,22 +584,21 @@ class AirFormTest : public QObject {
     dialog = OpenDialog();
     QCOMPARE(Text(dialog, "edOutdoorT"), QStringLiteral("35,00"));
     QCOMPARE(Find<QComboBox>(dialog, "cbOutdoorKind")->currentIndex(), int(kWetBulb));
-    const zarvik::AirInputs& kept = zarvik::AirToolStateOf(*form)->Inputs();
+    const zarvik::AirInputs& kept = KeptAir(*form);
     QCOMPARE(kept.outdoor.kind, zarvik::HumidityKind::WetBulb);
     QCOMPARE(kept.outdoor.humidity, 24.0);
   }
 
   void onlyARealChangeOfTheInputsIsAnnounced() {
-    zarvik::AirToolState& kept = *zarvik::AirToolStateOf(*form);
     TAirForm* dialog = OpenDialog();
-    QSignalSpy changes(&kept, &zarvik::AirToolState::InputsChanged);
+    AirChangeCount changes(form->Document());
     Click(dialog, "btnCancel");  // nothing typed: nothing changes
     dialog = OpenDialog();
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(changes.count, 0);
     Retype(dialog, "edExhaustT", "25");
-    QCOMPARE(changes.count(), 2);  // "2", then "25"
+    QCOMPARE(changes.count, 2);  // "2", then "25"
     Click(dialog, "btnCancel");
-    QCOMPARE(changes.count(), 3);  // back to 24
+    QCOMPARE(changes.count, 3);  // back to 24
   }
 
   void inputsSetFromOutsideShowInAnOpenDialog() {
@@ -581,7 +606,7 @@ class AirFormTest : public QObject {
     zarvik::AirInputs inputs;
     inputs.exhaust = {20.0, zarvik::HumidityKind::HumidityRatio, 7.0};
     inputs.site = {false, 0.0, 95000.0};
-    zarvik::AirToolStateOf(*form)->SetInputs(inputs);
+    form->Document().SetAirInputs(inputs, nullptr);
     QCOMPARE(Text(dialog, "edExhaustHumidity"), QStringLiteral("7,00"));
     QCOMPARE(Text(dialog, "lblExhaustHumidityUnit"), QStringLiteral("g/kg"));
     QCOMPARE(Text(dialog, "lblSitePressure"), QStringLiteral("p = 95000 Pa"));
@@ -602,7 +627,7 @@ class AirFormTest : public QObject {
     QVERIFY(Text(dialog, "lblIpNote").contains("0 °F"));
     dialog->grab().save(QStringLiteral("air-ip.png"));
     Retype(dialog, "edExhaustT", "32");
-    QCOMPARE(zarvik::AirToolStateOf(*form)->Inputs().exhaust.dryBulb, 0.0);
+    QCOMPARE(KeptAir(*form).exhaust.dryBulb, 0.0);
   }
 
   void theFrostVerdictSpeaksInWordsAndColour_data() {

@@ -19,6 +19,7 @@
 
 #include "AirEntries.h"
 #include "AnnualDefaults.h"
+#include "CaseDocument.h"
 #include "CaseEntries.h"
 #include "CaseFile.h"
 #include "Catalog.h"
@@ -141,7 +142,6 @@ class CaseFilesTest : public QObject {
   }
 
   void cleanup() {
-    form->SetCloseGuard({});
     form.reset();
     QCOMPARE(dialogs->UnexpectedCount(), 0);
     dialogs.reset();
@@ -368,13 +368,13 @@ class CaseFilesTest : public QObject {
     zarvik::AirInputs air;
     air.outdoor = {28.5, zarvik::HumidityKind::WetBulb, 19.25};
     air.site = {false, 0.0, 97500.0};
-    zarvik::AirToolStateOf(*form)->SetInputs(air);
+    form->Document().SetAirInputs(air, nullptr);
     zarvik::AnnualInputs annual;
     annual.investment = 185000.0;
     annual.years = 20;
     annual.exchanger = zarvik::ExchangerKind::RunAroundCoil;
     annual.heatSeason = false;
-    zarvik::AnnualToolStateOf(*form)->SetInputs(annual);
+    form->Document().SetAnnualInputs(annual, nullptr);
     const QString path = CasePath(QStringLiteral("inwestycja.zarvik.json"));
     SaveThroughDialog(path, QStringLiteral("Inwestycja"), QString());
 
@@ -386,12 +386,12 @@ class CaseFilesTest : public QObject {
     auto* investment = year->findChild<QLineEdit*>(QStringLiteral("edInvestment"));
     investment->setText(QStringLiteral("1000"));
     year->findChild<QGroupBox*>(QStringLiteral("gbHeat"))->setChecked(true);
-    zarvik::AirToolStateOf(*form)->SetInputs(zarvik::AirInputs{});
+    form->Document().SetAirInputs(zarvik::AirInputs{}, nullptr);
     QVERIFY(form->isWindowModified());
 
     OpenThroughDialog(path);
-    QVERIFY(zarvik::AirToolStateOf(*form)->Inputs() == air);
-    QVERIFY(zarvik::AnnualToolStateOf(*form)->Inputs() == annual);
+    QVERIFY(form->Document().Value().moistAir == air);
+    QVERIFY(form->Document().Annual() == annual);
     QVERIFY(year->Inputs() == annual);
     QCOMPARE(investment->text(), QStringLiteral("185000,00"));
     QVERIFY(!year->findChild<QGroupBox*>(QStringLiteral("gbHeat"))->isChecked());
