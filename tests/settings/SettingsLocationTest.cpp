@@ -2,12 +2,17 @@
 // folder is writable, in the user's configuration folder otherwise.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
@@ -20,9 +25,10 @@ namespace fs = std::filesystem;
 class SettingsLocationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("zarvik-location-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');  // parameterised tests: "Name/3"
+    root_ =
+        fs::temp_directory_path() / ("zarvik-location-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(root_);
     fs::create_directories(root_ / "bin");
   }
@@ -122,6 +128,49 @@ TEST_F(SettingsLocationTest, TheTestSeamWinsAndItsFolderIsNeverCreated) {
   EXPECT_FALSE(CreateSettingsFolder());
   EXPECT_FALSE(fs::exists(missing));
   SetSettingsFolderForTesting(std::nullopt);
+}
+
+// A user who may not write beside the program (the build tree belongs to root) gets the settings
+// file in the configuration folder under their home, created on the first save.
+TEST_F(SettingsLocationTest, AUserWhoCannotWriteBesideTheProgramSavesIntoTheirConfiguration) {
+  const fs::path beside = CurrentSettingsSurroundings().executableFolder;
+  if (::geteuid() != 0 || fs::exists(beside / "Zarvik.ini"))
+    GTEST_SKIP() << "needs root, to act as another user, and no Zarvik.ini beside the tests";
+  const fs::path home = root_ / "home";
+  fs::create_directories(home);
+  fs::permissions(home, fs::perms::all);
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+  constexpr uid_t kNobody = 65534;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Only async-signal-safe steps and plain code from here on: the child ends with _exit.
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(10);
+    ::prctl(PR_SET_DUMPABLE, 1);  // so that /proc/self/exe stays readable after setuid
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    SetSettingsFolderForTesting(std::nullopt);
+    if (CurrentSettingsSurroundings().executableFolder != beside) ::_exit(11);
+    if (SettingsFilePath() != home / ".config" / "zarvik" / "Zarvik.ini") ::_exit(12);
+    LoadSettings();
+    try {
+      SaveSettings();
+    } catch (...) {
+      ::_exit(13);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no other user, 11: no executable, 12: another "
+                                       "path, 13: the save failed";
+  EXPECT_TRUE(fs::is_regular_file(home / ".config" / "zarvik" / "Zarvik.ini"));
+  struct stat info {};
+  ASSERT_EQ(::stat((home / ".config").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777U, 0700U);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_FALSE(fs::exists(beside / "Zarvik.ini"));
 }
 
 TEST_F(SettingsLocationTest, ThisProcessFindsItsOwnExecutable) {
