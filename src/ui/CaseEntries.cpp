@@ -23,6 +23,7 @@
 #include "PlainMessage.h"
 #include "QtText.h"
 #include "ReportPreviewInterface.h"
+#include "SettingsFileLocation.h"
 #include "SettingsStore.h"
 
 namespace zarvik {
@@ -181,7 +182,8 @@ void CaseSession::OpenEntry() {
 void CaseSession::AddRecent(const QString& path) {
   const std::string absolute = QFileInfo(path).absoluteFilePath().toStdString();
   const auto list = WithRecentCase(ReadRecentCases(FsPath(RecentCasesFile())), absolute);
-  // A program folder that cannot be written keeps no list; saving the case itself succeeded.
+  // A settings folder that cannot be written keeps no list; saving the case itself succeeded.
+  (void)CreateSettingsFolder();
   (void)WriteRecentCases(FsPath(RecentCasesFile()), list);
 }
 
