@@ -148,7 +148,7 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
       double recovered = model.coldMc * model.coldEfficiency * (sum - model.coldExhaust * count);
       if (model.moistureFlow > 0.0) {
         for (std::size_t i = coolingStart; i < n; ++i)
-          cold += model.MoisturePower(month.humidityRatios[i]);
+          recovered += model.MoisturePower(month.humidityRatios[i]);
       }
       year.months[m].coldKwh = recovered;
     }
