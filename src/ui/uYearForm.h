@@ -20,6 +20,7 @@ class YearForm;
 namespace zarvik {
 
 class CashFlowChartFactory;
+class TClimatePanel;
 class SeasonMemory;
 class TZarvikForm;
 
@@ -81,6 +82,7 @@ class TYearForm : public QDialog {
   AnnualOutcome outcome;
   CashFlowChartFactory* ChartFactory = nullptr;
   QWidget* Chart = nullptr;
+  TClimatePanel* Climate = nullptr;
 };
 
 }  // namespace zarvik
