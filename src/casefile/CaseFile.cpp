@@ -22,6 +22,8 @@ constexpr std::string_view kHeatKey = "heat";
 // The names of the enumerations in the file, in the order of their values.
 constexpr std::array<std::string_view, 4> kHumidityKindNames{"rh", "twb", "tdp", "x"};
 constexpr std::array<std::string_view, 2> kExchangerNames{"airToAir", "runAroundCoil"};
+constexpr std::array<std::string_view, 2> kYearMethodNames{"design", "climate"};
+constexpr std::array<std::string_view, 3> kScheduleDaysNames{"pn-pt", "pn-sb", "pn-nd"};
 
 // The first problem found in a file; ends the reading.
 class CaseProblem : public std::runtime_error {
@@ -79,7 +81,7 @@ class Reader {
     if (!root.is_object()) throw CaseProblem("to nie jest obiekt JSON z danymi przypadku");
     ReportUnknown(root, "",
                   {"format", "formatVersion", "programVersion", "name", "notes", "mode", "standard",
-                   "decimals", "seasons", "moistAir", "annual"});
+                   "decimals", "seasons", "moistAir", "annual", "climate"});
     const Json* tag = Find(root, "format");
     if (tag == nullptr || !tag->is_string() || tag->get<std::string>() != kCaseFormatTag)
       throw CaseProblem("to nie jest plik przypadku (brak pola „format” o wartości „" +
@@ -131,6 +133,8 @@ class Reader {
       result.moistAir = ReadMoistAir(RequiredObject(root, "moistAir", "moistAir"));
     if (Find(root, "annual") != nullptr)
       result.annual = ReadAnnual(RequiredObject(root, "annual", "annual"));
+    if (Find(root, "climate") != nullptr)
+      result.climate = ReadClimate(RequiredObject(root, "climate", "climate"));
     return result;
   }
 
@@ -269,6 +273,38 @@ class Reader {
     return result;
   }
 
+  ClimateInputs ReadClimate(const Json& section) {
+    const std::string path = "climate";
+    ReportUnknown(section, "climate.",
+                  {"method", "station", "weatherPath", "weatherChecksum", "fromHour", "toHour",
+                   "days", "supplySetpoint", "frostProtection", "exhaustRh", "moistureEfficiency"});
+    ClimateInputs result;
+    ReadChoice(section, "method", path, kYearMethodNames, result.method);
+    result.station = OptionalString(section, "station");
+    result.weatherPath = OptionalString(section, "weatherPath");
+    result.weatherChecksum = OptionalString(section, "weatherChecksum");
+    for (const auto& [key, target] : {std::pair{"fromHour", &result.schedule.fromHour},
+                                      std::pair{"toHour", &result.schedule.toHour}}) {
+      if (const Json* hour = Find(section, key)) {
+        if (!hour->is_number_integer() || hour->get<std::int64_t>() < 0 ||
+            hour->get<std::int64_t>() > kHoursPerDay)
+          throw CaseProblem("pole „climate." + std::string(key) +
+                            "” musi być liczbą całkowitą od 0 do 24");
+        *target = static_cast<int>(hour->get<std::int64_t>());
+      }
+    }
+    ReadChoice(section, "days", path, kScheduleDaysNames, result.schedule.days);
+    ReadNumber(section, "supplySetpoint", path, result.supplySetpoint);
+    ReadFlag(section, "frostProtection", path, result.frostProtection);
+    ReadNumber(section, "exhaustRh", path, result.exhaustRh);
+    ReadNumber(section, "moistureEfficiency", path, result.moistureEfficiency);
+    if (!result.station.empty() && !result.weatherPath.empty())
+      throw CaseProblem("pola „climate.station” i „climate.weatherPath” wykluczają się");
+    if (const std::string problem = CheckClimateInputs(result); !problem.empty())
+      throw CaseProblem("dane roku klimatycznego: " + problem);
+    return result;
+  }
+
   void ReadDecimals(const Json& decimals, Case& result) {
     std::vector<std::string_view> keys;
     for (int n = 1; n <= kLastSlot; ++n) keys.push_back(Slot(n).key);
@@ -376,6 +412,40 @@ Json MoistAirJson(const AirInputs& air) {
   site["pressure"] = air.site.pressure;
   result["site"] = std::move(site);
   return result;
+}
+
+Json ClimateJson(const ClimateInputs& climate) {
+  Json result = Json::object();
+  result["method"] = kYearMethodNames.at(static_cast<std::size_t>(climate.method));
+  if (!climate.station.empty()) result["station"] = climate.station;
+  if (!climate.weatherPath.empty()) {
+    result["weatherPath"] = climate.weatherPath;
+    result["weatherChecksum"] = climate.weatherChecksum;
+  }
+  result["fromHour"] = climate.schedule.fromHour;
+  result["toHour"] = climate.schedule.toHour;
+  result["days"] = kScheduleDaysNames.at(static_cast<std::size_t>(climate.schedule.days));
+  result["supplySetpoint"] = climate.supplySetpoint;
+  result["frostProtection"] = climate.frostProtection;
+  result["exhaustRh"] = climate.exhaustRh;
+  result["moistureEfficiency"] = climate.moistureEfficiency;
+  return result;
+}
+
+// A notice when the case's weather file has moved or changed since it was chosen.
+void NoticeWeatherFile(const Case& value, std::vector<std::string>& notices) {
+  if (!value.climate || value.climate->weatherPath.empty()) return;
+  const std::string& path = value.climate->weatherPath;
+  const std::optional<std::string> checksum = WeatherFileChecksum(path);
+  if (!checksum) {
+    notices.push_back("Nie ma pliku pogodowego przypadku „" + path +
+                      "” (przeniesiony albo usunięty?): wybierz go ponownie albo wybierz stację.");
+  } else if (!value.climate->weatherChecksum.empty() &&
+             *checksum != value.climate->weatherChecksum) {
+    notices.push_back("Plik pogodowy przypadku „" + path +
+                      "” zmienił się od chwili wyboru (inna suma kontrolna): wyniki roku "
+                      "klimatycznego mogą się różnić od zapisanych.");
+  }
 }
 
 Json AnnualJson(const AnnualInputs& annual) {
@@ -499,7 +569,9 @@ CaseReadResult LoadCase(const std::filesystem::path& path) {
                              "albo jest większy niż 4 MiB)");
     return result;
   }
-  return ParseCase(*text, displayName);
+  CaseReadResult result = ParseCase(*text, displayName);
+  if (result.value) NoticeWeatherFile(*result.value, result.notices);
+  return result;
 }
 
 std::string CaseToJson(const Case& value) {
@@ -521,6 +593,7 @@ std::string CaseToJson(const Case& value) {
   root["seasons"] = std::move(seasons);
   if (value.moistAir) root["moistAir"] = MoistAirJson(*value.moistAir);
   if (value.annual) root["annual"] = AnnualJson(*value.annual);
+  if (value.climate) root["climate"] = ClimateJson(*value.climate);
   // Texts come from the window as UTF-8; a stray invalid byte is replaced rather than refused.
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

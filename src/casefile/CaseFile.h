@@ -13,6 +13,7 @@
 #include "AirInputs.h"
 #include "Annual.h"
 #include "Catalog.h"
+#include "ClimateYear.h"
 #include "UnitStandards.h"
 
 namespace zarvik {
@@ -56,6 +57,8 @@ struct Case {
   // written before those features.
   std::optional<AirInputs> moistAir;
   std::optional<AnnualInputs> annual;
+  // The climate year's method and inputs; absent in files written before it.
+  std::optional<ClimateInputs> climate;
 
   [[nodiscard]] const std::optional<CaseSeason>& Season(bool coldSeason) const {
     return coldSeason ? cold : heat;
@@ -73,7 +76,8 @@ struct CaseReadResult {
   std::vector<std::string> notices;
 };
 
-// Reads and checks a case file; messages name it by its path as given.
+// Reads and checks a case file; messages name it by its path as given. A weather file of the
+// case's climate inputs that has moved or changed since it was chosen is told in a notice.
 CaseReadResult LoadCase(const std::filesystem::path& path);
 // The same checks on the text of a file called `displayName` in messages.
 CaseReadResult ParseCase(std::string_view text, const std::string& displayName);

@@ -39,7 +39,7 @@ const WeatherYear& StationYear(const Station& station);
 
 // Makes the synthetic year of the monthly normals (see ARCHITECTURE.md, "The climate year"):
 // the daily mean follows a smooth curve through the monthly means, each day swings as a cosine
-// of the month's daily range (minimum at 05:00, maximum at 15:00), RH is the month's mean, the
+// of the month's daily range (maximum at 15:00, minimum at 03:00), RH is the month's mean, the
 // pressure is the standard atmosphere at the station's altitude; the year starts on a Monday.
 WeatherYear MakeSyntheticYear(const Station& station);
 
