@@ -21,6 +21,7 @@
 #include "CaseFile.h"
 #include "CaseReport.h"
 #include "CaseSaveDialog.h"
+#include "ClimateState.h"
 #include "LazyModule.h"
 #include "ReportPreviewInterface.h"
 #include "SettingsStore.h"
@@ -137,6 +138,9 @@ Case CaseSession::CaptureCase() const {
   if (const AirToolState* air = AirToolStateOf(form_))
     value.moistAir = AirInputsToShow(form_, *air);
   if (const AnnualToolState* annual = AnnualToolStateOf(form_)) value.annual = annual->Inputs();
+  if (const ClimateToolState* climate = ClimateToolStateOf(form_);
+      climate != nullptr && climate->Inputs() != ClimateInputs{})
+    value.climate = climate->Inputs();
   return value;
 }
 
@@ -203,6 +207,9 @@ void CaseSession::BecomeCurrent(const QString& path) {
       connect(annual, &AnnualToolState::InputsChanged, this, [this] { UpdateModified(); });
       connect(annual, &AnnualToolState::InputsKept, this, [this] { UpdateModified(); });
     }
+    const ClimateToolState& climate = ClimateToolStateFor(form_);
+    connect(&climate, &ClimateToolState::InputsChanged, this, [this] { UpdateModified(); });
+    connect(&climate, &ClimateToolState::InputsKept, this, [this] { UpdateModified(); });
     form_.SetCloseGuard([this] { return MayDiscardChanges(); });
   }
   AddRecent(path);
@@ -292,6 +299,7 @@ bool CaseSession::Open(const QString& path) {
     air->SetInputs(*value.moistAir);
   if (AnnualToolState* annual = AnnualToolStateOf(form_); annual != nullptr && value.annual)
     annual->SetInputs(*value.annual);
+  if (value.climate) ClimateToolStateFor(form_).SetInputs(*value.climate);
   BecomeCurrent(path);
   if (!read.notices.empty()) {
     QStringList notices;

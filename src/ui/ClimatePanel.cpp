@@ -118,6 +118,10 @@ TClimatePanel::TClimatePanel(TZarvikForm& form, QWidget* parent)
       ui->tblClimate->setItem(row, column, item);
     }
   }
+  // The table is as tall as its rows, never scrolled.
+  QTableWidget* table = ui->tblClimate;
+  table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
+                        table->verticalHeader()->sizeHint().height() + 2 * table->frameWidth());
   FillStations();
   ShowInputs();
   ReloadWeather();
