@@ -18,8 +18,8 @@ class ClimateChartView : public QWidget {
   void SetChart(Chart chart);
   [[nodiscard]] const Chart& Shown() const { return chart_; }
 
-  [[nodiscard]] QSize sizeHint() const override { return {440, 200}; }
-  [[nodiscard]] QSize minimumSizeHint() const override { return {300, 150}; }
+  [[nodiscard]] QSize sizeHint() const override { return {420, 190}; }
+  [[nodiscard]] QSize minimumSizeHint() const override { return {280, 120}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -118,10 +118,8 @@ TClimatePanel::TClimatePanel(TZarvikForm& form, QWidget* parent)
       ui->tblClimate->setItem(row, column, item);
     }
   }
-  // The table is as tall as its rows, never scrolled.
-  QTableWidget* table = ui->tblClimate;
-  table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
-                        table->verticalHeader()->sizeHint().height() + 2 * table->frameWidth());
+  ui->cbStation->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ui->cbStation->setMinimumContentsLength(18);
   FillStations();
   ShowInputs();
   ReloadWeather();
@@ -137,6 +135,15 @@ TClimatePanel::TClimatePanel(TZarvikForm& form, QWidget* parent)
 }
 
 TClimatePanel::~TClimatePanel() = default;
+
+// The table is as tall as its rows, never scrolled; its rows are measured in the shown font.
+void TClimatePanel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QTableWidget* table = ui->tblClimate;
+  table->resizeRowsToContents();
+  table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
+                        table->verticalHeader()->length() + 2 * table->frameWidth());
+}
 
 void TClimatePanel::InsertAsTab(QBoxLayout* column) {
   QWidget* owner = column->parentWidget();
@@ -344,7 +351,7 @@ void TClimatePanel::Recompute() {
   const bool climate = inputs_.method == YearMethod::Climate;
   ui->wgClimateInputs->setEnabled(climate);
   ui->tblClimate->setEnabled(climate);
-  ui->twClimateCharts->setEnabled(climate);
+  ui->twClimate->setEnabled(climate);
   QString source;
   if (weather_) source = ToQString(weather_->sourceLabel);
   if (!weatherNotice_.isEmpty()) source += QStringLiteral("\n") + weatherNotice_;

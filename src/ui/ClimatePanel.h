@@ -52,6 +52,9 @@ class TClimatePanel : public QWidget {
   // refused is named in a message box and changes nothing.
   void LoadWeatherFile(const QString& path);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void FillStations();
   void ConnectControls();

@@ -394,13 +394,15 @@ class ClimatePanelTest : public QObject {
     QVERIFY(year->minimumSizeHint().height() <= 768 - 40);  // the frame and a panel
     year->resize(year->sizeHint().boundedTo(QSize(1366, 728)));
     QApplication::processEvents();
+    QVERIFY(year->grab().save("year-climate.png"));
+    auto* charts = Find<QTabWidget>("twClimate");
+    charts->setCurrentIndex(1);
     auto* monthly = Find<QWidget>("chMonthly");
     QVERIFY(monthly->isVisible());
-    QVERIFY(monthly->height() >= 150);
-    QVERIFY(year->grab().save("year-climate.png"));
-    Find<QTabWidget>("twClimateCharts")->setCurrentIndex(1);
-    QVERIFY(Find<QWidget>("chDuration")->grab().save("year-climate-duration.png"));
+    QVERIFY(monthly->height() >= 120);
     QVERIFY(monthly->grab().save("year-climate-monthly.png"));
+    charts->setCurrentIndex(2);
+    QVERIFY(Find<QWidget>("chDuration")->grab().save("year-climate-duration.png"));
   }
 };
 
