@@ -34,6 +34,8 @@ const std::array kSubcommands{
                RunYearCommand, false},
     Subcommand{"report", "Raport przypadku (.zarvik.json) jako PDF/A i CSV, bez okna.",
                RunReportCommand, true},
+    Subcommand{"stations", "Wbudowane stacje roku klimatycznego (rok syntetyczny z norm).",
+               RunStationsCommand, false},
 };
 
 const QString kProgram = QStringLiteral("zarvik");
