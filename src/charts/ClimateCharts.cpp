@@ -313,7 +313,8 @@ void PaintDurationCurve(QPainter& painter, const QRectF& area, const DurationCur
     const std::size_t n = hours.size();
     const auto columns = static_cast<std::size_t>(std::max(2.0, std::ceil(plot.width())));
     QPolygonF curve;
-    curve.reserve(static_cast<qsizetype>(std::min(n, columns) * 2 + 2));
+    const std::size_t points = std::min(n, columns) * 2 + 2;
+    curve.reserve(static_cast<qsizetype>(points));
     if (n <= columns) {
       for (std::size_t i = 0; i < n; ++i) {
         const auto h = static_cast<double>(i);
