@@ -18,8 +18,8 @@ class ClimateChartView : public QWidget {
   void SetChart(Chart chart);
   [[nodiscard]] const Chart& Shown() const { return chart_; }
 
-  [[nodiscard]] QSize sizeHint() const override { return {420, 190}; }
-  [[nodiscard]] QSize minimumSizeHint() const override { return {280, 120}; }
+  [[nodiscard]] QSize sizeHint() const override { return {400, 160}; }
+  [[nodiscard]] QSize minimumSizeHint() const override { return {260, 110}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

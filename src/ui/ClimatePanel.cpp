@@ -118,8 +118,12 @@ TClimatePanel::TClimatePanel(TZarvikForm& form, QWidget* parent)
       ui->tblClimate->setItem(row, column, item);
     }
   }
+  // Close rows: the dialog's third column must hold the whole panel on a 1280x720 screen.
+  ui->vlClimate->setContentsMargins(4, 4, 4, 4);
+  ui->vlClimate->setSpacing(4);
+  ui->glClimate->setVerticalSpacing(3);
   ui->cbStation->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  ui->cbStation->setMinimumContentsLength(18);
+  ui->cbStation->setMinimumContentsLength(14);
   FillStations();
   ShowInputs();
   ReloadWeather();
@@ -440,8 +444,8 @@ void TClimatePanel::ShowOutcome() {
                               ui->tblClimate->item(row, 1)->text()));
   }
   SetText(ui->lblHoursSummary,
-          QStringLiteral("Godziny pracy: %1, w tym grzanie %2 (ochrona przed szronieniem %3), "
-                         "chłodzenie %4, bypass %5")
+          QStringLiteral("Godziny pracy %1: grzanie %2 (w tym szronienie %3), chłodzenie %4, "
+                         "bypass %5")
               .arg(year.operatingHours)
               .arg(year.heatingHours)
               .arg(year.frostHours)

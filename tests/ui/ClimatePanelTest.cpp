@@ -186,8 +186,7 @@ class ClimatePanelTest : public QObject {
     QVERIFY(Year().heatKwh < Year().designHeatKwh);
     QCOMPARE(Year().operatingHours, 8760);
     QCOMPARE(Year().heatingHours + Year().coolingHours + Year().bypassHours, 8760);
-    QVERIFY(
-        Find<QLabel>("lblHoursSummary")->text().startsWith("Godziny pracy: 8760, w tym grzanie"));
+    QVERIFY(Find<QLabel>("lblHoursSummary")->text().startsWith("Godziny pracy 8760: grzanie"));
     QVERIFY(zarvik::ClimateToolStateOf(*form)->Inputs() == panel->Inputs());
     ExpectNoBrokenNumbers();
 
@@ -399,7 +398,7 @@ class ClimatePanelTest : public QObject {
     charts->setCurrentIndex(1);
     auto* monthly = Find<QWidget>("chMonthly");
     QVERIFY(monthly->isVisible());
-    QVERIFY(monthly->height() >= 120);
+    QVERIFY(monthly->height() >= 110);
     QVERIFY(monthly->grab().save("year-climate-monthly.png"));
     charts->setCurrentIndex(2);
     QVERIFY(Find<QWidget>("chDuration")->grab().save("year-climate-duration.png"));
