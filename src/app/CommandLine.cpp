@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -12,6 +13,7 @@
 
 #include "Commands.h"
 #include "NumberText.h"
+#include "SettingsStore.h"
 
 namespace zarvik {
 
@@ -60,7 +62,8 @@ QString GlobalHelp() {
     }
     text += QStringLiteral("\nPomoc polecenia: zarvik <polecenie> --help\n");
   }
-  text += QStringLiteral("\nUstawienia: plik Zarvik.ini w folderze programu (zob. man zarvik).\n");
+  text += QStringLiteral("\nUstawienia: %1 (zob. man zarvik).\n")
+              .arg(QFile::decodeName(SettingsFilePath().c_str()));
   return text;
 }
 

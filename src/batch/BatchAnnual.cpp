@@ -46,7 +46,15 @@ std::optional<ClimateInputs> RowClimate(const InputColumns& columns, const RowCe
     return label + ", kolumna " +
            Quoted(columns.headerCells[static_cast<std::size_t>(columns.climateColumn[k])]);
   };
-  if (texts[0].empty() && texts[1].empty()) return std::nullopt;
+  if (texts[0].empty() && texts[1].empty()) {
+    for (const std::size_t k : {std::size_t{2}, std::size_t{3}}) {
+      if (!texts[k].empty())
+        errors.push_back(where(k) +
+                         ": harmonogram dotyczy roku klimatycznego; podaj stację "
+                         "(station) albo plik pogodowy (weather)");
+    }
+    return std::nullopt;
+  }
   ClimateInputs climate;
   climate.method = YearMethod::Climate;
   climate.station = texts[0];

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "JsonShape.h"
 #include "NumberText.h"
 #include "SafeFile.h"
 
@@ -15,6 +16,8 @@ namespace zarvik {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr JsonShapeLimits kCaseShape{.depth = kMaxCaseNesting, .members = kMaxCaseObjectMembers};
 
 constexpr std::string_view kColdKey = "cold";
 constexpr std::string_view kHeatKey = "heat";
@@ -55,6 +58,42 @@ std::string PlaceText(std::string_view text, std::size_t byte) {
     }
   }
   return "wiersz " + std::to_string(line) + ", kolumna " + std::to_string(column);
+}
+
+// Characters of UTF-8 text: every byte but the continuation bytes.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+  return count;
+}
+
+void CheckLength(const std::string& text, std::string_view key, std::size_t limit) {
+  if (CharacterCount(text) > limit)
+    throw CaseProblem("pole " + Quoted(key) + " jest dłuższe niż " + std::to_string(limit) +
+                      " znaków, a tyle najwyżej może mieć");
+}
+
+// The first of `text`'s characters up to `limit`, and "…" when some were left off.
+std::string ShortenedText(const std::string& text, std::size_t limit) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0U) == 0x80U) continue;
+    if (++characters > limit) return text.substr(0, i) + "…";
+  }
+  return text;
+}
+
+// The unknown keys as the notice lists them: the first few, each cut to a readable length, and
+// how many there are when that is more, so that a file full of them gives a short notice.
+std::string UnknownKeysText(const std::vector<std::string>& keys) {
+  constexpr std::size_t kListedKeys = 20;
+  constexpr std::size_t kKeyLength = 80;
+  std::string text;
+  for (std::size_t i = 0; i < keys.size() && i < kListedKeys; ++i)
+    text += (text.empty() ? "" : ", ") + ShortenedText(keys[i], kKeyLength);
+  if (keys.size() > kListedKeys)
+    text += ", … (wszystkich nieznanych pól: " + std::to_string(keys.size()) + ")";
+  return text;
 }
 
 // "1.0" -> (1, 0); anything else is refused.
@@ -99,7 +138,9 @@ class Reader {
     result.formatMinor = minor;
     result.programVersion = OptionalString(root, "programVersion");
     result.name = OptionalString(root, "name");
+    CheckLength(result.name, "name", kMaxCaseNameLength);
     result.notes = OptionalString(root, "notes");
+    CheckLength(result.notes, "notes", kMaxCaseNotesLength);
 
     const std::string mode = RequiredString(root, "mode");
     if (mode != kColdKey && mode != kHeatKey)
@@ -511,6 +552,21 @@ std::string InputDisplayText(int slot, const CaseInput& input, int decimals) {
 
 CaseReadResult ParseCase(std::string_view text, const std::string& displayName) {
   CaseReadResult result;
+  // Refused before parsing, so that nothing walks data shaped beyond what a case holds.
+  switch (CheckJsonShape(text, kCaseShape)) {
+    case JsonShape::Fits: break;
+    case JsonShape::TooDeep:
+      result.error = ErrorText(displayName, "dane są zagnieżdżone głębiej niż " +
+                                                std::to_string(kMaxCaseNesting) +
+                                                " poziomów tablic i obiektów, a tyle najwyżej "
+                                                "może mieć plik przypadku");
+      return result;
+    case JsonShape::TooManyMembers:
+      result.error = ErrorText(displayName, "jeden z obiektów JSON ma więcej niż " +
+                                                std::to_string(kMaxCaseObjectMembers) +
+                                                " pól, a tyle najwyżej może mieć plik przypadku");
+      return result;
+  }
   Json root;
   try {
     root = Json::parse(text);
@@ -545,8 +601,7 @@ CaseReadResult ParseCase(std::string_view text, const std::string& displayName) 
         ") niż ta, którą zna program (" + VersionText(kCaseFormatMajor, kCaseFormatMinor) +
         "); dane, których program nie zna, pominięto.");
   if (!reader.unknownKeys.empty()) {
-    std::string keys;
-    for (const std::string& key : reader.unknownKeys) keys += (keys.empty() ? "" : ", ") + key;
+    const std::string keys = UnknownKeysText(reader.unknownKeys);
     result.notices.push_back("Pominięto nieznane pola przypadku " + Quoted(displayName) + ": " +
                              keys + ".");
   }
@@ -623,11 +678,14 @@ std::string CaseTitle(const Case& value, const std::filesystem::path& path) {
 std::vector<std::string> ReadRecentCases(const std::filesystem::path& listFile) {
   std::vector<std::string> paths;
   const std::optional<std::string> text = ReadSmallFile(listFile, kMaxCaseFileSize);
-  if (!text) return paths;
+  if (!text || CheckJsonShape(*text, kCaseShape) != JsonShape::Fits) return paths;
   const Json root = Json::parse(*text, nullptr, false);
   if (!root.is_object() || !root.contains("recent") || !root["recent"].is_array()) return paths;
   for (const Json& item : root["recent"]) {
-    if (item.is_string() && paths.size() < kMaxRecentCases)
+    // A path longer than any the system accepts is no file the list could name.
+    constexpr std::size_t kMaxPathBytes = 4096;
+    if (item.is_string() && paths.size() < kMaxRecentCases &&
+        item.get_ref<const std::string&>().size() <= kMaxPathBytes)
       paths.push_back(item.get<std::string>());
   }
   return paths;

@@ -24,6 +24,16 @@ inline constexpr std::string_view kCaseFormatTag = "zarvik-case";
 inline constexpr std::string_view kCaseFileSuffix = ".zarvik.json";
 // Larger files are refused before parsing: a case is a few kilobytes.
 inline constexpr std::size_t kMaxCaseFileSize = 4U * 1024U * 1024U;
+// What a case may hold, checked before and while reading it, so that a hostile file can neither
+// exhaust the stack of whatever walks nested data, nor make parsing quadratic (an object's keys
+// are kept in file order and looked up one by one), nor feed a later stage (the report's layout,
+// the notice of unknown fields) text beyond measure. A case nests four levels deep and its
+// largest object has 23 members; the limits leave room for sections of newer minor versions.
+// Lengths count characters, not bytes.
+inline constexpr std::size_t kMaxCaseNesting = 16;
+inline constexpr std::size_t kMaxCaseObjectMembers = 256;
+inline constexpr std::size_t kMaxCaseNameLength = 200;
+inline constexpr std::size_t kMaxCaseNotesLength = 10000;
 
 // One input as the window shows it.
 struct CaseInput {

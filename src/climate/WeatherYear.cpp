@@ -82,7 +82,7 @@ class YearBuilder {
     WeatherYear year;
     year.sourceLabel = std::move(label);
     if (leap) {
-      const auto first = hours_.begin() + kLeapDayIndex * kHoursPerDay;
+      const auto first = hours_.begin() + std::ptrdiff_t{kLeapDayIndex} * kHoursPerDay;
       hours_.erase(first, first + kHoursPerDay);
     }
     year.hours = std::move(hours_);

@@ -240,6 +240,7 @@ void TClimatePanel::MethodChosen() {
       ReloadWeather();
     }
   }
+  State.Keep(inputs_);  // the user's own change, kept beside the window
   Recompute();
 }
 
@@ -251,6 +252,7 @@ void TClimatePanel::SourceChosen(int index) {
   const int files = ui->cbStation->findData(true, kFileItem);
   if (files >= 0) ui->cbStation->removeItem(files);
   ReloadWeather();
+  State.Keep(inputs_);  // the user's own change, kept beside the window
   Recompute();
 }
 
@@ -292,6 +294,7 @@ void TClimatePanel::LoadWeatherFile(const QString& path) {
   weatherError_.clear();
   weatherNotice_.clear();
   ShowInputs();
+  State.Keep(inputs_);  // the user's own change, kept beside the window
   Recompute();
 }
 
@@ -322,6 +325,7 @@ void TClimatePanel::EditChanged() {
   read(ui->edExhaustRh, ui->lblExhaustRh, inputs_.exhaustRh);
   read(ui->edMoisture, ui->lblMoisture, inputs_.moistureEfficiency);
   inputs_.frostProtection = ui->chkFrost->isChecked();
+  State.Keep(inputs_);  // the user's own change, kept beside the window
   Recompute();
 }
 
@@ -351,7 +355,6 @@ void TClimatePanel::FollowProblem() {
 }
 
 void TClimatePanel::Recompute() {
-  State.Keep(inputs_);
   const bool climate = inputs_.method == YearMethod::Climate;
   ui->wgClimateInputs->setEnabled(climate);
   ui->tblClimate->setEnabled(climate);

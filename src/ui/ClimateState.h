@@ -8,10 +8,19 @@
 
 namespace zarvik {
 
+class CaseDocument;
+class TZarvikForm;
+
 class ClimateToolState : public QObject {
   Q_OBJECT
  public:
-  explicit ClimateToolState(QObject* parent = nullptr);
+  // Keeps the inputs in `document` too, and shows those of a case opened into it.
+  ClimateToolState(CaseDocument& document, QObject* parent);
+  ~ClimateToolState() override;
+  ClimateToolState(const ClimateToolState&) = delete;
+  ClimateToolState& operator=(const ClimateToolState&) = delete;
+  ClimateToolState(ClimateToolState&&) = delete;
+  ClimateToolState& operator=(ClimateToolState&&) = delete;
 
   // The kept inputs: the built-in defaults (the design method) until the dialog or a case set them.
   [[nodiscard]] const ClimateInputs& Inputs() const { return inputs_; }
@@ -25,11 +34,13 @@ class ClimateToolState : public QObject {
   void InputsKept();     // the dialog's own change
 
  private:
+  CaseDocument& document_;
+  int listener_ = 0;
   ClimateInputs inputs_;
 };
 
 // The climate inputs kept on `form`, created there on first use.
-ClimateToolState& ClimateToolStateFor(QObject& form);
+ClimateToolState& ClimateToolStateFor(TZarvikForm& form);
 // The same, or nullptr when nothing has asked for them yet.
 ClimateToolState* ClimateToolStateOf(const QObject& form);
 

@@ -108,7 +108,7 @@ TEST_F(ClimateCommand, AStationsYearHasEveryKeyAndTheFiguresAddUp) {
   ASSERT_EQ(months.size(), 12);
   double heatSum = 0.0;
   double coldSum = 0.0;
-  for (const QJsonValue& month : months) {
+  for (const QJsonValue month : months) {
     heatSum += month[QStringLiteral("heat_kwh")].toDouble();
     coldSum += month[QStringLiteral("cold_kwh")].toDouble();
   }
@@ -220,7 +220,7 @@ TEST_F(ClimateCommand, StationsListEveryZoneWithItsSource) {
   ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
   const QJsonArray list = QJsonDocument::fromJson(json.out.toUtf8()).array();
   QSet<int> zones;
-  for (const QJsonValue& station : list) {
+  for (const QJsonValue station : list) {
     zones.insert(station[QStringLiteral("zone")].toInt());
     EXPECT_FALSE(station[QStringLiteral("name")].toString().isEmpty());
     EXPECT_TRUE(station[QStringLiteral("source")].toString().contains(QStringLiteral("IMGW-PIB")));

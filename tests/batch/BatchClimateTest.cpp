@@ -41,11 +41,12 @@ TEST(PortfolioClimate, RowsFollowTheirStationsYearAndSchedule) {
                             "p," + kHeatRow + ",,,\n" +                  //
                             "x," + kHeatRow + ",Atlantyda,,\n" +         //
                             "h," + kHeatRow + ",Warszawa,18-8,\n" +      //
-                            "d," + kHeatRow + ",Warszawa,,sb-nd\n";
+                            "d," + kHeatRow + ",Warszawa,,sb-nd\n" +     //
+                            "n," + kHeatRow + ",,8-18,\n";
   const auto outcome = RunOn({folder.Write("t.csv", table)});
   EXPECT_EQ(outcome.exitCode, kBatchFailedRows);
   const auto rows = ReadOutput(folder, outcome.output);
-  ASSERT_EQ(rows.size(), 6U);
+  ASSERT_EQ(rows.size(), 7U);
   EXPECT_NEAR(std::stod(rows[0].at("saving_per_year [PLN]")), HourlySaving("Warszawa", {}), 1e-6);
   EXPECT_NEAR(std::stod(rows[1].at("saving_per_year [PLN]")),
               HourlySaving("Suwałki", {8, 18, ScheduleDays::MondayToFriday}), 1e-6);
@@ -62,6 +63,8 @@ TEST(PortfolioClimate, RowsFollowTheirStationsYearAndSchedule) {
       << rows[4].at("message");
   EXPECT_NE(rows[5].at("message").find("kolumna „days”"), std::string::npos)
       << rows[5].at("message");
+  // A schedule without a weather source is refused rather than ignored.
+  EXPECT_NE(rows[6].at("message").find("podaj stację"), std::string::npos) << rows[6].at("message");
 }
 
 TEST(PortfolioClimate, AWeatherFileColumnIsReadAndABrokenFileFailsItsRowsOnly) {

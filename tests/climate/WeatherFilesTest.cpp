@@ -243,9 +243,7 @@ TEST(SyntheticYears, KeepTheMonthlyMeansAndTheDailyRange) {
       EXPECT_NEAR(sums[m] / (kDaysInMonth[m] * 24), station.months[m].meanTemperature, 1e-9) << m;
     }
     // 15 January: the day swings by about the month's range, warmest in the afternoon.
-    const auto at = [&](int hour) {
-      return year.hours[static_cast<std::size_t>(14 * 24 + hour)].dryBulb;
-    };
+    const auto at = [&](std::size_t hour) { return year.hours[14U * 24U + hour].dryBulb; };
     EXPECT_NEAR(at(14) - at(2), station.months[0].dailyRange, 0.1 * station.months[0].dailyRange);
     EXPECT_DOUBLE_EQ(year.hours[0].relativeHumidity, station.months[0].relativeHumidity);
     EXPECT_LT(year.hours[0].pressure, 101325.0 + 1.0);
