@@ -13,6 +13,7 @@
 #include "Accessibility.h"
 #include "AnnualDefaults.h"
 #include "CashFlowChart.h"
+#include "ClimatePanel.h"
 #include "ErrorReporter.h"
 #include "LazyModule.h"
 #include "NumberText.h"
@@ -69,6 +70,8 @@ TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory, AnnualToolState& a
     : QDialog(&form), ui(new ::Ui::YearForm), Form(form), Memory(memory), Annual(annual) {
   ui->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  Climate = new TClimatePanel(Form, this);
+  Climate->InsertAsTab(ui->vlChartAndTable);
   for (const int block : {kColdBlock, kHeatBlock}) {
     Seasons.at(Index(block)) = CreateSlots();
     const SeasonInputs season = Memory.Season(block == kColdBlock);
@@ -304,6 +307,7 @@ void TYearForm::Recompute() {
   const SeasonInputs cold = SeasonInputsOf(Seasons.at(Index(kColdBlock)));
   const SeasonInputs heat = SeasonInputsOf(Seasons.at(Index(kHeatBlock)));
   outcome = ComputeAnnual(cold, heat, inputs);
+  Climate->Follow(cold, heat, inputs);
   if (!outcome.figures) {
     ShowProblem(QString::fromStdString(outcome.problem));
     return;
@@ -361,6 +365,7 @@ void TYearForm::ShowProblem(const QString& problem) {
     SetText(label, QString());
   }
   SetText(ui->lblProblem, problem);
+  Climate->FollowProblem();
   ui->tblSensitivity->clearContents();
   outcome.figures.reset();
   ShowChart();

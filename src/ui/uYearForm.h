@@ -21,6 +21,7 @@ namespace zarvik {
 
 class CashFlowChartFactory;
 class AnnualToolState;
+class TClimatePanel;
 class SeasonMemory;
 class TZarvikForm;
 
@@ -83,6 +84,7 @@ class TYearForm : public QDialog {
   AnnualOutcome outcome;
   CashFlowChartFactory* ChartFactory = nullptr;
   QWidget* Chart = nullptr;
+  TClimatePanel* Climate = nullptr;
 };
 
 }  // namespace zarvik
