@@ -4,9 +4,13 @@
 #include <QJsonValue>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "Annual.h"
+#include "AnnualChecks.h"
 #include "AnnualDefaults.h"
+#include "AnnualText.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "NumberText.h"
@@ -25,13 +29,17 @@ QString FigureText(const OptionalFigure& figure, int decimals, const QString& un
   return Number(*figure.value, decimals) + QLatin1Char(' ') + unit;
 }
 
+QString Payback(const OptionalFigure& figure, int years) {
+  const ScopedDecimalSeparator comma(',');
+  return QString::fromStdString(PaybackText(figure, years));
+}
+
 QJsonValue FigureJson(const OptionalFigure& figure) {
   return figure.value ? QJsonValue(*figure.value) : QJsonValue(QJsonValue::Null);
 }
 
-QString YearText(const AnnualFigures& f, const AnnualInputs& in) {
+QString YearText(const AnnualFigures& f, const AnnualInputs& in, const std::string& warning) {
   const QString money = QStringLiteral("PLN");
-  const QString years = QStringLiteral("lat");
   QString text;
   const auto line = [&text](const QString& label, const QString& value) {
     text += QStringLiteral("%1 %2\n").arg(label + QLatin1Char(':'), -44).arg(value);
@@ -41,18 +49,19 @@ QString YearText(const AnnualFigures& f, const AnnualInputs& in) {
   line(QStringLiteral("Jednorazowa oszczędność na agregacie C3"),
        Number(f.chillerSaving, 2) + " " + money);
   line(QStringLiteral("Nakład netto I0"), Number(f.netInvestment, 2) + " " + money);
-  line(QStringLiteral("NPV (%1 lat, r %2 %, g %3 %)")
-           .arg(in.years)
-           .arg(Number(in.ratePercent, 2), Number(in.escalationPercent, 2)),
+  line(QStringLiteral("NPV (%1, r %2 %, g %3 %)")
+           .arg(QString::fromStdString(YearsText(in.years, 0)), Number(in.ratePercent, 2),
+                Number(in.escalationPercent, 2)),
        Number(f.npv, 2) + " " + money);
-  line(QStringLiteral("Prosty okres zwrotu"), FigureText(f.simplePayback, 2, years));
-  line(QStringLiteral("Zdyskontowany okres zwrotu"), FigureText(f.discountedPayback, 2, years));
+  line(QStringLiteral("Prosty okres zwrotu"), Payback(f.simplePayback, in.years));
+  line(QStringLiteral("Zdyskontowany okres zwrotu"), Payback(f.discountedPayback, in.years));
   line(QStringLiteral("IRR"), FigureText(f.irrPercent, 2, QStringLiteral("%")));
   line(QStringLiteral("Uniknięta emisja CO2"), Number(f.co2KgPerYear, 1) + " kg/rok");
+  if (!warning.empty()) line(QStringLiteral("Uwaga"), QString::fromStdString(warning));
   return text;
 }
 
-QString YearJson(const AnnualFigures& f) {
+QString YearJson(const AnnualFigures& f, const std::string& warning) {
   const QJsonObject object{
       {QStringLiteral("energy_kwh"), f.energyKwh},
       {QStringLiteral("saving_per_year"), f.savingPerYear},
@@ -63,6 +72,8 @@ QString YearJson(const AnnualFigures& f) {
       {QStringLiteral("discounted_payback_years"), FigureJson(f.discountedPayback)},
       {QStringLiteral("irr_percent"), FigureJson(f.irrPercent)},
       {QStringLiteral("co2_kg_per_year"), f.co2KgPerYear},
+      {QStringLiteral("warning"), warning.empty() ? QJsonValue(QJsonValue::Null)
+                                                  : QJsonValue(QString::fromStdString(warning))},
   };
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
@@ -103,9 +114,11 @@ int RunYearCommand(const QStringList& arguments) {
       QStringLiteral("%"));
   const QCommandLineOption json(
       QStringLiteral("json"),
-      QStringLiteral("Wynik jako obiekt JSON (klucze energy_kwh, saving_per_year, chiller_saving, "
-                     "net_investment, npv, simple_payback_years, discounted_payback_years, "
-                     "irr_percent, co2_kg_per_year; null, gdy wielkość nie istnieje)."));
+      QStringLiteral(
+          "Wynik jako obiekt JSON (klucze energy_kwh, saving_per_year, chiller_saving, "
+          "net_investment, npv, simple_payback_years, discounted_payback_years, "
+          "irr_percent, co2_kg_per_year; null, gdy wielkość nie istnieje; warning: ostrzeżenie o "
+          "nieprawdopodobnych danych sezonów albo null)."));
   parser.addOptions({investment, years, rate, escalation, json});
   if (const std::optional<int> answer = ParseOrAnswer(
           parser, arguments,
@@ -121,34 +134,34 @@ int RunYearCommand(const QStringList& arguments) {
 
   LoadSettings();
   AnnualInputs inputs = LoadAnnualDefaults();
-  if (parser.isSet(investment)) {
-    const std::optional<double> value = CommandLineNumber(parser.value(investment));
-    if (!value) return Refuse(QStringLiteral("wartość opcji --investment nie jest liczbą."));
-    inputs.investment = *value;
-  }
-  if (parser.isSet(years)) {
-    bool ok = false;
-    const int value = parser.value(years).trimmed().toInt(&ok);
-    if (!ok || value < 1 || value > kMaxYears) {
-      return Refuse(QStringLiteral("wartość opcji --years musi być liczbą całkowitą od 1 do 100."));
-    }
-    inputs.years = value;
-  }
-  for (const auto& [option, target] :
-       {std::pair{&rate, &inputs.ratePercent}, std::pair{&escalation, &inputs.escalationPercent}}) {
+  // Each option's value is checked against its input's one range.
+  const std::pair<const QCommandLineOption*, AnnualField> checked[] = {
+      {&investment, AnnualField::Investment},
+      {&years, AnnualField::Years},
+      {&rate, AnnualField::Rate},
+      {&escalation, AnnualField::Escalation}};
+  for (const auto& [option, field] : checked) {
     if (!parser.isSet(*option)) continue;
+    const QString name = option->names().first();
     const std::optional<double> value = CommandLineNumber(parser.value(*option));
-    if (!value || *value < kMinRatePercent || *value > kMaxRatePercent) {
-      return Refuse(QStringLiteral("wartość opcji --%1 musi być liczbą od -99 do 1000 (%).")
-                        .arg(option->names().first()));
+    if (!value) return Refuse(QStringLiteral("wartość opcji --%1 nie jest liczbą.").arg(name));
+    if (const std::string problem = AnnualRangeProblem(field, *value); !problem.empty()) {
+      return Refuse(
+          QStringLiteral("wartość opcji --%1 %2.").arg(name, QString::fromStdString(problem)));
     }
-    *target = *value;
+    switch (field) {
+      case AnnualField::Investment: inputs.investment = *value; break;
+      case AnnualField::Years: inputs.years = static_cast<int>(*value); break;
+      case AnnualField::Rate: inputs.ratePercent = *value; break;
+      default: inputs.escalationPercent = *value; break;
+    }
   }
 
   const AnnualOutcome outcome =
       ComputeAnnual(StartSeason(kColdBlock), StartSeason(kHeatBlock), inputs);
   if (!outcome.figures) return Refuse(QString::fromStdString(outcome.problem));
-  PrintOut(parser.isSet(json) ? YearJson(*outcome.figures) : YearText(*outcome.figures, inputs));
+  PrintOut(parser.isSet(json) ? YearJson(*outcome.figures, outcome.warning)
+                              : YearText(*outcome.figures, inputs, outcome.warning));
   return kExitOk;
 }
 

@@ -1,14 +1,23 @@
 // The whole-year figures of a portfolio row: investment, years, rates and what they give.
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "Annual.h"
+#include "AnnualChecks.h"
 #include "BatchRow.h"
 #include "BatchText.h"
 #include "NumberText.h"
 
 namespace zarvik::batch {
+namespace {
+
+// The input of each of kAnnualInputKeys, whose range it has.
+constexpr std::array kAnnualInputFields{AnnualField::Investment, AnnualField::Years,
+                                        AnnualField::Rate, AnnualField::Escalation};
+
+}  // namespace
 
 void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std::string& label,
                                     RowResult& result) {
@@ -28,15 +37,11 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
     const std::optional<double> value = ParseNumberEitherMark(text);
     if (!value) {
       errors.push_back(where + ": " + Quoted(text) + " nie jest liczbą");
+    } else if (const std::string problem = AnnualRangeProblem(kAnnualInputFields[k], *value);
+               !problem.empty()) {
+      errors.push_back(where + ": wartość " + problem);
     } else if (targets[k] == nullptr) {
-      if (*value != std::trunc(*value) || *value < 1 || *value > kMaxYears) {
-        errors.push_back(where + ": liczba lat musi być całkowita od 1 do " +
-                         std::to_string(kMaxYears));
-      } else {
-        inputs.years = static_cast<int>(*value);
-      }
-    } else if (k != 0 && (*value < kMinRatePercent || *value > kMaxRatePercent)) {
-      errors.push_back(where + ": stopa musi być od -99 do 1000 (%)");
+      inputs.years = static_cast<int>(*value);
     } else {
       *targets[k] = *value;
     }
@@ -59,6 +64,7 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
   // The row's inputs stand for the one season counted, fan inputs included.
   const zarvik::SeasonInputs season = SeasonInputsOf(slots_);
   const AnnualOutcome outcome = ComputeAnnual(season, season, inputs);
+  result.warning = outcome.warning;
   if (!outcome.figures) {
     result.message = outcome.problem;
     return;
