@@ -1,10 +1,12 @@
 // Benchmarks of the windows under the offscreen platform: one keystroke from the key to the nine
 // result texts and on to the painted frame, a mode switch and a standard switch up to the painted
-// frame, opening and closing the settings dialog.
+// frame, opening and closing the settings dialog, one keystroke in the whole-year dialog.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -139,6 +141,41 @@ void BM_OpenAndCloseSettingsDialog(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenAndCloseSettingsDialog)->Unit(benchmark::kMicrosecond);
+
+// A keystroke of the whole-year dialog, counted apart from the main window's.
+[[gnu::noinline]] void TypeKeyInYearAndPaint(QLineEdit* edit, Qt::Key key) {
+  QTest::keyClick(edit, key);
+  QCoreApplication::processEvents();
+}
+
+// One keystroke in the whole-year dialog's investment (100000 and 1000005 in turn), up to the
+// painted frame: the year, its sensitivity table and its chart computed and shown again.
+void BM_KeystrokeInYearDialogToPaintedFrame(benchmark::State& state) {
+  TZarvikForm form;
+  form.show();
+  auto* entry = form.findChild<QAction*>(QStringLiteral("actYear"));
+  if (entry == nullptr) {
+    state.SkipWithError("no whole-year dialog");
+    return;
+  }
+  entry->trigger();
+  auto* dialog = form.findChild<QDialog*>(QStringLiteral("YearForm"));
+  auto* edit = dialog != nullptr ? Child<QLineEdit>(*dialog, "edInvestment") : nullptr;
+  if (edit == nullptr) {
+    state.SkipWithError("no investment edit");
+    return;
+  }
+  edit->setFocus();
+  edit->setText(QStringLiteral("100000"));
+  edit->end(false);
+  QCoreApplication::processEvents();  // the first frame
+  bool typed = false;
+  for (auto _ : state) {
+    TypeKeyInYearAndPaint(edit, typed ? Qt::Key_Backspace : Qt::Key_5);
+    typed = !typed;
+  }
+}
+BENCHMARK(BM_KeystrokeInYearDialogToPaintedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zarvik

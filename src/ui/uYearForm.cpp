@@ -4,17 +4,20 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
 
 #include "Accessibility.h"
+#include "AnnualChecks.h"
 #include "AnnualDefaults.h"
+#include "AnnualText.h"
 #include "CashFlowChart.h"
 #include "ErrorReporter.h"
-#include "LazyModule.h"
 #include "NumberText.h"
 #include "QtText.h"
 #include "SettingsStore.h"
@@ -44,11 +47,14 @@ int Decimals(int slot) {
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
 }
 
-QString Years(const OptionalFigure& figure) {
-  if (!figure.value) return QString::fromStdString(figure.reason);
-  if (*figure.value == 0) return QStringLiteral("0 lat (natychmiast)");
-  return Fixed(*figure.value, 2) + QStringLiteral(" lat");
-}
+// The longest texts a result shows, whose width the result column keeps whatever it shows.
+const std::array kLongestResults{
+    kIrrUndefinedImmediate,
+    std::string_view("nie zwraca się (oszczędność netto S ≤ 0)"),
+    std::string_view("nie zwraca się (999,9 roku > 100 lat)"),
+    std::string_view("nie spełnia: 99999 [W/(m^3/s)] > 300"),
+    std::string_view("-999999999,99 [PLN]"),
+};
 
 std::optional<double> Number(const QLineEdit* edit) {
   std::optional<double> value = ParseNumber(edit->text().toStdString());
@@ -94,20 +100,51 @@ TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory)
   showKept();
   if (kept != nullptr) connect(kept, &AnnualToolState::InputsChanged, this, showKept);
 
-  QString error;
-  ChartFactory = LoadPlugin<CashFlowChartFactory>(QStringLiteral("cashflowchart"), &error);
-  if (ChartFactory != nullptr) {
-    Chart = ChartFactory->CreateChart(ui->wgChart, QStringLiteral("chCashFlow"));
-    ui->vlChart->addWidget(Chart);
-    ui->lblChartError->hide();
-  } else {
-    ui->lblChartError->setText(error);
-  }
+  Chart = new TCashFlowChart(ui->wgChart);
+  Chart->setObjectName(QStringLiteral("chCashFlow"));
+  ui->vlChart->addWidget(Chart);
+  FixResultWidths();
   ConnectControls();
   FollowWindow();
 }
 
 TYearForm::~TYearForm() = default;
+
+// A result text that changes length moves nothing: the result column is as wide as the longest
+// text a result can show, the problem and the warning keep the lines they may need, and the
+// sensitivity table shares its width among its columns once.
+void TYearForm::FixResultWidths() {
+  const QFontMetrics metrics(ui->lblEnergy->font());
+  int width = 0;
+  for (const std::string_view text : kLongestResults) {
+    width = std::max(width, metrics.horizontalAdvance(ToQString(text)));
+  }
+  for (QLabel* label : {ui->lblEnergy, ui->lblSaving, ui->lblChiller, ui->lblNetInvestment,
+                        ui->lblNpv, ui->lblSimplePayback, ui->lblDiscountedPayback, ui->lblIrr,
+                        ui->lblCo2, ui->lblEcodesign, ui->lblSfp}) {
+    label->setWordWrap(false);
+    label->setMinimumWidth(width + metrics.averageCharWidth());
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+  for (QLabel* label : {ui->lblProblem, ui->lblWarning}) {
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setFixedHeight(3 * metrics.lineSpacing());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  QTableWidget* table = ui->tblSensitivity;
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table->setWordWrap(true);
+  table->setTextElideMode(Qt::ElideNone);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->verticalHeader()->setDefaultSectionSize(2 * metrics.lineSpacing() + 6);
+  table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+  for (int row = 0; row < table->rowCount(); ++row) height += table->rowHeight(row);
+  table->setFixedHeight(height);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
 
 void TYearForm::BuildSeasonRows() {
   for (const int slot : kColdRows)
@@ -203,6 +240,8 @@ void TYearForm::FollowWindow() {
   }
   WindowBlock = block;
   ui->lblInvestmentUnit->setText(QStringLiteral("[%1]").arg(MoneyUnit()));
+  ui->gbSensitivity->setTitle(
+      QStringLiteral("Wrażliwość: prosty okres zwrotu / NPV [%1]").arg(MoneyUnit()));
   Recompute();
 }
 
@@ -258,11 +297,7 @@ void TYearForm::InvestmentEdited() {
   read(ui->edInvestment, ui->lblInvestment, inputs.investment);
   double years = inputs.years;
   read(ui->edYears, ui->lblYears, years);
-  if (years >= 1 && years <= kMaxYears && years == std::floor(years)) {
-    inputs.years = static_cast<int>(years);
-  } else if (InvestmentProblem.isEmpty()) {
-    InvestmentProblem = QStringLiteral("Okres eksploatacji: od 1 do 100 lat");
-  }
+  if (AnnualRangeProblem(AnnualField::Years, years).empty()) inputs.years = static_cast<int>(years);
   read(ui->edRate, ui->lblRate, inputs.ratePercent);
   read(ui->edEscalation, ui->lblEscalation, inputs.escalationPercent);
   read(ui->edGridEmission, ui->lblGridEmission, inputs.gridEmission);
@@ -270,6 +305,11 @@ void TYearForm::InvestmentEdited() {
   read(ui->edEer, ui->lblEer, inputs.coolingEer);
   inputs.exchanger =
       ui->cbExchanger->currentIndex() == 1 ? ExchangerKind::RunAroundCoil : ExchangerKind::AirToAir;
+  if (InvestmentProblem.isEmpty()) {
+    AnnualInputs checked = inputs;
+    checked.years = AnnualRangeProblem(AnnualField::Years, years).empty() ? inputs.years : 0;
+    InvestmentProblem = QString::fromStdString(CheckAnnualInputs(checked));
+  }
   // Each factor names the source of its built-in value.
   const auto source = [](QLabel* label, double value, const LabelledFactor& factor) {
     const QString builtIn = ToQString(FormatGeneral(factor.value));
@@ -304,6 +344,10 @@ void TYearForm::Recompute() {
   const SeasonInputs cold = SeasonInputsOf(Seasons.at(Index(kColdBlock)));
   const SeasonInputs heat = SeasonInputsOf(Seasons.at(Index(kHeatBlock)));
   outcome = ComputeAnnual(cold, heat, inputs);
+  SetText(ui->lblWarning, outcome.warning.empty() ? QString()
+                                                  : QStringLiteral("Uwaga: ") +
+                                                        QString::fromStdString(outcome.warning));
+  ui->lblWarning->setToolTip(ui->lblWarning->text());
   if (!outcome.figures) {
     ShowProblem(QString::fromStdString(outcome.problem));
     return;
@@ -329,8 +373,8 @@ void TYearForm::ShowOutcome() {
   SetText(ui->lblChiller, Money(f.chillerSaving));
   SetText(ui->lblNetInvestment, Money(f.netInvestment));
   SetText(ui->lblNpv, Money(f.npv));
-  SetText(ui->lblSimplePayback, Years(f.simplePayback));
-  SetText(ui->lblDiscountedPayback, Years(f.discountedPayback));
+  SetText(ui->lblSimplePayback, ToQString(PaybackText(f.simplePayback, inputs.years)));
+  SetText(ui->lblDiscountedPayback, ToQString(PaybackText(f.discountedPayback, inputs.years)));
   SetText(ui->lblIrr, f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) + QStringLiteral(" [%]")
                                          : QString::fromStdString(f.irrPercent.reason));
   SetText(ui->lblCo2, Fixed(f.co2KgPerYear, 0) + QStringLiteral(" [kg/rok]"));
@@ -369,39 +413,37 @@ void TYearForm::ShowProblem(const QString& problem) {
 void TYearForm::ShowSensitivity(const SensitivityTable& table) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
-      const SensitivityCell& cell = table.at(Index(i)).at(Index(j));
-      QString text;
-      if (!cell.npv) {
-        text = QString::fromStdString(cell.simplePayback.reason);
-      } else {
-        const QString payback = cell.simplePayback.value
-                                    ? Fixed(*cell.simplePayback.value, 2)
-                                    : QString::fromStdString(cell.simplePayback.reason);
-        text = payback + QStringLiteral(" / ") + Fixed(*cell.npv, 0);
-      }
+      const QString text =
+          ToQString(SensitivityCellText(table.at(Index(i)).at(Index(j)), inputs.years));
       QTableWidgetItem* item = ui->tblSensitivity->item(i, j);
       if (item == nullptr) {
         item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
         ui->tblSensitivity->setItem(i, j, item);
       }
-      item->setText(text);
+      if (item->text() != text) {
+        item->setText(text);
+        item->setToolTip(text);
+      }
     }
   }
-  ui->tblSensitivity->resizeColumnsToContents();
-  ui->gbSensitivity->setTitle(
-      QStringLiteral("Wrażliwość: prosty okres zwrotu [lat] / NPV [%1]").arg(MoneyUnit()));
 }
 
 void TYearForm::ShowChart() {
-  if (ChartFactory == nullptr || Chart == nullptr) return;
-  CashFlowSeries series;
-  series.moneyUnit = MoneyUnit();
+  CashFlowPicture picture;
+  picture.moneyUnit = MoneyUnit();
   if (outcome.figures) {
     const AnnualFigures& f = *outcome.figures;
-    series.cumulative = QList<double>(f.cumulativeDiscounted.begin(), f.cumulativeDiscounted.end());
-    if (f.discountedPayback.value) series.paybackYear = *f.discountedPayback.value;
+    picture.cumulative = f.cumulativeDiscounted;
+    if (f.discountedPayback.value) {
+      picture.paybackYear = *f.discountedPayback.value;
+      picture.paybackText = QStringLiteral("zwrot zdyskontowany: %1")
+                                .arg(ToQString(PaybackText(f.discountedPayback, inputs.years)));
+    }
+  } else {
+    picture.emptyText = ui->lblProblem->text();
   }
-  ChartFactory->ShowSeries(Chart, series);
+  Chart->SetPicture(picture);
 }
 
 void TYearForm::SaveDefaults() {

@@ -19,7 +19,7 @@ class YearForm;
 
 namespace zarvik {
 
-class CashFlowChartFactory;
+class TCashFlowChart;
 class SeasonMemory;
 class TZarvikForm;
 
@@ -51,6 +51,7 @@ class TYearForm : public QDialog {
   };
 
   void BuildSeasonRows();
+  void FixResultWidths();
   void SetTabOrder();
   void AddSeasonRow(QGridLayout* grid, int block, int slot, const QString& prefix,
                     const QString& season);
@@ -79,8 +80,7 @@ class TYearForm : public QDialog {
   QString InvestmentProblem;
   AnnualInputs inputs;
   AnnualOutcome outcome;
-  CashFlowChartFactory* ChartFactory = nullptr;
-  QWidget* Chart = nullptr;
+  TCashFlowChart* Chart = nullptr;
 };
 
 }  // namespace zarvik

@@ -58,8 +58,7 @@ TEST(PaybackText, SaysThePeriodOrWhyThereIsNoneWithTheNumbers) {
       {Beyond(3.5), 2, "nie zwraca się (3,5 roku > 2 lata)"},
       {Beyond(1.5), 1, "nie zwraca się (1,5 roku > 1 rok)"},
       {Never(kNoNetSaving), 15, "nie zwraca się (oszczędność netto S ≤ 0)"},
-      {Never(kFlowsNeverCover), 15,
-       "nie zwraca się (zdyskontowane oszczędności nigdy nie pokrywają nakładu)"},
+      {Never(kFlowsNeverCover), 15, "nie zwraca się (ponad 1000 lat)"},
       {{std::nullopt, "Lato: Popraw moce"}, 15, "Lato: Popraw moce"},
   };
   for (const PaybackCase& c : cases) EXPECT_EQ(PaybackText(c.payback, c.lifetime), c.text);
