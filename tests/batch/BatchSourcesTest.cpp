@@ -87,12 +87,9 @@ TEST(PortfolioSources, ImplausibleYearInputsAreWarnedOfAndStillComputed) {
   const ScratchFolder folder;
   // n t 120 %, x1 9000 h above x2 8760 h; then a plausible row.
   const auto outcome = RunOn({folder.Write(
-      "t.csv", kHeader + ",investment
-" +
-                   "dziwny,chlod,24,46,16500,1.2,93,38,120,9000,8760,15,22,0.033,0.1,250,30000
-" +
-                   "zwykly,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.033,0.1,250,30000
-")});
+      "t.csv", kHeader + ",investment\n" +
+                   "dziwny,chlod,24,46,16500,1.2,93,38,120,9000,8760,15,22,0.033,0.1,250,30000\n" +
+                   "zwykly,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.033,0.1,250,30000\n")});
   const auto rows = ReadOutput(folder, outcome.output);
   ASSERT_EQ(rows.size(), 2U);
   EXPECT_EQ(rows[0].at("warning"),
@@ -103,9 +100,9 @@ TEST(PortfolioSources, ImplausibleYearInputsAreWarnedOfAndStillComputed) {
 }
 
 TEST(PortfolioSources, TablesWithoutWholeYearColumnsGetNone) {
-    const ScratchFolder folder;
-    const auto outcome = RunOn({folder.Write("t.csv", kHeader + "\n")});
-    EXPECT_EQ(outcome.output.find("npv"), std::string::npos);
+  const ScratchFolder folder;
+  const auto outcome = RunOn({folder.Write("t.csv", kHeader + "\n")});
+  EXPECT_EQ(outcome.output.find("npv"), std::string::npos);
 }
 
 }  // namespace
