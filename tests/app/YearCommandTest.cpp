@@ -92,7 +92,29 @@ TEST_F(YearCommand, PrintsPolishTextWithDecimalCommas) {
   EXPECT_TRUE(run.err.isEmpty());
   EXPECT_TRUE(run.out.contains(QStringLiteral("50151,66 PLN"))) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("Prosty okres zwrotu:")));
-  EXPECT_TRUE(run.out.contains(QStringLiteral("nie zwraca się")));
+  // Not paid back within the lifetime: after how long it would be, in Polish numerals.
+  EXPECT_TRUE(run.out.contains(QStringLiteral("nie zwraca się (199,5 roku > 15 lat)")))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("NPV (15 lat, r 6,00 %, g 3,00 %)")));
+}
+
+TEST_F(YearCommand, WarnsOfImplausibleSeasonsAndStillComputes) {
+  // The built-in start values give both seasons 7000 h: more than a year together.
+  const QString longer =
+      QStringLiteral("x 1 lata i zimy razem ponad liczbę godzin w roku: 7000 h + 7000 h > 8760 h");
+  const ProgramRun run = Run({QStringLiteral("--investment"), QStringLiteral("100000")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Uwaga:")) && run.out.contains(longer))
+      << run.out.toStdString();
+  const QJsonObject year = Json({QStringLiteral("--investment"), QStringLiteral("100000")});
+  EXPECT_EQ(year[QStringLiteral("warning")].toString(), longer);
+  EXPECT_TRUE(year[QStringLiteral("npv")].isDouble());
+  // Plausible seasons: no warning.
+  WriteSettings("[Zarvik]
+X1StdValChlodu=2000
+X1StdValCiepla=5000
+");
+  EXPECT_TRUE(Json({})[QStringLiteral("warning")].isNull());
 }
 
 TEST_F(YearCommand, TakesStartValuesAndDefaultsFromTheSettingsFile) {
