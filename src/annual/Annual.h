@@ -46,11 +46,10 @@ inline constexpr LabelledFactor kAddedSfpAllowance{
 
 // Texts of the figures that do not exist.
 inline constexpr std::string_view kNoPayback = "nie zwraca się";
-inline constexpr std::string_view kNoNetSaving = "oszczędność netto S ≤ 0";
+inline constexpr std::string_view kNoNetSaving = "S ≤ 0";
 // Not within kPaybackHorizonYears.
 inline constexpr std::string_view kFlowsNeverCover = "ponad 1000 lat";
-inline constexpr std::string_view kIrrUndefinedImmediate =
-    "nieokreślona: I0 ≤ 0, zwrot natychmiastowy";
+inline constexpr std::string_view kIrrUndefinedImmediate = "nieokreślona (zwrot natychmiastowy)";
 inline constexpr std::string_view kIrrBelowRange = "poniżej -99 %";
 inline constexpr std::string_view kIrrAboveRange = "powyżej 1000000 %";
 inline constexpr std::string_view kNoAirFlow = "brak przepływu powietrza";

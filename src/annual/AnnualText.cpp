@@ -43,10 +43,13 @@ std::string PaybackText(const OptionalFigure& payback, int lifetimeYears, int de
   return text;
 }
 
-std::string SensitivityCellText(const SensitivityCell& cell, int lifetimeYears, int moneyDecimals) {
+std::string SensitivityCellText(const SensitivityCell& cell, int lifetimeYears, int moneyDecimals,
+                                std::string_view separator) {
   if (!cell.npv) return cell.simplePayback.reason;
-  return PaybackText(cell.simplePayback, lifetimeYears) + " / " +
-         FormatFixed(*cell.npv, kResultPrecision, moneyDecimals);
+  const std::string payback = cell.simplePayback.value
+                                  ? PaybackText(cell.simplePayback, lifetimeYears)
+                                  : cell.simplePayback.reason;
+  return payback + std::string(separator) + FormatFixed(*cell.npv, kResultPrecision, moneyDecimals);
 }
 
 }  // namespace zarvik

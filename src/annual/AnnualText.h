@@ -17,12 +17,14 @@ std::string YearsText(double value, int decimals);
 
 // A payback period as a sentence of the results: "1,53 roku", "natychmiast" for a payback at
 // once, "nie zwraca się (24,3 roku > 15 lat)" for one after the lifetime, "nie zwraca się
-// (oszczędność netto S ≤ 0)" for none. `decimals` for the period itself.
+// (S ≤ 0)" for none. `decimals` for the period itself.
 std::string PaybackText(const OptionalFigure& payback, int lifetimeYears, int decimals = 2);
 
-// One cell of the sensitivity table: the simple payback as the results say it, then the NPV
-// with `moneyDecimals` (the cell's problem when the varied inputs give no figures).
+// One cell of the sensitivity table: the simple payback as the results say it ("natychmiast",
+// "1,53 roku", "nie zwraca się", without the period after the lifetime, which the results give),
+// `separator`, then the NPV with `moneyDecimals`; the cell's problem when the varied inputs give
+// no figures.
 std::string SensitivityCellText(const SensitivityCell& cell, int lifetimeYears,
-                                int moneyDecimals = 0);
+                                int moneyDecimals = 0, std::string_view separator = " / ");
 
 }  // namespace zarvik

@@ -50,7 +50,6 @@ int Decimals(int slot) {
 // The longest texts a result shows, whose width the result column keeps whatever it shows.
 const std::array kLongestResults{
     kIrrUndefinedImmediate,
-    std::string_view("nie zwraca się (oszczędność netto S ≤ 0)"),
     std::string_view("nie zwraca się (999,9 roku > 100 lat)"),
     std::string_view("nie spełnia: 99999 [W/(m^3/s)] > 300"),
     std::string_view("-999999999,99 [PLN]"),
@@ -129,16 +128,15 @@ void TYearForm::FixResultWidths() {
   for (QLabel* label : {ui->lblProblem, ui->lblWarning}) {
     label->setWordWrap(true);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    label->setFixedHeight(3 * metrics.lineSpacing());
+    label->setFixedHeight(2 * metrics.lineSpacing());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
   QTableWidget* table = ui->tblSensitivity;
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-  table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table->setWordWrap(true);
   table->setTextElideMode(Qt::ElideNone);
   table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  table->verticalHeader()->setDefaultSectionSize(2 * metrics.lineSpacing() + 6);
+  table->verticalHeader()->setDefaultSectionSize(3 * metrics.lineSpacing() + 6);
   table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
   for (int row = 0; row < table->rowCount(); ++row) height += table->rowHeight(row);
@@ -154,6 +152,9 @@ void TYearForm::BuildSeasonRows() {
   for (const int slot : kFanRows) {
     AddSeasonRow(ui->glFans, kHeatBlock, slot, QStringLiteral("edRok"), QStringLiteral("cały rok"));
   }
+  // The rows stay together at the top of a box taller than they need.
+  for (QGridLayout* grid : {ui->glCold, ui->glHeat, ui->glFans})
+    grid->setRowStretch(grid->rowCount(), 1);
 }
 
 // The keyboard walks the seasons from the top, then the investment, the results and the buttons.
@@ -414,7 +415,7 @@ void TYearForm::ShowSensitivity(const SensitivityTable& table) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
       const QString text =
-          ToQString(SensitivityCellText(table.at(Index(i)).at(Index(j)), inputs.years));
+          ToQString(SensitivityCellText(table.at(Index(i)).at(Index(j)), inputs.years, 0, "\n"));
       QTableWidgetItem* item = ui->tblSensitivity->item(i, j);
       if (item == nullptr) {
         item = new QTableWidgetItem;

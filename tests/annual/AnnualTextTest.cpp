@@ -57,7 +57,7 @@ TEST(PaybackText, SaysThePeriodOrWhyThereIsNoneWithTheNumbers) {
       {Beyond(24.31), 15, "nie zwraca się (24,3 roku > 15 lat)"},
       {Beyond(3.5), 2, "nie zwraca się (3,5 roku > 2 lata)"},
       {Beyond(1.5), 1, "nie zwraca się (1,5 roku > 1 rok)"},
-      {Never(kNoNetSaving), 15, "nie zwraca się (oszczędność netto S ≤ 0)"},
+      {Never(kNoNetSaving), 15, "nie zwraca się (S ≤ 0)"},
       {Never(kFlowsNeverCover), 15, "nie zwraca się (ponad 1000 lat)"},
       {{std::nullopt, "Lato: Popraw moce"}, 15, "Lato: Popraw moce"},
   };
@@ -67,8 +67,8 @@ TEST(PaybackText, SaysThePeriodOrWhyThereIsNoneWithTheNumbers) {
 TEST(SensitivityCellText, ShowsThePaybackAsTheResultsDoBesideTheNpv) {
   const ScopedDecimalSeparator comma(',');
   EXPECT_EQ(SensitivityCellText({{0.0, {}}, 12345.6}, 15), "natychmiast / 12346");
-  EXPECT_EQ(SensitivityCellText({Beyond(20), -99.4}, 15),
-            "nie zwraca się (20,0 roku > 15 lat) / -99");
+  EXPECT_EQ(SensitivityCellText({{1.53325, {}}, 1234.5}, 15, 2, "\n"), "1,53 roku\n1234,50");
+  EXPECT_EQ(SensitivityCellText({Beyond(20), -99.4}, 15), "nie zwraca się / -99");
   EXPECT_EQ(
       SensitivityCellText({{std::nullopt, "EER musi być liczbą większą od 0"}, std::nullopt}, 15),
       "EER musi być liczbą większą od 0");

@@ -188,7 +188,7 @@ class YearFormTest : public QObject {
     QCOMPARE(Text("lblSimplePayback"), QString("natychmiast"));
     QVERIFY(Text("lblIrr").startsWith("nieokreślona"));
     // The sensitivity table says it as the results do.
-    QVERIFY(Find<QTableWidget>("tblSensitivity")->item(0, 0)->text().startsWith("natychmiast / "));
+    QVERIFY(Find<QTableWidget>("tblSensitivity")->item(0, 0)->text().startsWith("natychmiast\n"));
     Retype("edInvestment", "1000000");
     QCOMPARE(Text("lblSimplePayback"), QString("nie zwraca się (19,5 roku > 15 lat)"));
     Retype("edInvestment", "10000000");
