@@ -334,6 +334,9 @@ class YearFormTest : public QObject {
       QVERIFY2(size.width() <= fit.width() && size.height() <= fit.height(),
                qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
+    Retype("edInvestment", "100000");
+    year->grab().save(QStringLiteral("year-dialog-scale-%1.png")
+                          .arg(QString::fromLatin1(qgetenv("QT_SCALE_FACTOR"))));
     // Every control can be reached: none lies outside the dialog.
     const QRect inside = year->rect();
     for (const QWidget* child : year->findChildren<QWidget*>()) {
