@@ -28,14 +28,15 @@ std::vector<double> Ticks(double low, double high, double step) {
   return ticks;
 }
 
-// A label with a white backing beside a mark, above and right of it, kept inside `bounds`.
+// A label with a white backing beside a mark, below and right of it (a rising line leaves that
+// side free), kept inside `bounds`.
 void LabelBeside(QPainter& painter, QPointF mark, double gap, const QString& text,
                  const QRectF& bounds) {
   const QFontMetricsF metrics(painter.font());
   QRectF box(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height()));
-  box.moveBottomLeft(mark + QPointF(gap, -gap));
+  box.moveTopLeft(mark + QPointF(gap, gap));
   if (box.right() > bounds.right()) box.moveRight(mark.x() - gap);
-  if (box.top() < bounds.top()) box.moveTop(bounds.top());
+  if (box.bottom() > bounds.bottom()) box.moveBottom(mark.y() - gap);
   painter.fillRect(box, Qt::white);
   painter.drawText(box, Qt::AlignCenter, text);
 }
@@ -70,7 +71,7 @@ void PaintCashFlow(QPainter& painter, const QRectF& area, const CashFlowPicture&
   for (const double v : moneyTicks) {
     labelWidth = std::max(labelWidth, metrics.horizontalAdvance(Fixed(v, decimals)));
   }
-  const QRectF plot(QPointF(area.left() + labelWidth + 3 * mm, area.top() + 1.4 * line + 1 * mm),
+  const QRectF plot(QPointF(area.left() + labelWidth + 3 * mm, area.top() + 3.0 * line),
                     QPointF(area.right() - 3 * mm, area.bottom() - 2.4 * line - 1 * mm));
   const int years = std::max(1, static_cast<int>(flows.size()) - 1);
   const auto at = [&](double year, double money) {
@@ -99,7 +100,7 @@ void PaintCashFlow(QPainter& painter, const QRectF& area, const CashFlowPicture&
     painter.drawText(QRectF(x - 4 * line, plot.bottom() + 0.2 * line, 8 * line, line),
                      Qt::AlignHCenter | Qt::AlignTop, Fixed(year, 0));
   }
-  painter.drawText(QRectF(area.left(), plot.top() - 1.1 * line, plot.width(), line),
+  painter.drawText(QRectF(area.left() + 1 * mm, area.top() + 1.4 * line, plot.width(), line),
                    Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("[%1]").arg(picture.moneyUnit));
   painter.drawText(QRectF(plot.left(), plot.bottom() + 1.2 * line, plot.width(), line),
                    Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("rok"));

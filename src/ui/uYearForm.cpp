@@ -74,6 +74,10 @@ TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory)
     : QDialog(&form), ui(new ::Ui::YearForm), Form(form), Memory(memory) {
   ui->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  Chart = new TCashFlowChart(ui->wgChart);
+  Chart->setObjectName(QStringLiteral("chCashFlow"));
+  ui->vlChart->addWidget(Chart);
+  FixResultWidths();
   for (const int block : {kColdBlock, kHeatBlock}) {
     Seasons.at(Index(block)) = CreateSlots();
     const SeasonInputs season = Memory.Season(block == kColdBlock);
@@ -99,10 +103,6 @@ TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory)
   showKept();
   if (kept != nullptr) connect(kept, &AnnualToolState::InputsChanged, this, showKept);
 
-  Chart = new TCashFlowChart(ui->wgChart);
-  Chart->setObjectName(QStringLiteral("chCashFlow"));
-  ui->vlChart->addWidget(Chart);
-  FixResultWidths();
   ConnectControls();
   FollowWindow();
 }
@@ -131,6 +131,7 @@ void TYearForm::FixResultWidths() {
     label->setFixedHeight(2 * metrics.lineSpacing());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
+  ui->hlButtons->setStretchFactor(ui->vlMessages, 1);
   QTableWidget* table = ui->tblSensitivity;
   table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   table->setWordWrap(true);
@@ -152,9 +153,11 @@ void TYearForm::BuildSeasonRows() {
   for (const int slot : kFanRows) {
     AddSeasonRow(ui->glFans, kHeatBlock, slot, QStringLiteral("edRok"), QStringLiteral("cały rok"));
   }
-  // The rows stay together at the top of a box taller than they need.
-  for (QGridLayout* grid : {ui->glCold, ui->glHeat, ui->glFans})
+  // The rows stay together at the top of a box taller than they need, close to each other.
+  for (QGridLayout* grid : {ui->glCold, ui->glHeat, ui->glFans}) {
     grid->setRowStretch(grid->rowCount(), 1);
+    grid->setVerticalSpacing(2);
+  }
 }
 
 // The keyboard walks the seasons from the top, then the investment, the results and the buttons.

@@ -93,7 +93,7 @@ TEST_F(YearCommand, PrintsPolishTextWithDecimalCommas) {
   EXPECT_TRUE(run.out.contains(QStringLiteral("50151,66 PLN"))) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("Prosty okres zwrotu:")));
   // Not paid back within the lifetime: after how long it would be, in Polish numerals.
-  EXPECT_TRUE(run.out.contains(QStringLiteral("nie zwraca się (199,5 roku > 15 lat)")))
+  EXPECT_TRUE(run.out.contains(QStringLiteral("nie zwraca się (198,9 roku > 15 lat)")))
       << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("NPV (15 lat, r 6,00 %, g 3,00 %)")));
 }

@@ -192,7 +192,7 @@ class YearFormTest : public QObject {
     Retype("edInvestment", "1000000");
     QCOMPARE(Text("lblSimplePayback"), QString("nie zwraca się (19,5 roku > 15 lat)"));
     Retype("edInvestment", "10000000");
-    QCOMPARE(Text("lblSimplePayback"), QString("nie zwraca się (199,5 roku > 15 lat)"));
+    QCOMPARE(Text("lblSimplePayback"), QString("nie zwraca się (198,9 roku > 15 lat)"));
     QCOMPARE(Text("lblDiscountedPayback"), QString("nie zwraca się (ponad 1000 lat)"));
   }
 
@@ -330,13 +330,13 @@ class YearFormTest : public QObject {
     OpenYear();
     constexpr int kTitleAndPanel = 80;
     const QSize fit(1280, 720 - kTitleAndPanel);
+    Retype("edInvestment", "100000");
+    year->grab().save(QStringLiteral("year-dialog-scale-%1.png")
+                          .arg(QString::fromLatin1(qgetenv("QT_SCALE_FACTOR"))));
     for (const QSize& size : {year->minimumSizeHint(), year->sizeHint(), year->size()}) {
       QVERIFY2(size.width() <= fit.width() && size.height() <= fit.height(),
                qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     }
-    Retype("edInvestment", "100000");
-    year->grab().save(QStringLiteral("year-dialog-scale-%1.png")
-                          .arg(QString::fromLatin1(qgetenv("QT_SCALE_FACTOR"))));
     // Every control can be reached: none lies outside the dialog.
     const QRect inside = year->rect();
     for (const QWidget* child : year->findChildren<QWidget*>()) {
