@@ -62,7 +62,7 @@ class YearCommand : public ::testing::Test {
 
 TEST_F(YearCommand, GivesTheWorkedExampleOfBothSeasonsAsJson) {
   const QJsonObject year = Json({QStringLiteral("--investment"), QStringLiteral("100000")});
-  EXPECT_EQ(year.size(), 9);
+  EXPECT_EQ(year.size(), 10);  // the nine figures and the warning
   EXPECT_NEAR(year[QStringLiteral("energy_kwh")].toDouble(), 1705565.4, 1e-6);
   EXPECT_NEAR(year[QStringLiteral("saving_per_year")].toDouble(), 50151.6582, 1e-8);
   EXPECT_NEAR(year[QStringLiteral("chiller_saving")].toDouble(), 23104.95, 1e-8);
@@ -110,10 +110,7 @@ TEST_F(YearCommand, WarnsOfImplausibleSeasonsAndStillComputes) {
   EXPECT_EQ(year[QStringLiteral("warning")].toString(), longer);
   EXPECT_TRUE(year[QStringLiteral("npv")].isDouble());
   // Plausible seasons: no warning.
-  WriteSettings("[Zarvik]
-X1StdValChlodu=2000
-X1StdValCiepla=5000
-");
+  WriteSettings("[Zarvik]\nX1StdValChlodu=2000\nX1StdValCiepla=5000\n");
   EXPECT_TRUE(Json({})[QStringLiteral("warning")].isNull());
 }
 
