@@ -2,12 +2,17 @@
 // keystroke and shows the figures, the sensitivity table and the cash-flow chart.
 #include "uYearForm.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
@@ -18,9 +23,12 @@
 #include "AnnualText.h"
 #include "CashFlowChart.h"
 #include "ErrorReporter.h"
+#include "LazyModule.h"
 #include "NumberText.h"
 #include "QtText.h"
+#include "SafeFile.h"
 #include "SettingsStore.h"
+#include "SvgExportInterface.h"
 #include "YearEntries.h"
 #include "uZarvikForm.h"
 #include "ui_uYearForm.h"
@@ -37,6 +45,11 @@ constexpr int kMoneySlot = 23;   // decimals of money figures
 constexpr int kEnergySlot = 19;  // decimals of energy figures
 
 std::size_t Index(int n) { return static_cast<std::size_t>(n); }
+
+// The chart as exported: its size in pixels of 96 per inch and the pixel ratio of the PNG.
+constexpr QSize kExportSize(900, 560);
+constexpr qreal kPngPixelRatio = 2.0;
+constexpr double kExportPixelsPerMillimetre = 96.0 / 25.4;
 
 QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
@@ -172,7 +185,7 @@ void TYearForm::SetTabOrder() {
         << ui->edGridEmission << ui->edHeatEmission << ui->edEer << ui->lblEnergy << ui->lblSaving
         << ui->lblChiller << ui->lblNetInvestment << ui->lblNpv << ui->lblSimplePayback
         << ui->lblDiscountedPayback << ui->lblIrr << ui->lblCo2 << ui->lblEcodesign << ui->lblSfp
-        << ui->tblSensitivity << ui->btnSaveDefaults << ui->btnClose;
+        << ui->tblSensitivity << ui->btnSaveChart << ui->btnSaveDefaults << ui->btnClose;
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -212,6 +225,7 @@ void TYearForm::ConnectControls() {
   connect(ui->gbCold, &QGroupBox::toggled, this, &TYearForm::Recompute);
   connect(ui->gbHeat, &QGroupBox::toggled, this, &TYearForm::Recompute);
   connect(ui->btnSaveDefaults, &QPushButton::clicked, this, &TYearForm::SaveDefaults);
+  connect(ui->btnSaveChart, &QPushButton::clicked, this, &TYearForm::SaveChart);
   connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::close);
   connect(&Form, &TZarvikForm::Recalculated, this, [this] {
     if (isVisible()) FollowWindow();
@@ -461,6 +475,59 @@ void TYearForm::SaveDefaults() {
     ReportApplicationError(QStringLiteral("Nie można zapisać pliku ustawień %1")
                                .arg(QString::fromStdString(SettingsFilePath().string())));
   }
+}
+
+bool TYearForm::SaveChartTo(const QString& path, QString* error) const {
+  const CashFlowPicture& picture = Chart->Picture();
+  const QFont font = Chart->font();
+  const auto draw = [&picture, &font](QPainter& painter) {
+    PaintCashFlow(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)), picture, font,
+                  kExportPixelsPerMillimetre);
+  };
+  QByteArray content;
+  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    QString loadError;
+    auto* svg = LoadPlugin<SvgExportInterface>(QStringLiteral("svgexport"), &loadError);
+    if (svg == nullptr) {
+      if (error != nullptr) *error = loadError;
+      return false;
+    }
+    content = svg->RenderSvg(kExportSize, Chart->accessibleName(), draw);
+  } else {
+    QImage image(kExportSize * kPngPixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(kPngPixelRatio);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      draw(painter);
+    }
+    QBuffer buffer(&content);
+    if (buffer.open(QIODevice::WriteOnly)) image.save(&buffer, "PNG");
+  }
+  if (content.isEmpty() ||
+      !WriteFileSafely(
+          QFile::encodeName(path).toStdString(),
+          std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
+    if (error != nullptr) *error = QStringLiteral("Nie można zapisać pliku „%1”.").arg(path);
+    return false;
+  }
+  return true;
+}
+
+void TYearForm::SaveChart() {
+  const QString png = QStringLiteral("Obraz PNG (*.png)");
+  const QString svg = QStringLiteral("Rysunek SVG (*.svg)");
+  QString filter = png;
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz wykres przepływów"),
+                                              QStringLiteral("przeplywy.png"),
+                                              png + QStringLiteral(";;") + svg, &filter);
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+      !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+  }
+  QString error;
+  if (!SaveChartTo(path, &error)) QMessageBox::critical(this, windowTitle(), error);
 }
 
 }  // namespace zarvik

@@ -37,6 +37,10 @@ class TYearForm : public QDialog {
   [[nodiscard]] const AnnualInputs& Inputs() const { return inputs; }
   [[nodiscard]] const AnnualOutcome& Outcome() const { return outcome; }
 
+  // Writes the cash-flow chart as PNG or, for a name ending in .svg, as SVG; false with a Polish
+  // `error` when it cannot.
+  bool SaveChartTo(const QString& path, QString* error) const;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -61,6 +65,7 @@ class TYearForm : public QDialog {
   void SeasonEdited(SeasonRow& row);
   void InvestmentEdited();
   void SaveDefaults();
+  void SaveChart();
   void ShowDefaults();
   void Recompute();
   void ShowOutcome();

@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -313,6 +314,34 @@ class YearFormTest : public QObject {
     // A season switched off is not looked at.
     Find<QGroupBox>("gbHeat")->setChecked(false);
     QCOMPARE(Text("lblWarning"), QString());
+  }
+
+  void theChartIsSavedAsPngOrSvgAsTheDialogShowsIt() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "100000");
+    const QTemporaryDir folder;
+    QString error;
+    QVERIFY2(year->SaveChartTo(folder.filePath("wykres.png"), &error), qPrintable(error));
+    const QImage image(folder.filePath("wykres.png"));
+    QCOMPARE(image.size(), QSize(1800, 1120));
+    int red = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+      for (int x = 0; x < image.width(); x += 2) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 40 && c.blue() < 40) ++red;
+      }
+    }
+    QVERIFY2(red > 20, "the payback mark");
+    QVERIFY2(year->SaveChartTo(folder.filePath("wykres.svg"), &error), qPrintable(error));
+    QFile svg(folder.filePath("wykres.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray document = svg.readAll();
+    QVERIFY(document.contains("<svg"));
+    QVERIFY(document.contains("zwrot zdyskontowany: 1,64 roku"));
+    // A folder that does not exist: a Polish message, no file.
+    QVERIFY(!year->SaveChartTo(folder.filePath("brak/wykres.png"), &error));
+    QVERIFY(error.startsWith("Nie można zapisać pliku"));
   }
 
   void enterPressesCloseWhereverTheFocusIs() {
