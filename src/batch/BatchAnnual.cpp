@@ -2,6 +2,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Annual.h"
@@ -39,7 +40,9 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
       errors.push_back(where + ": " + Quoted(text) + " nie jest liczbą");
     } else if (const std::string problem = AnnualRangeProblem(kAnnualInputFields[k], *value);
                !problem.empty()) {
-      errors.push_back(where + ": wartość " + problem);
+      std::string error = where + ": wartość ";
+      error += problem;
+      errors.push_back(std::move(error));
     } else if (targets[k] == nullptr) {
       inputs.years = static_cast<int>(*value);
     } else {
