@@ -103,12 +103,12 @@ std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& he
       add("x 1" + where + " większe od x 2: " + Hours(s.season[X1]) + " > " + Hours(yearlyHours));
     }
   }
-  if (yearlyHours > kHoursPerYear) {
-    add("x 2 ponad liczbę godzin w roku: " + Hours(yearlyHours) + " > " + Hours(kHoursPerYear));
+  if (yearlyHours > kHoursOfAYear) {
+    add("x 2 ponad liczbę godzin w roku: " + Hours(yearlyHours) + " > " + Hours(kHoursOfAYear));
   }
-  if (inputs.coldSeason && inputs.heatSeason && cold[X1] + heat[X1] > kHoursPerYear) {
+  if (inputs.coldSeason && inputs.heatSeason && cold[X1] + heat[X1] > kHoursOfAYear) {
     add("x 1 lata i zimy razem ponad liczbę godzin w roku: " + Hours(cold[X1]) + " + " +
-        Hours(heat[X1]) + " > " + Hours(kHoursPerYear));
+        Hours(heat[X1]) + " > " + Hours(kHoursOfAYear));
   }
   return text;
 }

@@ -39,6 +39,6 @@ std::string CheckAnnualInputs(const AnnualInputs& inputs);
 std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
                                 const AnnualInputs& inputs);
 
-inline constexpr double kHoursPerYear = 8760.0;
+inline constexpr double kHoursOfAYear = 8760.0;
 
 }  // namespace zarvik
