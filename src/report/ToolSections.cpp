@@ -31,7 +31,6 @@ constexpr int kEfficiencySlot = 7;
 constexpr int kTZewSlot = 2;
 const QString kChartFont = QStringLiteral("Liberation Sans");
 
-const QColor kGridColour(215, 215, 215);
 const QColor kEnthalpyColour(140, 140, 140);
 
 QString Q(std::string_view text) {
@@ -46,15 +45,6 @@ std::string Fixed(double value, int decimals) {
 int CaseDecimals(const Case& value, int slot) {
   const std::int32_t decimals = value.decimals.at(static_cast<std::size_t>(slot));
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
-}
-
-std::vector<double> Ticks(double low, double high, double step) {
-  std::vector<double> ticks;
-  for (double v = std::ceil(low / step - 1e-9) * step;
-       v <= high + step * 1e-9 && ticks.size() < 200; v += step) {
-    ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
-  }
-  return ticks;
 }
 
 // A chart image of `millimetres` at the report's resolution: white, without an alpha channel
@@ -91,20 +81,6 @@ QString ImageTag(const QUrl& url, QSizeF millimetres) {
       .arg(url.toString())
       .arg(std::floor(millimetres.width() * kPixelsPerMillimetre))
       .arg(std::floor(millimetres.height() * kPixelsPerMillimetre));
-}
-
-// Text with a white backing, so that it stays legible over the lines.
-void BackedText(QPainter& painter, QPointF anchor, const QString& text, Qt::Alignment align) {
-  const QFontMetricsF metrics(painter.font());
-  QRectF box(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height()));
-  box.moveLeft((align & Qt::AlignRight) != 0     ? anchor.x() - box.width()
-               : (align & Qt::AlignHCenter) != 0 ? anchor.x() - box.width() / 2
-                                                 : anchor.x());
-  box.moveTop((align & Qt::AlignBottom) != 0    ? anchor.y() - box.height()
-              : (align & Qt::AlignVCenter) != 0 ? anchor.y() - box.height() / 2
-                                                : anchor.y());
-  painter.fillRect(box, Qt::white);
-  painter.drawText(box, Qt::AlignCenter, text);
 }
 
 // ---------------------------------------------------------------------------------------------
