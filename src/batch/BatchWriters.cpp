@@ -220,6 +220,10 @@ class CsvWriter final : public TextRowWriter {
     *end++ = separator;
     out.append(figures.data(), end);
     AppendCsvField(row.message, separator, out);
+    if (annual_) {
+      out.push_back(separator);
+      AppendCsvField(row.warning, separator, out);
+    }
     out.push_back('\n');
   }
 
@@ -257,8 +261,10 @@ class JsonLinesWriter final : public TextRowWriter {
         AppendString(row.name, out);
       } else if (i == 1) {
         AppendString(row.mode, out);
-      } else if (i == keys_.size() - 1) {
+      } else if (i == messageKey_) {
         AppendString(row.message, out);
+      } else if (i == warningKey_) {
+        AppendString(row.warning, out);
       } else {
         const std::size_t slot = i - 1;
         const auto& value = slot <= kLastSlot ? row.values[slot] : row.annual[slot - kLastSlot - 1];
@@ -279,6 +285,12 @@ class JsonLinesWriter final : public TextRowWriter {
   bool Begin(const std::vector<std::string>& columns) override {
     keys_.clear();
     for (const std::string& column : columns) keys_.push_back(nlohmann::json(column).dump());
+    const auto key = [&columns](std::string_view name) {
+      return static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) -
+                                      columns.begin());
+    };
+    messageKey_ = key("message");
+    warningKey_ = key("warning");
     return true;
   }
 
@@ -288,6 +300,8 @@ class JsonLinesWriter final : public TextRowWriter {
   }
 
   std::vector<std::string> keys_;  // the column names as JSON strings
+  std::size_t messageKey_ = 0;     // the keys of the texts; keys_.size() when absent
+  std::size_t warningKey_ = 0;
 };
 
 // --- XLSX ---------------------------------------------------------------------------------------
@@ -389,6 +403,7 @@ class XlsxWriter final : public RowWriter {
       }
     }
     WriteString(column, row.message);
+    if (annual_) WriteString(column + 1, row.warning);
     ++row_;
     return true;
   }

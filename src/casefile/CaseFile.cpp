@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "AnnualChecks.h"
 #include "JsonShape.h"
 #include "NumberText.h"
 #include "SafeFile.h"
@@ -289,6 +290,12 @@ class Reader {
     return result;
   }
 
+  // The annual inputs have the ranges of the whole-year computation.
+  static void CheckRange(AnnualField field, std::string_view key, double value) {
+    if (const std::string problem = AnnualRangeProblem(field, value); !problem.empty())
+      throw CaseProblem("pole " + Quoted("annual." + std::string(key)) + " " + problem);
+  }
+
   AnnualInputs ReadAnnual(const Json& section) {
     const std::string path = "annual";
     ReportUnknown(section, "annual.",
@@ -297,11 +304,10 @@ class Reader {
     AnnualInputs result;
     ReadNumber(section, "investment", path, result.investment);
     if (const Json* years = Find(section, "years")) {
-      if (!years->is_number_integer() || years->get<std::int64_t>() < 1 ||
-          years->get<std::int64_t>() > kMaxYears)
-        throw CaseProblem("pole „annual.years” musi być liczbą całkowitą od 1 do " +
-                          std::to_string(kMaxYears));
-      result.years = static_cast<int>(years->get<std::int64_t>());
+      const double value =
+          years->is_number() ? years->get<double>() : std::numeric_limits<double>::quiet_NaN();
+      CheckRange(AnnualField::Years, "years", value);
+      result.years = static_cast<int>(value);
     }
     ReadNumber(section, "ratePercent", path, result.ratePercent);
     ReadNumber(section, "escalationPercent", path, result.escalationPercent);
@@ -309,6 +315,12 @@ class Reader {
     ReadNumber(section, "gridEmission", path, result.gridEmission);
     ReadNumber(section, "heatEmission", path, result.heatEmission);
     ReadNumber(section, "coolingEer", path, result.coolingEer);
+    CheckRange(AnnualField::Investment, "investment", result.investment);
+    CheckRange(AnnualField::Rate, "ratePercent", result.ratePercent);
+    CheckRange(AnnualField::Escalation, "escalationPercent", result.escalationPercent);
+    CheckRange(AnnualField::GridEmission, "gridEmission", result.gridEmission);
+    CheckRange(AnnualField::HeatEmission, "heatEmission", result.heatEmission);
+    CheckRange(AnnualField::CoolingEer, "coolingEer", result.coolingEer);
     ReadFlag(section, "coldSeason", path, result.coldSeason);
     ReadFlag(section, "heatSeason", path, result.heatSeason);
     return result;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CaseWorksheet.h"
+#include "ClimateSection.h"
 #include "SafeFile.h"
 #include "ToolSections.h"
 
@@ -142,6 +143,7 @@ std::unique_ptr<QTextDocument> BuildReportDocument(const Case& value, const QDat
       QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; margin-top: 14px; } "
                      "h3 { font-size: 11pt; margin-top: 8px; } th { background-color: #e0e0e0; }"));
   ToolSections tools = BuildToolSections(value, kChartDotsPerMillimetre);
+  AppendClimateSection(value, kChartDotsPerMillimetre, tools);
   for (const auto& [url, image] : tools.images)
     document->addResource(QTextDocument::ImageResource, url, image);
   document->setHtml(ReportHtml(value, when, tools.html));
@@ -236,7 +238,9 @@ std::string ReportCsv(const Case& value) {
       csv += CsvRow(
           {sheet.title, "wynik", result.symbol, result.description, result.valueText, result.unit});
   }
-  for (const ToolCsvRow& row : BuildToolSections(value, 0.0).csv)
+  ToolSections tools = BuildToolSections(value, 0.0);
+  AppendClimateSection(value, 0.0, tools);
+  for (const ToolCsvRow& row : tools.csv)
     csv += CsvRow(std::vector<std::string>(row.begin(), row.end()));
   return csv;
 }

@@ -11,7 +11,9 @@
 #include <cmath>
 
 #include "AirUnits.h"
+#include "AnnualText.h"
 #include "Calculation.h"
+#include "CashFlowPainter.h"
 #include "ChartColours.h"
 #include "ChartLines.h"
 #include "FrostCheck.h"
@@ -29,7 +31,6 @@ constexpr int kEfficiencySlot = 7;
 constexpr int kTZewSlot = 2;
 const QString kChartFont = QStringLiteral("Liberation Sans");
 
-const QColor kGridColour(215, 215, 215);
 const QColor kEnthalpyColour(140, 140, 140);
 
 QString Q(std::string_view text) {
@@ -44,15 +45,6 @@ std::string Fixed(double value, int decimals) {
 int CaseDecimals(const Case& value, int slot) {
   const std::int32_t decimals = value.decimals.at(static_cast<std::size_t>(slot));
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
-}
-
-std::vector<double> Ticks(double low, double high, double step) {
-  std::vector<double> ticks;
-  for (double v = std::ceil(low / step - 1e-9) * step;
-       v <= high + step * 1e-9 && ticks.size() < 200; v += step) {
-    ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
-  }
-  return ticks;
 }
 
 // A chart image of `millimetres` at the report's resolution: white, without an alpha channel
@@ -89,20 +81,6 @@ QString ImageTag(const QUrl& url, QSizeF millimetres) {
       .arg(url.toString())
       .arg(std::floor(millimetres.width() * kPixelsPerMillimetre))
       .arg(std::floor(millimetres.height() * kPixelsPerMillimetre));
-}
-
-// Text with a white backing, so that it stays legible over the lines.
-void BackedText(QPainter& painter, QPointF anchor, const QString& text, Qt::Alignment align) {
-  const QFontMetricsF metrics(painter.font());
-  QRectF box(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height()));
-  box.moveLeft((align & Qt::AlignRight) != 0     ? anchor.x() - box.width()
-               : (align & Qt::AlignHCenter) != 0 ? anchor.x() - box.width() / 2
-                                                 : anchor.x());
-  box.moveTop((align & Qt::AlignBottom) != 0    ? anchor.y() - box.height()
-              : (align & Qt::AlignVCenter) != 0 ? anchor.y() - box.height() / 2
-                                                : anchor.y());
-  painter.fillRect(box, Qt::white);
-  painter.drawText(box, Qt::AlignCenter, text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -337,79 +315,21 @@ std::string Money(const Case& value, double amount) {
   return Fixed(amount, CaseDecimals(value, kMoneySlot));
 }
 
-std::string Years(const OptionalFigure& figure) {
-  if (!figure.value) return figure.reason;
-  if (*figure.value == 0) return "0 lat (natychmiast)";
-  return Fixed(*figure.value, 2) + " lat";
+std::string Years(const OptionalFigure& figure, int lifetimeYears) {
+  return PaybackText(figure, lifetimeYears);
 }
 
-QImage CashFlowImage(const AnnualFigures& figures, double dotsPerMillimetre) {
+QImage CashFlowImage(const AnnualFigures& figures, int lifetimeYears, double dotsPerMillimetre) {
   Canvas canvas = NewCanvas(kCashFlowSize, dotsPerMillimetre, 8.0);
-  const double mm = canvas.scale;
+  CashFlowPicture picture;
+  picture.cumulative = figures.cumulativeDiscounted;
+  if (figures.discountedPayback.value) {
+    picture.paybackYear = *figures.discountedPayback.value;
+    picture.paybackText = QStringLiteral("zwrot zdyskontowany: %1")
+                              .arg(Q(Years(figures.discountedPayback, lifetimeYears)));
+  }
   QPainter painter(&canvas.image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setFont(canvas.font);
-  const std::vector<double>& flows = figures.cumulativeDiscounted;
-  const QRectF plot(QPointF(24 * mm, 9 * mm), QPointF(kCashFlowSize.width() * mm - 4 * mm,
-                                                      kCashFlowSize.height() * mm - 13 * mm));
-  double low = 0.0;
-  double high = 0.0;
-  for (const double v : flows) {
-    low = std::min(low, v);
-    high = std::max(high, v);
-  }
-  const double step = NiceStep(high - low, 8);
-  low = std::floor(low / step) * step;
-  high = std::max(low + step, std::ceil(high / step) * step);
-  const int years = std::max(1, static_cast<int>(flows.size()) - 1);
-  const auto at = [&](double year, double money) {
-    return QPointF(plot.left() + plot.width() * year / years,
-                   plot.bottom() - plot.height() * (money - low) / (high - low));
-  };
-  const double thin = 0.2 * mm;
-
-  painter.setPen(Qt::black);
-  painter.drawText(QRectF(0, 0, canvas.image.width(), 7 * mm), Qt::AlignCenter,
-                   QStringLiteral("Skumulowane zdyskontowane przepływy pieniężne"));
-  for (const double v : Ticks(low, high, step)) {
-    const double y = at(0, v).y();
-    painter.setPen(QPen(v == 0.0 ? Qt::black : kGridColour, v == 0.0 ? 1.5 * thin : thin));
-    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(0, y - 3 * mm, plot.left() - 1.5 * mm, 6 * mm),
-                     Qt::AlignRight | Qt::AlignVCenter, Q(Fixed(v, DecimalsOfStep(step))));
-  }
-  const double yearStep = std::max(1.0, NiceStep(years, 10));
-  for (const double year : Ticks(0, years, yearStep)) {
-    const double x = at(year, low).x();
-    painter.setPen(QPen(kGridColour, thin));
-    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(x - 8 * mm, plot.bottom() + 1 * mm, 16 * mm, 5 * mm),
-                     Qt::AlignHCenter | Qt::AlignTop, Q(Fixed(year, 0)));
-  }
-  painter.drawText(QRectF(1 * mm, plot.top() - 6 * mm, 40 * mm, 5 * mm),
-                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("[PLN]"));
-  painter.drawText(QRectF(plot.right() - 40 * mm, plot.bottom() + 6 * mm, 40 * mm, 5 * mm),
-                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("rok"));
-  QPolygonF line;
-  for (std::size_t t = 0; t < flows.size(); ++t) line << at(static_cast<double>(t), flows[t]);
-  painter.setPen(QPen(kOutdoorColour, 3 * thin));
-  painter.drawPolyline(line);
-  painter.setBrush(kOutdoorColour);
-  for (const QPointF& point : line) painter.drawEllipse(point, 0.7 * mm, 0.7 * mm);
-  if (figures.discountedPayback.value && *figures.discountedPayback.value <= years) {
-    const QPointF payback = at(*figures.discountedPayback.value, 0.0);
-    painter.setPen(QPen(kSupplyColour.darker(120), 2 * thin));
-    painter.setBrush(kSupplyColour);
-    painter.drawEllipse(payback, 1.5 * mm, 1.5 * mm);
-    BackedText(painter, payback + QPointF(2.5 * mm, -2.5 * mm),
-               QStringLiteral("zwrot zdyskontowany: %1").arg(Q(Years(figures.discountedPayback))),
-               Qt::AlignLeft | Qt::AlignBottom);
-  }
-  painter.setPen(QPen(Qt::black, thin));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(plot);
+  PaintCashFlow(painter, QRectF(canvas.image.rect()), picture, canvas.font, canvas.scale);
   painter.end();
   return canvas.image;
 }
@@ -485,6 +405,10 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
          kDefaultCoolingEer, "");
   html += QStringLiteral("</table>");
 
+  if (!outcome.warning.empty()) {
+    html += QStringLiteral("<p style=\"color:#a04000\">Uwaga: %1</p>").arg(Html(outcome.warning));
+    out.csv.push_back({section, "ostrzeżenie", "", outcome.warning, "", ""});
+  }
   if (!outcome.figures) {
     html += QStringLiteral("<p style=\"color:#c00000\"><b>%1</b></p>").arg(Html(outcome.problem));
     out.csv.push_back({section, "komunikat", "", outcome.problem, "", ""});
@@ -511,8 +435,8 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
          Money(value, f.chillerSaving), "PLN");
   result("I0", "Inwestycja netto", Money(value, f.netInvestment), "PLN");
   result("NPV", "Wartość bieżąca netto", Money(value, f.npv), "PLN");
-  result("SPBT", "Prosty okres zwrotu", Years(f.simplePayback), "");
-  result("DPBT", "Zdyskontowany okres zwrotu", Years(f.discountedPayback), "");
+  result("SPBT", "Prosty okres zwrotu", Years(f.simplePayback, inputs.years), "");
+  result("DPBT", "Zdyskontowany okres zwrotu", Years(f.discountedPayback, inputs.years), "");
   result("IRR", "Wewnętrzna stopa zwrotu",
          f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) : f.irrPercent.reason,
          f.irrPercent.value ? "%" : "");
@@ -545,7 +469,7 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
   // The sensitivity table: payback and NPV with one input changed at a time.
   const SensitivityTable sensitivity = ComputeSensitivity(cold, heat, inputs);
   html += QStringLiteral(
-      "<h3>Wrażliwość: prosty okres zwrotu [lat] / NPV [PLN]</h3><table width=\"100%\" "
+      "<h3>Wrażliwość: prosty okres zwrotu / NPV [PLN]</h3><table width=\"100%\" "
       "cellspacing=\"0\" cellpadding=\"3\" border=\"1\"><tr><th align=\"left\">Zmiana</th>");
   for (const double step : kSensitivitySteps)
     html += QStringLiteral("<th align=\"right\">%1%2 %</th>")
@@ -555,20 +479,13 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
     html += QStringLiteral("<tr><td>%1</td>").arg(Html(SensitivityName(kSensitivityInputs.at(i))));
     for (std::size_t j = 0; j < kSensitivitySteps.size(); ++j) {
       const SensitivityCell& cell = sensitivity.at(i).at(j);
-      std::string text;
-      if (!cell.npv) {
-        text = cell.simplePayback.reason;
-      } else {
-        text = (cell.simplePayback.value ? Fixed(*cell.simplePayback.value, 2)
-                                         : cell.simplePayback.reason) +
-               " / " + Fixed(*cell.npv, 0);
-      }
+      const std::string text = SensitivityCellText(cell, inputs.years);
       html += QStringLiteral("<td align=\"right\">%1</td>").arg(Html(text));
       const double step = kSensitivitySteps.at(j);
       out.csv.push_back({section + ": wrażliwość", "wynik", "SPBT / NPV",
                          SensitivityName(kSensitivityInputs.at(i)) + " " + (step > 0 ? "+" : "") +
                              Fixed(step, 0) + " %",
-                         text, "lat / PLN"});
+                         text, "PLN"});
     }
     html += QStringLiteral("</tr>");
   }
@@ -576,7 +493,7 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
 
   if (dotsPerMillimetre <= 0.0) return;
   const QUrl url(QStringLiteral("zarvik-report:cash-flow.png"));
-  out.images.emplace_back(url, CashFlowImage(f, dotsPerMillimetre));
+  out.images.emplace_back(url, CashFlowImage(f, inputs.years, dotsPerMillimetre));
   html += ImageTag(url, kCashFlowSize);
 }
 

@@ -232,6 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                      j["annual"] = Json{{"years", 101}};
                    },
                    "„annual.years”"},
+        BrokenCase{"a discount rate out of its range",
+                   [](Json& j) {
+                     j["annual"] = Json{{"ratePercent", 2000}};
+                   },
+                   "pole „annual.ratePercent” musi być liczbą od -99 do 1000 (%)"},
+        BrokenCase{"a cooling efficiency of zero",
+                   [](Json& j) {
+                     j["annual"] = Json{{"coolingEer", 0}};
+                   },
+                   "pole „annual.coolingEer” musi być liczbą większą od 0"},
         BrokenCase{"an unknown exchanger kind",
                    [](Json& j) {
                      j["annual"] = Json{{"exchanger", "rotor"}};

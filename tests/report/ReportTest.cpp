@@ -106,11 +106,11 @@ TEST_F(ReportTest, PdfHoldsTheMoistAirStatesTheFrostCheckAndTheWholeYear) {
            "Opłacalność roczna",
            "S Oszczędność netto w roku 50151,66 PLN",
            "I0 Inwestycja netto 126895,05 PLN",
-           "SPBT Prosty okres zwrotu 2,53 lat",
+           "SPBT Prosty okres zwrotu 2,53 roku",
            "spełnia: 76,0 % ≥ 73 %",
            // (22 - 15) kW / (16500 / 3600) m³/s
            "nie spełnia: 1527 W/(m^3/s) > 300 W/(m^3/s)",
-           "Wrażliwość: prosty okres zwrotu [lat] / NPV [PLN]",
+           "Wrażliwość: prosty okres zwrotu / NPV [PLN]",
            "Nakład inwestycyjny",
        }) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
