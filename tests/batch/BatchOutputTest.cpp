@@ -70,11 +70,7 @@ TEST(PortfolioOutput, NumbersReadBackToTheSameDoubles) {
 
 TEST(PortfolioOutput, FiguresAreTheShortestTextsThatReadBack) {
   // Whole numbers take a shortcut of their own; it must write what std::to_chars writes.
-  const auto shortest = [](double value) {
-    std::array<char, 32> buffer{};
-    return std::string(buffer.data(),
-                       std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr);
-  };
+  const auto shortest = [](double value) { return testing::ReferenceText(value); };
   for (double value = -10001; value <= 10001; value += 1) {
     std::string text;
     AppendNumber(value, false, text);
@@ -84,6 +80,22 @@ TEST(PortfolioOutput, FiguresAreTheShortestTextsThatReadBack) {
     std::string text;
     AppendNumber(value, false, text);
     EXPECT_EQ(text, shortest(value));
+  }
+  // Round figures stay plain as far as a spreadsheet shows them so.
+  const struct {
+    double value;
+    const char* text;
+  } plain[] = {{100000, "100000"},
+               {2e6, "2000000"},
+               {-1.5e7, "-15000000"},
+               {1e-5, "0.00001"},
+               {1e20, "100000000000000000000"},
+               {1e21, "1e+21"},
+               {1.5e-8, "1.5e-08"}};
+  for (const auto& c : plain) {
+    std::string text;
+    AppendNumber(c.value, false, text);
+    EXPECT_EQ(text, c.text);
   }
   std::string comma;
   AppendNumber(-1234.5, true, comma);
@@ -106,9 +118,7 @@ TEST(PortfolioOutput, InputTextsAreCopiedOnlyWhenTheyAreTheShortestText) {
     if (random() % 3 != 0) text += "." + digits(1 + static_cast<int>(random() % 8));
     const std::optional<double> value = ParseNumberEitherMark(text);
     ASSERT_TRUE(value) << text;
-    std::array<char, 32> buffer{};
-    const std::string shortest(
-        buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), *value).ptr);
+    const std::string shortest = testing::ReferenceText(*value);
     if (IsShortestText(text)) {
       ASSERT_EQ(text, shortest);
       ++copied;
@@ -118,10 +128,11 @@ TEST(PortfolioOutput, InputTextsAreCopiedOnlyWhenTheyAreTheShortestText) {
   }
   EXPECT_GT(copied, 1000);
   for (const char* text :
-       {"100000", "0.0001", "1e5", "+1", "01", "1.50", "1.", ".5", "-0.0", "1234567890.123456"}) {
+       {"1e5", "+1", "01", "1.50", "1.", ".5", "-0.0", "1234567890.123456", "0.00000001"}) {
     EXPECT_FALSE(IsShortestText(text)) << text;
   }
-  for (const char* text : {"0", "-0", "10000", "0.001", "16500", "-12.25", "1,2"}) {
+  for (const char* text :
+       {"0", "-0", "10000", "100000", "0.001", "0.0001", "0.0000001", "16500", "-12.25", "1,2"}) {
     EXPECT_TRUE(IsShortestText(text)) << text;
   }
 }
