@@ -16,7 +16,9 @@ packages=(
   qt6-translations-l10n                  # Qt's own Polish texts (edit menus, standard buttons)
   nlohmann-json3-dev                     # case files (JSON)
   libqt6printsupport6                    # the report's print preview and printing (Qt Print Support)
-  libcsv-dev libxlsxwriter-dev           # portfolio tables: CSV in, CSV/XLSX out
+  libcsv-dev                             # portfolio tables: CSV in, CSV out
+  zlib1g-dev                             # portfolio XLSX output: deflate of the workbook's parts
+  unzip                                  # tests read the XLSX output back
   libfmt-dev                             # portfolio output: shortest number digits (header-only)
   qt6-charts-dev qt6-svg-dev             # charts and their SVG export (lazily loaded plugins)
   libqt6opengl6-dev                      # Qt Charts' CMake package needs Qt's OpenGL package

@@ -117,6 +117,7 @@ class Run {
     }
     if (writer_.WritesText()) {
       writer_.AppendRowText(row, texts_[0]);
+      writer_.SealText(texts_[0], 1);
       if (row.outcome == RowOutcome::Failed) failures_[0].push_back(row.message);
     }
     return Write(1, input.Name());
@@ -195,6 +196,7 @@ class Run {
         writer_.AppendRowText(row, texts_[job]);
         if (row.outcome == RowOutcome::Failed) failures_[job].push_back(row.message);
       }
+      if (text && end > begin) writer_.SealText(texts_[job], end - begin);
     };
     std::vector<std::thread> threads;
     for (unsigned job = 1; job < jobs_ && job * share < count; ++job) {
@@ -297,8 +299,10 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
     if (options.outPath.empty()) {
       output = DescriptorSink(STDOUT_FILENO);
     } else {
-      output = FileSink(options.outPath);
-      if (!output) return fail("nie można zapisać pliku " + Quoted(options.outPath));
+      std::string reason;
+      output = FileSink(options.outPath, reason);
+      if (!output)
+        return fail("nie można zapisać pliku " + Quoted(options.outPath) + ": " + reason);
     }
   }
   const std::unique_ptr<RowWriter> writer = MakeWriter(options.output, std::move(output));
