@@ -92,6 +92,11 @@ class FileReplacement {
   std::unique_ptr<State> state_;
 };
 
+// Length of the UTF-8 sequence at the start of `text` (1 for an ASCII byte), 0 when the text is
+// empty or does not start with a valid sequence (overlong forms, surrogates and values above
+// U+10FFFF are not valid).
+[[nodiscard]] std::size_t Utf8SequenceLength(std::string_view text);
+
 // The common causes of a failed system call in Polish, for messages ("brak miejsca na dysku");
 // a number the program has no words for is given as a number, never in English.
 [[nodiscard]] std::string SystemErrorText(int error);

@@ -308,9 +308,13 @@ TEST(PortfolioOutput, XlsxTextsAreValidXmlWhateverTheInputHolds) {
       {"Polish letters", "Łódź żółć", "Łódź żółć"},
       {"tabs and line breaks", "\"a\tb\r\nc\"", "a\tb\r\nc"},
   };
+  // Rows of UTF-8 first, longer than the part of a table that decides its encoding, so that
+  // invalid bytes further down are not taken for Windows-1250.
+  std::string utf8Rows = kHeader;
+  while (utf8Rows.size() < 100000) utf8Rows += "ł,cieplo,26,-10,16500\n";
   for (const auto& c : cases) {
     const std::string input = folder.Write(
-        "t.csv", kHeader + c.cell + ",cieplo,26,-10,16500,1.2,93,38,76,7000,8760,15,22,0.1,0\n");
+        "t.csv", utf8Rows + c.cell + ",cieplo,26,-10,16500,1.2,93,38,76,7000,8760,15,22,0.1,0\n");
     OutputOptions xlsx;
     xlsx.format = OutputFormat::Xlsx;
     const auto outcome = RunOn({input}, xlsx);
@@ -318,8 +322,8 @@ TEST(PortfolioOutput, XlsxTextsAreValidXmlWhateverTheInputHolds) {
         UnzipEntry(folder, outcome.output, "xl/worksheets/sheet1.xml");
     ASSERT_TRUE(sheet) << c.name;
     const auto rows = SheetCells(*sheet);
-    ASSERT_EQ(rows.size(), 2U) << c.name;
-    EXPECT_EQ(rows[1][0], c.expected) << c.name;
+    ASSERT_GT(rows.size(), 2U) << c.name;
+    EXPECT_EQ(rows.back()[0], c.expected) << c.name;
   }
   // A text longer than a cell holds is cut at the limit, on a character boundary.
   const std::string input = folder.Write("t.csv", kHeader + std::string(40000, 'x') + "ł,cieplo\n");
