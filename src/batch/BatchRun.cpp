@@ -199,6 +199,12 @@ class Run {
     const bool text = writer_.WritesText();
     if (!text && results_.size() < count) results_.resize(count);
     const std::size_t share = (count + jobs_ - 1) / jobs_;
+    // A block of fewer rows than threads leaves some threads idle: their texts of the previous
+    // block must not be written again.
+    for (std::size_t job = 0; job < jobs_; ++job) {
+      texts_[job].clear();
+      failures_[job].clear();
+    }
     const auto work = [&](unsigned job) {
       const std::size_t begin = std::min(count, job * share);
       const std::size_t end = std::min(count, begin + share);

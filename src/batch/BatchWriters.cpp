@@ -467,12 +467,19 @@ class XlsxWriter final : public RowWriter {
         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
     for (int sheet = 1; sheet <= sheets_; ++sheet) {
       const std::string number = std::to_string(sheet);
-      workbook += R"(<sheet name=")" + SheetName(sheet) + R"(" sheetId=")" + number +
-                  R"(" r:id="rId)" + number + R"("/>)";
-      relationships +=
-          R"(<Relationship Id="rId)" + number +
-          R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)" +
-          number + R"(.xml"/>)";
+      workbook.append(R"(<sheet name=")")
+          .append(SheetName(sheet))
+          .append(R"(" sheetId=")")
+          .append(number)
+          .append(R"(" r:id="rId)")
+          .append(number)
+          .append(R"("/>)");
+      relationships.append(R"(<Relationship Id="rId)")
+          .append(number)
+          .append(
+              R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)")
+          .append(number)
+          .append(R"(.xml"/>)");
     }
     workbook += "</sheets></workbook>";
     relationships +=

@@ -55,7 +55,8 @@ bool LooksLikeUtf8(std::string_view text) {
 std::string FromWindows1250(std::string_view bytes) {
   std::string text;
   iconv_t converter = ::iconv_open("UTF-8", "WINDOWS-1250");
-  if (converter == reinterpret_cast<iconv_t>(-1)) {
+  // iconv_open's failure value is (iconv_t)-1.
+  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     // Without the converters, at least the ASCII part reads.
     for (const char c : bytes) {
       if (static_cast<unsigned char>(c) < 0x80) {

@@ -360,6 +360,21 @@ TEST(PortfolioOutput, ParallelRunsWriteTheSameOutputInInputOrder) {
   EXPECT_EQ(three.errors, one.errors);
 }
 
+TEST(PortfolioOutput, ABlockWithFewerRowsThanThreadsIsWrittenOnce) {
+  const ScratchFolder folder;
+  // One full block of three threads, then a block of a single row.
+  const std::string input = folder.Write("t.csv", MixedTable(3 * 4096 + 1));
+  EXPECT_EQ(RunOn({input}, {}, 3).output, RunOn({input}, {}, 1).output);
+  if (!HaveUnzip()) return;
+  // Compressed in other pieces, the sheet's text is the same.
+  OutputOptions xlsx;
+  xlsx.format = OutputFormat::Xlsx;
+  const auto three = UnzipEntry(folder, RunOn({input}, xlsx, 3).output, "xl/worksheets/sheet1.xml");
+  const auto one = UnzipEntry(folder, RunOn({input}, xlsx, 1).output, "xl/worksheets/sheet1.xml");
+  ASSERT_TRUE(three && one);
+  EXPECT_EQ(*three, *one);
+}
+
 TEST(PortfolioOutput, StandardErrorNamesTheFirstHundredRowErrorsAndCountsTheRest) {
   const ScratchFolder folder;
   std::string table = kHeader;
