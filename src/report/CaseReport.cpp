@@ -49,16 +49,20 @@ QString SeasonHtml(const SeasonWorksheet& sheet) {
       "border=\"1\"><tr><th align=\"left\">Symbol</th><th align=\"left\">Opis</th>"
       "<th align=\"right\">Wartość</th><th align=\"left\">Jednostka</th></tr>");
   for (const WorksheetInput& input : sheet.inputs) {
+    // An input shown rounded also gives the value the formulas use.
+    const QString shown = input.usedText.empty()
+                              ? Html(input.valueText)
+                              : QStringLiteral("%1<br/>(w obliczeniu %2)")
+                                    .arg(Html(input.valueText), Html(input.usedText));
     html += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td><td>%4</td></tr>")
-                .arg(Html(input.symbol), Html(input.description), Html(input.valueText),
-                     Html(input.unit));
+                .arg(Html(input.symbol), Html(input.description), shown, Html(input.unit));
   }
   html += QStringLiteral("</table>");
 
   html += QStringLiteral("<h3>Sprawdzenie danych</h3><ul>");
-  for (const WorksheetCheck& check : sheet.checks) {
+  for (const WorksheetStep& check : sheet.checks) {
     html += QStringLiteral("<li>%1: %2 – %3</li>")
-                .arg(Html(check.condition), Html(check.substituted),
+                .arg(Html(check.symbolic), Html(check.substituted),
                      check.passed ? QStringLiteral("spełniony")
                                   : QStringLiteral("<b>niespełniony</b>"));
   }
@@ -74,9 +78,12 @@ QString SeasonHtml(const SeasonWorksheet& sheet) {
   if (!sheet.HasResults()) return html;
 
   html += QStringLiteral(
-      "<h3>Metoda obliczeń</h3><p>Wzory w kolejności obliczeń, w jednostkach podstawowych "
-      "(°C, m^3/h, kg/m^3, kJ/kg, %, h, kW, PLN, kWh), z liczbami tego przypadku:</p>");
-  for (const WorksheetFormula& formula : sheet.formulas) {
+              "<h3>Metoda obliczeń</h3><p>Wzory w kolejności obliczeń, w jednostkach podstawowych "
+              "(°C, m³/h, kg/m³, kJ/kg, %1, h, kW, kWh, PLN, PLN/kWh, PLN/kW), z liczbami tego "
+              "przypadku (najwyżej %2 cyfr znaczących):</p>")
+              .arg(QStringLiteral("%"))
+              .arg(kWorksheetDigits);
+  for (const WorksheetStep& formula : sheet.formulas) {
     html += QStringLiteral("<p><i>%1</i><br/>%2 = %3</p>")
                 .arg(Html(formula.description), Html(formula.symbolic), Html(formula.substituted));
   }
