@@ -14,9 +14,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextFrame>
+#include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "CaseWorksheet.h"
+#include "NumberText.h"
 #include "SafeFile.h"
 #include "ToolSections.h"
 
@@ -140,6 +144,21 @@ std::string CsvRow(const std::vector<std::string>& fields) {
   return row + "\r\n";
 }
 
+// A symbol as a table cell: a number after a space is written in subscript ("x 1" becomes "x₁"),
+// so that no spreadsheet program takes the cell for a date.
+std::string CsvSymbol(const std::string& symbol) {
+  static constexpr std::array<std::string_view, 10> kSubscripts{"₀", "₁", "₂", "₃", "₄",
+                                                                "₅", "₆", "₇", "₈", "₉"};
+  const std::size_t space = symbol.rfind(' ');
+  if (space == std::string::npos || space + 1 == symbol.size() ||
+      symbol.find_first_not_of("0123456789", space + 1) != std::string::npos)
+    return symbol;
+  std::string text = symbol.substr(0, space);
+  for (std::size_t i = space + 1; i < symbol.size(); ++i)
+    text += kSubscripts.at(static_cast<std::size_t>(symbol[i] - '0'));
+  return text;
+}
+
 }  // namespace
 
 std::unique_ptr<QTextDocument> BuildReportDocument(const Case& value, const QDateTime& when) {
@@ -230,21 +249,25 @@ bool WriteReportPdf(const Case& value, const QDateTime& when, const QString& pat
 std::string ReportCsv(const Case& value) {
   // The byte-order mark lets spreadsheets that guess the encoding read the Polish letters.
   std::string csv = "\xEF\xBB\xBF";
-  csv += CsvRow({"Sezon", "Rodzaj", "Symbol", "Opis", "Wartość", "Jednostka"});
+  csv += CsvRow({"Sezon", "Rodzaj", "Symbol", "Opis", "Wartość", "Jednostka", "Tekst raportu"});
+  const auto number = [](std::optional<double> figure) {
+    return figure ? FormatShortest(*figure) : std::string();
+  };
   for (const SeasonWorksheet& sheet : WorkCase(value)) {
     for (const WorksheetInput& input : sheet.inputs)
-      csv += CsvRow(
-          {sheet.title, "dane", input.symbol, input.description, input.valueText, input.unit});
+      csv += CsvRow({sheet.title, "dane", CsvSymbol(input.symbol), input.description,
+                     number(input.value), input.unit, input.valueText});
     if (!sheet.correctionMessage.empty())
-      csv += CsvRow({sheet.title, "komunikat", "", sheet.correctionMessage, "", ""});
+      csv += CsvRow({sheet.title, "komunikat", "", sheet.correctionMessage, "", "", ""});
     if (!sheet.failure.empty())
-      csv += CsvRow({sheet.title, "komunikat", "", sheet.failure, "", ""});
+      csv += CsvRow({sheet.title, "komunikat", "", sheet.failure, "", "", ""});
     for (const WorksheetResult& result : sheet.results)
-      csv += CsvRow(
-          {sheet.title, "wynik", result.symbol, result.description, result.valueText, result.unit});
+      csv += CsvRow({sheet.title, "wynik", CsvSymbol(result.symbol), result.description,
+                     number(result.value), result.unit, result.valueText});
   }
   for (const ToolCsvRow& row : BuildToolSections(value, 0.0).csv)
-    csv += CsvRow(std::vector<std::string>(row.begin(), row.end()));
+    csv += CsvRow({row.section, row.kind, CsvSymbol(row.symbol), row.description, number(row.value),
+                   row.unit, row.text});
   return csv;
 }
 
