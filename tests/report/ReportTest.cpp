@@ -66,6 +66,11 @@ TEST_F(ReportTest, PdfHoldsTheCaseItsInputsFormulasAndResultsOfBothSeasons) {
            "Odzysk ciepła (zima)",
            "T wew Temperatura powietrza wywiewanego z pomieszczenia 24,0 °C",
            "V Przepływ 16500,00 m³/h",
+           // Prices per unit of energy and power; an input shown rounded gives the value used.
+           "0,03 PLN/kWh chłodniczej (w obliczeniu 0,033)",
+           "energii cieplnej 0,03 PLN/kWh (w obliczeniu 0,033)",
+           "e2 Jednostkowy koszt 1 kWh energii elektrycznej 0,10 PLN/kWh",
+           "e3 Kwota przypadająca na 1 kW odzyskanej mocy 250,00 PLN/kW",
            "T zew > T wew: 46 > 24 – spełniony",
            "Q = (i zew - i naw) · g · V / 3600 = (93 - 38) · 1,2 · 16500 / 3600 = 302,5 [kW]",
            "Q = (T wew - T zew) · g · V / 3600 · 1,005 = (26 - (-10)) · 1,2 · 16500 / 3600 · "
@@ -196,6 +201,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Case& c) { c.heat->inputs[2].value = 30.0; },
                     {"Opłacalność roczna", "Zima: "},
                     {"Wyniki roczne", "Wrażliwość"}},
+        // No investment entered: no paybacks, but what is missing.
+        ToolVariant{"no investment",
+                    "przyklad.zarvik.json",
+                    [](Case& c) { c.annual->investment = 0.0; },
+                    {"0,00 (nie podano) PLN",
+                     "SPBT Prosty okres zwrotu brak nakładu inwestycyjnego I – podaj go, aby "
+                     "obliczyć",
+                     "DPBT Zdyskontowany okres zwrotu brak nakładu inwestycyjnego I",
+                     "IRR Wewnętrzna stopa zwrotu brak nakładu inwestycyjnego I", "brak I / "},
+                    {"natychmiast", "0 lat"}},
         // The winter season the case lacks takes the built-in start values.
         ToolVariant{"a summer-only case with the year",
                     "przyklad.zarvik.json",
@@ -295,7 +310,7 @@ TEST_F(ReportTest, CsvHasOneQuotedRowPerQuantityWithItsFullValueUnitAndShownText
   for (const QString& line : lines.mid(1)) {
     const QStringList cells = line.split(QStringLiteral("\";\""));
     ASSERT_EQ(cells.size(), 7) << line.toStdString();
-    if (!cells[4].isEmpty()) EXPECT_TRUE(ParseNumber(cells[4].toStdString())) << line.toStdString();
+    EXPECT_TRUE(cells[4].isEmpty() || ParseNumber(cells[4].toStdString())) << line.toStdString();
     EXPECT_FALSE(line.contains(QStringLiteral("Ekoprojekt: Ekoprojekt"))) << line.toStdString();
     EXPECT_FALSE(cells[2].contains(QRegularExpression(QStringLiteral("^\\w \\d+$"))))
         << line.toStdString();
