@@ -46,6 +46,43 @@ QString CaseName(const Case& value) {
   return value.name.empty() ? QStringLiteral("Przypadek bez nazwy") : Q(value.name);
 }
 
+// Text from the case as escaped HTML in which no paragraph is longer than kMaxParagraph
+// characters: a line of the text ends its paragraph, and a longer line is cut, after the last
+// space before the limit where it has one. The layout of a paragraph costs more than linear time
+// in its length, so short paragraphs keep the layout of any text linear in its length.
+QString Paragraphs(const QString& text) {
+  constexpr qsizetype kMaxParagraph = 2000;
+  QString html;
+  html.reserve(text.size() + text.size() / 8);
+  bool first = true;
+  const auto append = [&html, &first](QStringView part) {
+    if (!first) html += QStringLiteral("</p><p>");
+    first = false;
+    html += part.toString().toHtmlEscaped();
+  };
+  for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    QStringView rest = line;
+    while (rest.size() > kMaxParagraph) {
+      qsizetype cut = rest.left(kMaxParagraph).lastIndexOf(QLatin1Char(' '));
+      if (cut <= kMaxParagraph / 2) cut = kMaxParagraph;
+      if (rest.at(cut - 1).isHighSurrogate()) --cut;  // a character stays whole
+      append(rest.left(cut));
+      rest = rest.mid(cut);
+    }
+    append(rest);
+  }
+  return html;
+}
+
+// A title short enough for the footer line; the footer elides it to the line's width.
+QString FooterTitle(const QString& title) {
+  constexpr qsizetype kMaxFooterTitle = 200;
+  if (title.size() <= kMaxFooterTitle) return title;
+  qsizetype cut = kMaxFooterTitle;
+  if (title.at(cut - 1).isHighSurrogate()) --cut;
+  return title.left(cut) + QStringLiteral("…");
+}
+
 QString SeasonHtml(const SeasonWorksheet& sheet) {
   QString html = QStringLiteral("<h2>%1</h2>").arg(Html(sheet.title));
   html += QStringLiteral(
@@ -108,10 +145,9 @@ QString SeasonHtml(const SeasonWorksheet& sheet) {
 
 QString ReportHtml(const Case& value, const QDateTime& when, const QString& toolsHtml) {
   QString html = QStringLiteral("<h1>Raport opłacalności odzysku energii</h1>");
-  html += QStringLiteral("<p><b>Przypadek:</b> %1</p>").arg(CaseName(value).toHtmlEscaped());
+  html += QStringLiteral("<p><b>Przypadek:</b> %1</p>").arg(Paragraphs(CaseName(value)));
   if (!value.notes.empty()) {
-    html += QStringLiteral("<p><b>Uwagi:</b><br/>%1</p>")
-                .arg(Html(value.notes).replace(QLatin1Char('\n'), QStringLiteral("<br/>")));
+    html += QStringLiteral("<p><b>Uwagi:</b></p><p>%1</p>").arg(Paragraphs(Q(value.notes)));
   }
   html +=
       QStringLiteral("<p>Data: %1<br/>Program: %2<br/>Standard jednostek: %3</p>")
@@ -196,7 +232,7 @@ void PaintReport(QTextDocument& document, QPagedPaintDevice& device) {
   const QSizeF pageSize(paintRect.width(), paintRect.height() - footerHeight);
   document.setPageSize(pageSize);
   const int pages = std::max(1, document.pageCount());
-  const QString title = document.metaInformation(QTextDocument::DocumentTitle);
+  const QString title = FooterTitle(document.metaInformation(QTextDocument::DocumentTitle));
 
   for (int page = 0; page < pages; ++page) {
     if (page > 0) static_cast<QPagedPaintDevice&>(device).newPage();
@@ -215,10 +251,13 @@ void PaintReport(QTextDocument& document, QPagedPaintDevice& device) {
     painter.setPen(Qt::black);
     const QRectF footer(0, paintRect.height() - footerMetrics.height(), paintRect.width(),
                         footerMetrics.height());
+    const QString pageText = QStringLiteral("Strona %1 z %2").arg(page + 1).arg(pages);
+    const qreal titleWidth =
+        footer.width() - footerMetrics.horizontalAdvance(pageText + QStringLiteral("   "));
     painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
-                     ProgramLine() + QStringLiteral(" · ") + title);
-    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Strona %1 z %2").arg(page + 1).arg(pages));
+                     footerMetrics.elidedText(ProgramLine() + QStringLiteral(" · ") + title,
+                                              Qt::ElideRight, static_cast<int>(titleWidth)));
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, pageText);
   }
 }
 

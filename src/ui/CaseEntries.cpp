@@ -344,7 +344,13 @@ void CaseSession::FillRecentMenu(QMenu& menu) {
 }
 
 void CaseSession::ReportEntry() {
-  const Case value = CaptureCase();
+  Case value = CaptureCase();
+  // A tool has its part in the report once the user used it or a case set its inputs.
+  if (const AirToolState* air = AirToolStateOf(form_); air == nullptr || !air->HasInputs())
+    value.moistAir.reset();
+  if (const AnnualToolState* annual = AnnualToolStateOf(form_);
+      annual == nullptr || !annual->HasInputs())
+    value.annual.reset();
   QString error;
   auto* preview = LoadPlugin<ReportPreviewInterface>(QStringLiteral("printpreview"), &error);
   if (preview == nullptr) {
@@ -358,9 +364,9 @@ void CaseSession::ReportEntry() {
   if (request.title.isEmpty()) request.title = QStringLiteral("przypadek bez nazwy");
   request.setUpPage = [](QPagedPaintDevice& device) { UseReportPageLayout(device); };
   request.paint = [document](QPagedPaintDevice& device) { PaintReport(*document, device); };
-  const QString base = path_.isEmpty()
-                           ? QStringLiteral("raport")
-                           : QFileInfo(path_).absolutePath() + QLatin1Char('/') + request.title;
+  const QString fileName = Q(FileNameFromTitle(CaseTitle(value, FsPath(path_)), "raport"));
+  const QString base =
+      path_.isEmpty() ? fileName : QFileInfo(path_).absolutePath() + QLatin1Char('/') + fileName;
   const auto ask = [base](QWidget* parent, const QString& title, const QString& suffix,
                           const QString& filter) {
     QFileDialog dialog(parent, title, base + suffix, filter);

@@ -50,6 +50,7 @@ AnnualInputs AnnualToolState::Inputs() const {
 
 void AnnualToolState::SetInputs(const AnnualInputs& inputs) {
   inputs_ = inputs;
+  chosen_ = true;
   emit InputsChanged();
 }
 

@@ -40,8 +40,11 @@ class AnnualToolState : public QObject {
   // Keeps what the dialog computes from.
   void Keep(const AnnualInputs& inputs) {
     inputs_ = inputs;
+    chosen_ = true;
     emit InputsKept();
   }
+  // True once the dialog kept inputs or a case set them: the defaults alone do not count.
+  [[nodiscard]] bool HasInputs() const { return chosen_; }
   // Replaces the inputs from elsewhere (a case); an open dialog shows them at once.
   void SetInputs(const AnnualInputs& inputs);
 
@@ -51,6 +54,7 @@ class AnnualToolState : public QObject {
 
  private:
   mutable std::optional<AnnualInputs> inputs_;  // the settings file is read once, when first asked
+  bool chosen_ = false;
 };
 
 // The annual inputs of `form`, or nullptr when the entries were not installed on it.
