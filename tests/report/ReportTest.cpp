@@ -327,6 +327,33 @@ TEST_F(ReportTest, CsvQuotesTextsWithSeparatorsAndQuotes) {
   EXPECT_NE(ReportCsv(value).find("\"2\"\"4;\""), std::string::npos);
 }
 
+TEST_F(ReportTest, VeryLongNameAndNotesAreLaidOutWholeOnNumberedPages) {
+  Case value = Example("bledne-dane.zarvik.json");
+  std::string name;
+  for (int i = 0; name.size() < 300000; ++i) name += "Hala" + std::to_string(i);
+  value.name = name;  // one word of 300 000 characters
+  std::string notes;
+  for (int i = 0; i < 200000; ++i) notes += i % 1000 == 999 ? "słowo\n" : "słowo ";
+  value.notes = notes + "ostatnie";
+  const QString text = PdfText(value);
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf_});
+  const int pages =
+      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+  ASSERT_GT(pages, 100);
+  EXPECT_TRUE(text.contains(QStringLiteral("Strona %1 z %1").arg(pages)));
+  EXPECT_FALSE(text.contains(QStringLiteral("Strona %1 z").arg(pages + 1)));
+  // The whole name and the notes to their last word, then the calculation after them.
+  EXPECT_TRUE(text.contains(QStringLiteral("Hala0Hala1Hala2")));
+  // The name from its first to its last character, the notes to their last word.
+  QString body = text;
+  body.remove(QLatin1Char(' '));
+  EXPECT_TRUE(body.contains(QStringLiteral("Przypadek:Hala0Hala1Hala2")));
+  EXPECT_TRUE(body.contains(QString::fromStdString(name.substr(name.size() - 12))));
+  EXPECT_TRUE(body.contains(QStringLiteral("słowosłowoostatnie")));
+  EXPECT_GT(text.indexOf(QStringLiteral("Odzysk chłodu (lato)")),
+            text.indexOf(QStringLiteral("ostatnie")));
+}
+
 TEST_F(ReportTest, ReportInAMissingFolderIsNotWrittenAndSaysSo) {
   const QString path = folder_.filePath(QStringLiteral("brak/raport.pdf"));
   QString error;
