@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -12,6 +13,7 @@
 
 #include "Commands.h"
 #include "NumberText.h"
+#include "SettingsStore.h"
 
 namespace zarvik {
 
@@ -34,6 +36,8 @@ const std::array kSubcommands{
                RunYearCommand, false},
     Subcommand{"report", "Raport przypadku (.zarvik.json) jako PDF/A i CSV, bez okna.",
                RunReportCommand, true},
+    Subcommand{"stations", "Wbudowane stacje roku klimatycznego (rok syntetyczny z norm).",
+               RunStationsCommand, false},
 };
 
 const QString kProgram = QStringLiteral("zarvik");
@@ -58,7 +62,8 @@ QString GlobalHelp() {
     }
     text += QStringLiteral("\nPomoc polecenia: zarvik <polecenie> --help\n");
   }
-  text += QStringLiteral("\nUstawienia: plik Zarvik.ini w folderze programu (zob. man zarvik).\n");
+  text += QStringLiteral("\nUstawienia: %1 (zob. man zarvik).\n")
+              .arg(QFile::decodeName(SettingsFilePath().c_str()));
   return text;
 }
 

@@ -2,6 +2,7 @@
 #include "uAirForm.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include "Accessibility.h"
 #include "AirEntries.h"
 #include "AirUnits.h"
+#include "Catalog.h"
 #include "ChartColours.h"
 #include "DecimalKeyFilter.h"
 #include "InputGuards.h"
@@ -32,11 +34,18 @@ namespace zarvik {
 
 namespace {
 
-// Slots of the main window the dialog reads and writes.
-constexpr int kIZewSlot = 5;
-constexpr int kINawSlot = 6;
-constexpr int kNtSlot = 7;
-constexpr int kTOdzSlot = 16;
+// The slot of the catalogue with the key, or 0.
+int SlotOfKey(std::string_view key) {
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
+    if (Slot(n).key == key) return n;
+  }
+  return 0;
+}
+
+// The main window's figure of the slot in its base unit.
+double MainWindowBase(const TZarvikForm& form, std::string_view key) {
+  return form.CurrentSlots().at(static_cast<std::size_t>(SlotOfKey(key)))->BaseValue;
+}
 
 // The chart as exported: logical size and pixel ratio of the PNG.
 constexpr QSize kExportSize(800, 800);
@@ -107,6 +116,7 @@ TAirForm::TAirForm(TZarvikForm& form, AirToolState& state)
     connect(edit, &QLineEdit::textChanged, this, [this] { ReadInputs(); });
   }
   connect(ui->rbAltitude, &QRadioButton::toggled, this, [this] { ReadInputs(); });
+  connect(ui->chkInsertDensity, &QCheckBox::toggled, this, &TAirForm::ShowInsertCaption);
   connect(ui->cbOutdoorKind, &QComboBox::activated, this, [this] { KindPicked(kOutdoor); });
   connect(ui->cbExhaustKind, &QComboBox::activated, this, [this] { KindPicked(kExhaust); });
   connect(ui->btnInsert, &QPushButton::clicked, this, &TAirForm::Insert);
@@ -130,11 +140,13 @@ void TAirForm::OpenWithKeptInputs() {
   }
   if (!state_.HasInputs()) {
     writing_ = true;
-    state_.SetInputs(AirInputsToShow(form_, state_));
+    state_.SetInputs(state_.InputsToShow());
     writing_ = false;
+    enteredCold_ = form_.IsColdRecovery();
   }
   inputs_ = state_.Inputs();
   atOpening_ = inputs_;
+  enteredColdAtOpening_ = enteredCold_;
   ShowInputs();
   show();
   raise();
@@ -178,7 +190,7 @@ void TAirForm::ShowInputs() {
     }
   }
   ui->edAltitude->setEnabled(inputs_.site.byAltitude);
-  ui->edPressure->setEnabled(!inputs_.site.byAltitude);
+  ui->edPressure->setReadOnly(inputs_.site.byAltitude);
   ui->lblIpNote->setVisible(ip_);
   textErrors_ = {};
   siteTextError_.clear();
@@ -191,16 +203,20 @@ void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
   SiteInput& site = inputs_.site;
   site.byAltitude = ui->rbAltitude->isChecked();
   ui->edAltitude->setEnabled(site.byAltitude);
-  ui->edPressure->setEnabled(!site.byAltitude);
+  ui->edPressure->setReadOnly(site.byAltitude);
   if (const auto altitude = EditValue(*ui->edAltitude, AirQuantity::Altitude, ip_)) {
     site.altitude = *altitude;
   } else if (site.byAltitude) {
     siteTextError_ = QStringLiteral("Wysokość n.p.m. nie jest liczbą.");
   }
-  if (const auto pressure = EditValue(*ui->edPressure, AirQuantity::Pressure, ip_)) {
-    site.pressure = *pressure;
-  } else if (!site.byAltitude) {
-    siteTextError_ = QStringLiteral("Ciśnienie barometryczne nie jest liczbą.");
+  // In the altitude mode the pressure edit shows the computed pressure, which is no input; the
+  // typed pressure starts from it when the mode changes.
+  if (!site.byAltitude) {
+    if (const auto pressure = EditValue(*ui->edPressure, AirQuantity::Pressure, ip_)) {
+      site.pressure = *pressure;
+    } else {
+      siteTextError_ = QStringLiteral("Ciśnienie barometryczne nie jest liczbą.");
+    }
   }
   for (const Side side : {kOutdoor, kExhaust}) {
     AirStateInput& stateInput = StateInputOf(side);
@@ -222,6 +238,7 @@ void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
   writing_ = true;
   state_.SetInputs(inputs_);
   writing_ = false;
+  enteredCold_ = form_.IsColdRecovery();
   Recompute();
 }
 
@@ -270,6 +287,10 @@ void TAirForm::Recompute() {
     ui->lblSitePressure->setText(
         QStringLiteral("p = %1").arg(Shown(AirQuantity::Pressure, *pressure_, ip_)));
     SetTextColour(*ui->lblSitePressure, Qt::black);
+    if (inputs_.site.byAltitude) {
+      const QSignalBlocker blocker(ui->edPressure);
+      ui->edPressure->setText(EditText(AirQuantity::Pressure, *pressure_, ip_));
+    }
   } else {
     ui->lblSitePressure->setText(siteError_);
     SetTextColour(*ui->lblSitePressure, kFrostColour);
@@ -284,9 +305,86 @@ void TAirForm::Recompute() {
     }
     ShowSide(side);
   }
+  ShowSupply();
   ShowFrost();
   ShowChart();
+  ShowSeasonNote();
+  ShowInsertCaption();
   ui->btnInsert->setEnabled(air_[kOutdoor].has_value() && air_[kExhaust].has_value());
+}
+
+void TAirForm::ShowSupply() {
+  supply_.reset();
+  QString verdict;
+  QString detail;
+  QColor colour = kNeutralColour;
+  const double efficiency = MainWindowBase(form_, "Nt");
+  if (!air_[kOutdoor] || !air_[kExhaust]) {
+    verdict = QStringLiteral("Popraw dane obu stanów powietrza, aby ocenić nawiew.");
+  } else if (const SupplyAirOutcome outcome =
+                 SupplyAfterRecovery(*air_[kOutdoor], air_[kExhaust]->dryBulb, efficiency);
+             !outcome.supply) {
+    verdict = QString::fromStdString(outcome.error);
+  } else {
+    supply_ = outcome.supply;
+    const SupplyAir& supply = *outcome.supply;
+    const AirProperties& outdoor = *air_[kOutdoor];
+    if (supply.saturated) {
+      colour = kFrostColour;
+      verdict = QStringLiteral(
+          "Kondensacja w nawiewie: powietrze ochładza się do nasycenia, potrzebny odpływ "
+          "skroplin.");
+    } else {
+      colour = kDryColour;
+      verdict = QStringLiteral("Nawiew bez kondensacji.");
+    }
+    detail = QStringLiteral("Nawiew: t = %1, φ = %2, x = %3 przy n t = %4 %.")
+                 .arg(Shown(AirQuantity::Temperature, supply.dryBulb, ip_),
+                      Shown(AirQuantity::Humidity, supply.relativeHumidity, ip_),
+                      Shown(AirQuantity::HumidityRatio, supply.humidityRatio * 1000.0, ip_),
+                      QString::fromStdString(FormatFixed(efficiency, kResultPrecision, 1)));
+    if (supply.saturated) {
+      detail += QStringLiteral(" Punkt rosy powietrza zewnętrznego %1, wykrapla się %2.")
+                    .arg(outdoor.dewPoint ? Shown(AirQuantity::Temperature, *outdoor.dewPoint, ip_)
+                                          : QStringLiteral("brak"),
+                         Shown(AirQuantity::HumidityRatio, supply.condensate * 1000.0, ip_));
+    }
+  }
+  const QString previous = ui->lblSupplyVerdict->text();
+  ui->lblSupplyVerdict->setText(verdict);
+  SetTextColour(*ui->lblSupplyVerdict, colour);
+  ui->lblSupplyDetail->setText(detail);
+  if (previous != verdict) AnnounceTextChange(*ui->lblSupplyVerdict, previous);
+}
+
+void TAirForm::ShowSeasonNote() {
+  const bool cold = form_.IsColdRecovery();
+  const bool other = enteredCold_.has_value() && *enteredCold_ != cold;
+  ui->lblSeasonNote->setVisible(other);
+  if (!other) {
+    ui->lblSeasonNote->clear();
+    return;
+  }
+  ui->lblSeasonNote->setText(
+      cold ? QStringLiteral("Stany powietrza są wspólne dla obu sezonów: wpisano je przy odzysku "
+                            "ciepła (zima), a okno główne liczy teraz odzysk chłodu (lato). "
+                            "Popraw je, jeśli mają opisywać lato.")
+           : QStringLiteral("Stany powietrza są wspólne dla obu sezonów: wpisano je przy odzysku "
+                            "chłodu (lato), a okno główne liczy teraz odzysk ciepła (zima). "
+                            "Popraw je, jeśli mają opisywać zimę."));
+}
+
+void TAirForm::ShowInsertCaption() {
+  QStringList names;
+  for (const std::string_view key : {"TZew", "TWew"})
+    names << ToQString(Slot(SlotOfKey(key)).caption);
+  if (form_.IsColdRecovery()) {
+    for (const std::string_view key : {"IZew", "INaw"}) {
+      names << ToQString(Slot(SlotOfKey(key)).caption);
+    }
+  }
+  if (ui->chkInsertDensity->isChecked()) names << ToQString(Slot(SlotOfKey("G")).caption);
+  ui->btnInsert->setText(QStringLiteral("&Wstaw %1").arg(names.join(QStringLiteral(", "))));
 }
 
 void TAirForm::ShowSide(Side side) {
@@ -324,7 +422,7 @@ void TAirForm::ShowFrost() {
     verdict = QStringLiteral("Popraw dane obu stanów powietrza, aby ocenić szronienie.");
   } else {
     const AirProperties& exhaust = *air_[kExhaust];
-    const double efficiency = form_.CurrentSlots()[kNtSlot]->BaseValue;
+    const double efficiency = MainWindowBase(form_, "Nt");
     const FrostOutcome outcome =
         CheckFrost(exhaust.dryBulb, exhaust.dewPoint, efficiency, air_[kOutdoor]->dryBulb);
     if (!outcome.verdict) {
@@ -370,6 +468,8 @@ void TAirForm::ShowFrost() {
   ui->lblFrostVerdict->setText(verdict);
   SetTextColour(*ui->lblFrostVerdict, colour);
   ui->lblFrostDetail->setText(detail);
+  ui->lblFrostDetail->setHidden(detail.isEmpty());
+  ui->lblFrostNote->setHidden(form_.IsColdRecovery());
   if (previous != verdict) AnnounceTextChange(*ui->lblFrostVerdict, previous);
 }
 
@@ -379,17 +479,10 @@ void TAirForm::ShowChart() {
   if (const auto& outdoor = air_[kOutdoor]) {
     markers.append(
         {QStringLiteral("zewnętrzne"), outdoor->humidityRatio, outdoor->dryBulb, kOutdoorColour});
-    // Supply air after a sensible exchanger, at the outdoor x: T odz of the main window in cold
-    // recovery; in heat recovery, which leaves T odz alone, the exchanger's leaving temperature.
-    std::optional<double> supply;
-    if (form_.IsColdRecovery() && !form_.ValueText(kTOdzSlot).isEmpty()) {
-      supply = form_.CurrentSlots()[kTOdzSlot]->BaseValue;
-    } else if (!form_.IsColdRecovery() && frost_) {
-      supply = frost_->supplyTemperature;
-    }
-    if (supply) {
-      markers.append(
-          {QStringLiteral("nawiew po odzysku"), outdoor->humidityRatio, *supply, kSupplyColour});
+    // The supply air after the exchanger, from the dialog's own states and n t.
+    if (supply_) {
+      markers.append({QStringLiteral("nawiew po odzysku"), supply_->humidityRatio, supply_->dryBulb,
+                      kSupplyColour});
       joins.append({0, 1});
     }
   }
@@ -400,23 +493,40 @@ void TAirForm::ShowChart() {
   ui->chart->SetContent(pressure_.value_or(kStandardPressure), ip_, markers, joins);
 }
 
+std::vector<TAirForm::InsertedValue> TAirForm::InsertedValues() const {
+  if (!air_[kOutdoor] || !air_[kExhaust]) return {};
+  const AirProperties& outdoor = *air_[kOutdoor];
+  const AirProperties& exhaust = *air_[kExhaust];
+  std::vector<InsertedValue> values{{"TZew", outdoor.dryBulb}, {"TWew", exhaust.dryBulb}};
+  if (form_.IsColdRecovery()) {
+    values.push_back({"IZew", outdoor.enthalpy});
+    values.push_back({"INaw", exhaust.enthalpy});
+  }
+  if (ui->chkInsertDensity->isChecked()) values.push_back({"G", outdoor.density});
+  return values;
+}
+
 void TAirForm::Insert() {
-  if (!air_[kOutdoor] || !air_[kExhaust]) return;
-  for (const auto& [slot, side] :
-       {std::pair{kIZewSlot, kOutdoor}, std::pair{kINawSlot, kExhaust}}) {
-    TEnthalpyClass enthalpy;
-    enthalpy.UnitIndex = form_.CurrentSlots()[static_cast<std::size_t>(slot)]->UnitIndex;
-    enthalpy.BaseValue = air_.at(side)->enthalpy;
-    const int decimals = Precisions.at(static_cast<std::size_t>(slot));
-    form_.TypeValue(
-        slot, QString::fromStdString(FormatFixed(enthalpy.GetValue(), kInputPrecision, decimals)));
+  const std::vector<InsertedValue> values = InsertedValues();
+  if (values.empty()) return;
+  // Each value typed in the unit its edit shows, with the window's decimals.
+  for (const InsertedValue& value : values) {
+    const int slot = SlotOfKey(value.key);
+    const auto n = static_cast<std::size_t>(slot);
+    const std::unique_ptr<TMetricClass> quantity = Slot(slot).create();
+    quantity->UnitIndex = form_.CurrentSlots().at(n)->UnitIndex;
+    quantity->BaseValue = value.base;
+    form_.TypeValue(slot, QString::fromStdString(FormatFixed(quantity->GetValue(), kInputPrecision,
+                                                             Precisions.at(n))));
   }
   atOpening_ = inputs_;
+  enteredColdAtOpening_ = enteredCold_;
   accept();
 }
 
 void TAirForm::reject() {
   inputs_ = atOpening_;
+  enteredCold_ = enteredColdAtOpening_;
   writing_ = true;
   state_.SetInputs(atOpening_);
   writing_ = false;
@@ -427,6 +537,8 @@ void TAirForm::StateChangedElsewhere() {
   if (writing_) return;
   inputs_ = state_.Inputs();
   atOpening_ = inputs_;
+  enteredCold_.reset();
+  enteredColdAtOpening_.reset();
   if (isVisible()) ShowInputs();
 }
 
@@ -435,8 +547,11 @@ void TAirForm::MainWindowRecalculated() {
   if (ip_ != form_.IsIPStandard()) {
     ShowInputs();
   } else {
+    ShowSupply();
     ShowFrost();
     ShowChart();
+    ShowSeasonNote();
+    ShowInsertCaption();
   }
 }
 

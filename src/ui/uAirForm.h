@@ -5,9 +5,12 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "AirInputs.h"
 #include "FrostCheck.h"
+#include "SupplyAir.h"
 
 class QComboBox;
 class QLabel;
@@ -24,9 +27,10 @@ class DecimalKeyFilter;
 class MollierChart;
 class TZarvikForm;
 
-// Every keystroke recomputes both states, the frost verdict and the chart in the main window's
-// unit standard. "Wstaw" types the two enthalpies into i zew and i naw and closes; "Anuluj" (and
-// Escape, and the close button) closes and puts the inputs back as they were at opening.
+// Every keystroke recomputes both states, the supply air after the exchanger (n t of the main
+// window) with its condensation check, the frost verdict and the chart in the main window's unit
+// standard. "Wstaw" types what the main window's mode reads (InsertedValues) and closes; "Anuluj"
+// (and Escape, and the close button) closes and puts the inputs back as they were at opening.
 class TAirForm : public QDialog {
   Q_OBJECT
  public:
@@ -42,6 +46,15 @@ class TAirForm : public QDialog {
   void OpenWithKeptInputs();
 
   [[nodiscard]] MollierChart& Chart() const;
+
+  // One value "Wstaw" types into the main window: the slot's key and the value in its base unit.
+  struct InsertedValue {
+    std::string_view key;
+    double base = 0.0;
+  };
+  // What "Wstaw" types, in this order: T zew and T wew; in cold recovery also i zew and i naw;
+  // g from the outdoor air's density when the box is ticked. Empty while a state is not valid.
+  [[nodiscard]] std::vector<InsertedValue> InsertedValues() const;
   // Writes the chart as PNG, or as SVG when `path` ends in ".svg"; false with a Polish `error`.
   bool SaveChartTo(const QString& path, QString* error) const;
 
@@ -65,7 +78,10 @@ class TAirForm : public QDialog {
   void KindPicked(Side side);
   void Recompute();
   void ShowSide(Side side);
+  void ShowSupply();
   void ShowFrost();
+  void ShowSeasonNote();
+  void ShowInsertCaption();
   void ShowChart();
   void Insert();
   void CopyChart();
@@ -93,6 +109,12 @@ class TAirForm : public QDialog {
   std::array<std::optional<AirProperties>, 2> air_;
   std::array<QString, 2> airErrors_;
   std::optional<FrostVerdict> frost_;  // heat recovery with both states valid only
+  std::optional<SupplyAir> supply_;    // both states valid and n t usable
+  // The mode of the main window when the states were last typed here; unknown for states set
+  // from elsewhere (a case file). The states serve both seasons, and the dialog says so when the
+  // main window has since switched to the other one.
+  std::optional<bool> enteredCold_;
+  std::optional<bool> enteredColdAtOpening_;
 };
 
 }  // namespace zarvik

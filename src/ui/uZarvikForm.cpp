@@ -16,6 +16,7 @@
 
 #include "Accessibility.h"
 #include "Canvas.h"
+#include "CaseDocument.h"
 #include "DecimalKeyFilter.h"
 #include "EditPanelStyle.h"
 #include "ErrorReporter.h"
@@ -96,7 +97,19 @@ void SetEditBackdrops(const QWidget& form, const QColor& panel) {
 
 }  // namespace
 
-TZarvikForm::TZarvikForm(QWidget* parent) : QWidget(parent), ui(new ::Ui::ZarvikForm) {
+TZarvikForm::TZarvikForm(QWidget* parent)
+    : QWidget(parent), ownDocument_(std::make_unique<CaseDocument>()) {
+  document_ = ownDocument_.get();
+  Build();
+}
+
+TZarvikForm::TZarvikForm(CaseDocument& document, QWidget* parent)
+    : QWidget(parent), document_(&document) {
+  Build();
+}
+
+void TZarvikForm::Build() {
+  ui = std::make_unique<::Ui::ZarvikForm>();
   ui->setupUi(this);
   // A normal top-level window rather than a tool window: on Linux a tool window may be left out
   // of the task bar, and this is the program's only main window. Close and minimise buttons, no
@@ -118,7 +131,15 @@ TZarvikForm::TZarvikForm(QWidget* parent) : QWidget(parent), ui(new ::Ui::Zarvik
   UpdateWindowShape();
 }
 
-TZarvikForm::~TZarvikForm() { FormDestroy(); }
+TZarvikForm::~TZarvikForm() {
+  FormDestroy();
+  document_->Unsubscribe(documentListener_);
+  // The features' objects hear the document until they go; they go before a document the
+  // window owns.
+  QList<QPointer<QObject>> children;
+  for (QObject* child : QObject::children()) children << child;
+  for (const QPointer<QObject>& child : children) delete child.data();
+}
 
 void TZarvikForm::ConnectControls() {
   keyFilter =
@@ -174,7 +195,10 @@ void TZarvikForm::FormCreate() {
   SetRecoveryMode(true);
   ApplyModeLayout();
   // 10. The entries of the features beyond the calculator, once the first mode is in place.
-  InstallFeatureEntries(*this, FeatureEntries);
+  Features = InstallFeatureEntries(*this, *document_);
+  // The window hears the document after the features' own states, so that an opened case is in
+  // place everywhere before the window's calculation runs.
+  AttachDocument();
 }
 
 void TZarvikForm::FormDestroy() {
@@ -240,7 +264,7 @@ void TZarvikForm::contextMenuEvent(QContextMenuEvent* event) {
 
 void TZarvikForm::ShowWindowMenu(QMenu& menu, const QPoint& globalPos) {
   menu.setObjectName(QStringLiteral("WindowMenu"));
-  menu.addActions(FeatureEntries);
+  menu.addActions(Features.entries);
   menu.addSeparator();
   menu.addAction(actConfigure);
   menu.exec(globalPos);
@@ -271,6 +295,7 @@ void TZarvikForm::ShowSettingsDialog() {
   if (result != QDialog::Rejected) {
     LoadStartValues();
     Recalculate();
+    PublishMode();
   }
   delete dialog.data();
   CfgForm = nullptr;
@@ -314,6 +339,7 @@ void TZarvikForm::edParamChange(QObject* sender) {
     ShowInput(12);
   }
   Recalculate();
+  if (IsInputSlot(n)) PublishInputs({n, 12});
 }
 
 void TZarvikForm::Recalculate() {
@@ -393,6 +419,7 @@ void TZarvikForm::cbJednChange(QObject* sender) {
       UnitIndexForItem(n, box->currentIndex(), standard);
   ShowInput(n);
   Recalculate();
+  PublishInputs({n, partner, 12});
 }
 
 // True when the slot's value, shown in the unit of drop-down item `item`, gives an edit text that
@@ -435,10 +462,12 @@ void TZarvikForm::cbOdzStdClick(QObject* sender) {
     case 3:
       ui->cbIP->setChecked(!ui->cbISO->isChecked());
       ApplyUnitStandard();
+      PublishMode();
       break;
     case 4:
       ui->cbISO->setChecked(!ui->cbIP->isChecked());
       ApplyUnitStandard();
+      PublishMode();
       break;
     default: break;
   }
@@ -446,14 +475,18 @@ void TZarvikForm::cbOdzStdClick(QObject* sender) {
 
 void TZarvikForm::SetRecoveryMode(bool cold) {
   if (cold == ColdRecovery) return;
-  emit ModeAboutToSwitch();
   ColdRecovery = cold;
   ApplyModeLayout();
   ApplyUnitStandard();
-  LoadStartValues();
+  // While a case file is open a switch shows the case's season of that mode.
+  if (const std::optional<CaseSeason> season = document_->SeasonToShowOnSwitch(cold))
+    ShowSeason(*season);
+  else
+    LoadStartValues();
   // The rewrites above calculate only when an edit's text changes; when both modes show the same
   // texts nothing would run and the results of the other mode would stay in view.
   Recalculate();
+  PublishMode();
   repaint();
 }
 

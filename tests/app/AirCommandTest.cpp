@@ -142,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--t", "20", "--rh", "50", "--altitude", "20000"},
                     "Wysokość n.p.m."},
         RefusalCase{"NotANumber", {"--t", "abc", "--rh", "50"}, "--t nie jest liczbą"},
+        RefusalCase{"AMarkAloneIsNotANumber", {"--t", ".", "--rh", "50"}, "--t nie jest liczbą"},
+        RefusalCase{"AnExponentNeedsDigits", {"--t", "20", "--rh", "5e"}, "--rh nie jest liczbą"},
         RefusalCase{"InfinityIsNotANumber", {"--t", "20", "--rh", "inf"}, "--rh nie jest liczbą"},
         RefusalCase{"NoHumidity", {"--t", "20"}, "dokładnie jedną"},
         RefusalCase{"TwoHumidities", {"--t", "20", "--rh", "50", "--x", "5"}, "dokładnie jedną"},
