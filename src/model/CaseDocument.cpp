@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "AnnualDefaults.h"
+#include "NumberText.h"
 
 namespace zarvik {
 namespace {
@@ -84,13 +85,15 @@ Case CaseDocument::Snapshot(Tools tools) const {
 
 Case CaseDocument::SnapshotNamed(const std::string& name, const std::string& notes,
                                  Tools tools) const {
-  Case value;
+  Case value = case_;  // whatever else a case holds, as held
   value.name = name;
   value.notes = notes;
   value.coldRecovery = case_.coldRecovery;
   value.standard = case_.standard;
   value.decimals = Precisions;  // the decimal places the program runs with
   value.programVersion = std::string(ProgramVersion());
+  value.formatMajor = kCaseFormatMajor;
+  value.formatMinor = kCaseFormatMinor;
   value.cold = Season(true);
   value.heat = Season(false);
   if (tools == Tools::All) {
@@ -194,6 +197,18 @@ void CaseDocument::DiscardChanges(const void* origin) {
   if (!HasFile()) return;
   saved_ = Snapshot();
   Notify(kFileChanged, origin);
+}
+
+CaseInput TypedInput(int slot, const std::string& unit, double baseValue, int decimals) {
+  CaseInput input;
+  input.unit = unit;
+  input.value = baseValue;
+  const std::unique_ptr<TMetricClass> quantity = InputQuantity(slot, input);
+  std::string text = FormatFixed(quantity->GetValue(), kInputPrecision, decimals);
+  quantity->SetValue(ParseNumber(text).value_or(0.0));
+  input.value = quantity->BaseValue;
+  input.text = std::move(text);
+  return input;
 }
 
 CaseInput InputOf(const TMetricClass& quantity, std::string text) {

@@ -262,7 +262,7 @@ bool OpenCaseFile(CaseSession& session, const QString& path) { return session.Op
 
 CaseSession& InstallCaseEntries(QWidget& window, CaseDocument& document, QList<QAction*>& entries) {
   auto* session = new CaseSession(window, document);
-  QAction* save = NewEntry(window, QStringLiteral("Zapisz &przypadek ..."), "actSaveCase",
+  QAction* save = NewEntry(window, QStringLiteral("Zapi&sz przypadek ..."), "actSaveCase",
                            QKeySequence(Qt::CTRL | Qt::Key_S));
   QObject::connect(save, &QAction::triggered, session, [session] { session->SaveEntry(); });
   QAction* open = NewEntry(window, QStringLiteral("&Otwórz przypadek ..."), "actOpenCase",
@@ -273,7 +273,7 @@ CaseSession& InstallCaseEntries(QWidget& window, CaseDocument& document, QList<Q
   recent->setMenu(recentMenu);
   QObject::connect(recentMenu, &QMenu::aboutToShow, session,
                    [session, recentMenu] { session->FillRecentMenu(*recentMenu); });
-  QAction* report = NewEntry(window, QStringLiteral("Rapor&t ..."), "actReport",
+  QAction* report = NewEntry(window, QStringLiteral("R&aport ..."), "actReport",
                              QKeySequence(Qt::CTRL | Qt::Key_P));
   QObject::connect(report, &QAction::triggered, session, [session] { session->ReportEntry(); });
   entries << save << open << recent << report;

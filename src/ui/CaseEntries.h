@@ -12,8 +12,8 @@ namespace zarvik {
 class CaseDocument;
 class CaseSession;
 
-// Appends "Zapisz &przypadek ...", "&Otwórz przypadek ...", the "Ostatnie przypa&dki" submenu
-// and "Rapor&t ..." to `entries`, over `document`; `window` is the parent of their dialogs and is
+// Appends "Zapi&sz przypadek ...", "&Otwórz przypadek ...", the "Ostatnie przypa&dki" submenu
+// and "R&aport ..." to `entries`, over `document`; `window` is the parent of their dialogs and is
 // asked before it closes with unsaved changes. Nothing else happens until one of them is used.
 CaseSession& InstallCaseEntries(QWidget& window, CaseDocument& document, QList<QAction*>& entries);
 

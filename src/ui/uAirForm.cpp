@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Accessibility.h"
-#include "AirEntries.h"
 #include "AirUnits.h"
+#include "CaseDocument.h"
 #include "Catalog.h"
 #include "ChartColours.h"
 #include "DecimalKeyFilter.h"
@@ -27,7 +27,6 @@
 #include "SettingsStore.h"
 #include "SvgExportInterface.h"
 #include "uMetricUnits.h"
-#include "uZarvikForm.h"
 #include "ui_uAirForm.h"
 
 namespace zarvik {
@@ -42,9 +41,9 @@ int SlotOfKey(std::string_view key) {
   return 0;
 }
 
-// The main window's figure of the slot in its base unit.
-double MainWindowBase(const TZarvikForm& form, std::string_view key) {
-  return form.CurrentSlots().at(static_cast<std::size_t>(SlotOfKey(key)))->BaseValue;
+// The figure of the slot in the season the main window shows, in its base unit.
+double ShownBase(const CaseDocument& document, std::string_view key) {
+  return document.ShownInput(SlotOfKey(key)).value;
 }
 
 // The chart as exported: logical size and pixel ratio of the PNG.
@@ -89,8 +88,8 @@ void SetTextColour(QLabel& label, const QColor& colour) {
 
 }  // namespace
 
-TAirForm::TAirForm(TZarvikForm& form, AirToolState& state)
-    : QDialog(&form), ui(std::make_unique<::Ui::TAirForm>()), form_(form), state_(state) {
+TAirForm::TAirForm(QWidget& window, CaseDocument& document)
+    : QDialog(&window), ui(std::make_unique<::Ui::TAirForm>()), document_(document) {
   ui->setupUi(this);
   sides_[kOutdoor] = {ui->edOutdoorT,
                       ui->lblOutdoorTUnit,
@@ -123,12 +122,17 @@ TAirForm::TAirForm(TZarvikForm& form, AirToolState& state)
   connect(ui->btnCancel, &QPushButton::clicked, this, &TAirForm::reject);
   connect(ui->btnCopyChart, &QPushButton::clicked, this, &TAirForm::CopyChart);
   connect(ui->btnSaveChart, &QPushButton::clicked, this, &TAirForm::SaveChart);
-  connect(&state_, &AirToolState::InputsChanged, this, &TAirForm::StateChangedElsewhere);
-  connect(&form_, &TZarvikForm::Recalculated, this, &TAirForm::MainWindowRecalculated);
+  listener_ = document_.Subscribe([this](unsigned changes, const void* origin) {
+    if (origin != this && (changes & (kAirInputsChanged | kCaseReplaced)) != 0U)
+      StateChangedElsewhere();
+    if ((changes & (kShownInputsChanged | kModeChanged | kCaseReplaced)) != 0U) ShownCaseChanged();
+  });
   InstallInputGuards(*this);
 }
 
-TAirForm::~TAirForm() = default;
+TAirForm::~TAirForm() { document_.Unsubscribe(listener_); }
+
+AirInputs TAirForm::KeptInputs() const { return document_.Value().moistAir.value_or(AirInputs{}); }
 
 MollierChart& TAirForm::Chart() const { return *ui->chart; }
 
@@ -138,13 +142,11 @@ void TAirForm::OpenWithKeptInputs() {
     activateWindow();
     return;
   }
-  if (!state_.HasInputs()) {
-    writing_ = true;
-    state_.SetInputs(state_.InputsToShow());
-    writing_ = false;
-    enteredCold_ = form_.IsColdRecovery();
+  if (!document_.HasAirInputs()) {
+    document_.SetAirInputs(document_.AirInputsToShow(), this);
+    enteredCold_ = document_.ColdRecovery();
   }
-  inputs_ = state_.Inputs();
+  inputs_ = KeptInputs();
   atOpening_ = inputs_;
   enteredColdAtOpening_ = enteredCold_;
   ShowInputs();
@@ -163,7 +165,7 @@ QString TAirForm::HumidityUnit(HumidityKind kind) const {
 }
 
 void TAirForm::ShowInputs() {
-  ip_ = form_.IsIPStandard();
+  ip_ = (document_.Standard() == UnitStandard::IP);
   {
     std::vector<QSignalBlocker> blockers;
     for (QObject* control : std::initializer_list<QObject*>{
@@ -235,10 +237,8 @@ void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
       textErrors_.at(side) = QStringLiteral("Wartość wilgotności nie jest liczbą.");
     }
   }
-  writing_ = true;
-  state_.SetInputs(inputs_);
-  writing_ = false;
-  enteredCold_ = form_.IsColdRecovery();
+  document_.SetAirInputs(inputs_, this);
+  enteredCold_ = document_.ColdRecovery();
   Recompute();
 }
 
@@ -318,7 +318,7 @@ void TAirForm::ShowSupply() {
   QString verdict;
   QString detail;
   QColor colour = kNeutralColour;
-  const double efficiency = MainWindowBase(form_, "Nt");
+  const double efficiency = ShownBase(document_, "Nt");
   if (!air_[kOutdoor] || !air_[kExhaust]) {
     verdict = QStringLiteral("Popraw dane obu stanów powietrza, aby ocenić nawiew.");
   } else if (const SupplyAirOutcome outcome =
@@ -358,7 +358,7 @@ void TAirForm::ShowSupply() {
 }
 
 void TAirForm::ShowSeasonNote() {
-  const bool cold = form_.IsColdRecovery();
+  const bool cold = document_.ColdRecovery();
   const bool other = enteredCold_.has_value() && *enteredCold_ != cold;
   ui->lblSeasonNote->setVisible(other);
   if (!other) {
@@ -378,7 +378,7 @@ void TAirForm::ShowInsertCaption() {
   QStringList names;
   for (const std::string_view key : {"TZew", "TWew"})
     names << ToQString(Slot(SlotOfKey(key)).caption);
-  if (form_.IsColdRecovery()) {
+  if (document_.ColdRecovery()) {
     for (const std::string_view key : {"IZew", "INaw"}) {
       names << ToQString(Slot(SlotOfKey(key)).caption);
     }
@@ -415,14 +415,14 @@ void TAirForm::ShowFrost() {
   QColor colour = kNeutralColour;
   frost_.reset();
   const auto temperature = [this](double t) { return Shown(AirQuantity::Temperature, t, ip_); };
-  if (form_.IsColdRecovery()) {
+  if (document_.ColdRecovery()) {
     verdict = QStringLiteral(
         "Szronienie sprawdza się przy odzysku ciepła; okno główne liczy teraz odzysk chłodu.");
   } else if (!air_[kOutdoor] || !air_[kExhaust]) {
     verdict = QStringLiteral("Popraw dane obu stanów powietrza, aby ocenić szronienie.");
   } else {
     const AirProperties& exhaust = *air_[kExhaust];
-    const double efficiency = MainWindowBase(form_, "Nt");
+    const double efficiency = ShownBase(document_, "Nt");
     const FrostOutcome outcome =
         CheckFrost(exhaust.dryBulb, exhaust.dewPoint, efficiency, air_[kOutdoor]->dryBulb);
     if (!outcome.verdict) {
@@ -469,7 +469,7 @@ void TAirForm::ShowFrost() {
   SetTextColour(*ui->lblFrostVerdict, colour);
   ui->lblFrostDetail->setText(detail);
   ui->lblFrostDetail->setHidden(detail.isEmpty());
-  ui->lblFrostNote->setHidden(form_.IsColdRecovery());
+  ui->lblFrostNote->setHidden(document_.ColdRecovery());
   if (previous != verdict) AnnounceTextChange(*ui->lblFrostVerdict, previous);
 }
 
@@ -498,7 +498,7 @@ std::vector<TAirForm::InsertedValue> TAirForm::InsertedValues() const {
   const AirProperties& outdoor = *air_[kOutdoor];
   const AirProperties& exhaust = *air_[kExhaust];
   std::vector<InsertedValue> values{{"TZew", outdoor.dryBulb}, {"TWew", exhaust.dryBulb}};
-  if (form_.IsColdRecovery()) {
+  if (document_.ColdRecovery()) {
     values.push_back({"IZew", outdoor.enthalpy});
     values.push_back({"INaw", exhaust.enthalpy});
   }
@@ -509,16 +509,15 @@ std::vector<TAirForm::InsertedValue> TAirForm::InsertedValues() const {
 void TAirForm::Insert() {
   const std::vector<InsertedValue> values = InsertedValues();
   if (values.empty()) return;
-  // Each value typed in the unit its edit shows, with the window's decimals.
+  // Each value as typed in the unit its edit shows, with the window's decimals; one change of
+  // the case, which the main window shows.
+  CaseSeason season = *document_.Season(document_.ColdRecovery());
   for (const InsertedValue& value : values) {
     const int slot = SlotOfKey(value.key);
-    const auto n = static_cast<std::size_t>(slot);
-    const std::unique_ptr<TMetricClass> quantity = Slot(slot).create();
-    quantity->UnitIndex = form_.CurrentSlots().at(n)->UnitIndex;
-    quantity->BaseValue = value.base;
-    form_.TypeValue(slot, QString::fromStdString(FormatFixed(quantity->GetValue(), kInputPrecision,
-                                                             Precisions.at(n))));
+    CaseInput& input = season.inputs.at(static_cast<std::size_t>(slot));
+    input = TypedInput(slot, input.unit, value.base, Precisions.at(static_cast<std::size_t>(slot)));
   }
+  document_.SetShownSeason(season, this);
   atOpening_ = inputs_;
   enteredColdAtOpening_ = enteredCold_;
   accept();
@@ -527,24 +526,21 @@ void TAirForm::Insert() {
 void TAirForm::reject() {
   inputs_ = atOpening_;
   enteredCold_ = enteredColdAtOpening_;
-  writing_ = true;
-  state_.SetInputs(atOpening_);
-  writing_ = false;
+  document_.SetAirInputs(atOpening_, this);
   QDialog::reject();
 }
 
 void TAirForm::StateChangedElsewhere() {
-  if (writing_) return;
-  inputs_ = state_.Inputs();
+  inputs_ = KeptInputs();
   atOpening_ = inputs_;
   enteredCold_.reset();
   enteredColdAtOpening_.reset();
   if (isVisible()) ShowInputs();
 }
 
-void TAirForm::MainWindowRecalculated() {
+void TAirForm::ShownCaseChanged() {
   if (!isVisible()) return;
-  if (ip_ != form_.IsIPStandard()) {
+  if (ip_ != (document_.Standard() == UnitStandard::IP)) {
     ShowInputs();
   } else {
     ShowSupply();

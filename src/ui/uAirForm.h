@@ -22,10 +22,9 @@ class TAirForm;
 
 namespace zarvik {
 
-class AirToolState;
 class DecimalKeyFilter;
 class MollierChart;
-class TZarvikForm;
+class CaseDocument;
 
 // Every keystroke recomputes both states, the supply air after the exchanger (n t of the main
 // window) with its condensation check, the frost verdict and the chart in the main window's unit
@@ -34,7 +33,8 @@ class TZarvikForm;
 class TAirForm : public QDialog {
   Q_OBJECT
  public:
-  TAirForm(TZarvikForm& form, AirToolState& state);
+  // A view of the moist-air inputs of `document`; `window` is its parent.
+  TAirForm(QWidget& window, CaseDocument& document);
   ~TAirForm() override;
   TAirForm(const TAirForm&) = delete;
   TAirForm& operator=(const TAirForm&) = delete;
@@ -87,21 +87,21 @@ class TAirForm : public QDialog {
   void CopyChart();
   void SaveChart();
   void StateChangedElsewhere();
-  void MainWindowRecalculated();
+  void ShownCaseChanged();
+  [[nodiscard]] AirInputs KeptInputs() const;
 
   [[nodiscard]] AirStateInput& StateInputOf(Side side);
   [[nodiscard]] QString HumidityUnit(HumidityKind kind) const;
 
   std::unique_ptr<::Ui::TAirForm> ui;
-  TZarvikForm& form_;
-  AirToolState& state_;
+  CaseDocument& document_;
+  int listener_ = 0;
   DecimalKeyFilter* keyFilter_ = nullptr;
   std::array<SideControls, 2> sides_;
 
   AirInputs inputs_;     // what the edits say, in base units
   AirInputs atOpening_;  // put back by "Anuluj"
   bool ip_ = false;
-  bool writing_ = false;               // the dialog itself is updating the kept state
   std::array<QString, 2> textErrors_;  // an edit of the side does not hold a number
   QString siteTextError_;
   std::optional<double> pressure_;

@@ -154,7 +154,7 @@ void TZarvikForm::ConnectControls() {
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
       std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-      ShowWindowMenu(*menu, edit->mapToGlobal(pos));
+      ShowWindowMenu(*menu, edit->mapToGlobal(pos), true);
     });
   }
   const auto boxes = findChildren<QComboBox*>();
@@ -168,10 +168,14 @@ void TZarvikForm::FormCreate() {
   // 1. The settings entry of the window menu.
   actConfigure = new QAction(QStringLiteral("&Konfiguracia parametrów programu ..."), this);
   actConfigure->setObjectName(QStringLiteral("actConfigure"));
-  connect(actConfigure, &QAction::triggered, this, [] {
-    QCoreApplication::postEvent(QCoreApplication::instance(),
-                                new SystemCommandEvent(kSystemCommandMessage, cmConfigure));
-  });
+  actConfigureInEdit = new QAction(QStringLiteral("Konf&iguracia parametrów programu ..."), this);
+  actConfigureInEdit->setObjectName(QStringLiteral("actConfigureInEdit"));
+  for (QAction* action : {actConfigure, actConfigureInEdit}) {
+    connect(action, &QAction::triggered, this, [] {
+      QCoreApplication::postEvent(QCoreApplication::instance(),
+                                  new SystemCommandEvent(kSystemCommandMessage, cmConfigure));
+    });
+  }
   // 2. The application-wide message hook.
   qApp->installEventFilter(this);
   // 3. Input edits and unit drop-downs by slot.
@@ -259,14 +263,17 @@ void TZarvikForm::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu;
   menu.addAction(QStringLiteral("Mi&nimalizuj"), this, &QWidget::showMinimized);
   menu.addAction(QStringLiteral("&Zamknij"), this, &QWidget::close);
-  ShowWindowMenu(menu, event->globalPos());
+  ShowWindowMenu(menu, event->globalPos(), false);
 }
 
-void TZarvikForm::ShowWindowMenu(QMenu& menu, const QPoint& globalPos) {
+// Below an edit's own entries the window's entries stand apart, and the settings entry takes an
+// access key that the edit's "S&kopiuj" does not use.
+void TZarvikForm::ShowWindowMenu(QMenu& menu, const QPoint& globalPos, bool belowEditEntries) {
   menu.setObjectName(QStringLiteral("WindowMenu"));
+  if (belowEditEntries) menu.addSeparator();
   menu.addActions(Features.entries);
   menu.addSeparator();
-  menu.addAction(actConfigure);
+  menu.addAction(belowEditEntries ? actConfigureInEdit : actConfigure);
   menu.exec(globalPos);
 }
 

@@ -94,7 +94,7 @@ class TZarvikForm : public QWidget {
 
   void ShowSettingsDialog();
   void AppMessage(QEvent* event);
-  void ShowWindowMenu(QMenu& menu, const QPoint& globalPos);
+  void ShowWindowMenu(QMenu& menu, const QPoint& globalPos, bool belowEditEntries);
 
   [[nodiscard]] bool IPStandard() const;
   [[nodiscard]] bool ShowableInItem(int slot, int item);
@@ -118,6 +118,7 @@ class TZarvikForm : public QWidget {
   std::unique_ptr<::Ui::ZarvikForm> ui;
   DecimalKeyFilter* keyFilter = nullptr;
   QAction* actConfigure = nullptr;
+  QAction* actConfigureInEdit = nullptr;
   FeatureSet Features;
   QString CaptionSuffix;
   std::unique_ptr<CaseDocument> ownDocument_;

@@ -253,12 +253,12 @@ class AirFormTest : public QObject {
     QVERIFY(!pressure->isReadOnly());
     QCOMPARE(pressure->text(), QStringLiteral("95461"));
     QCOMPARE(Text(dialog, "lblSitePressure"), QStringLiteral("p = 95461 Pa"));
-    QCOMPARE(zarvik::AirToolStateOf(*form)->Inputs().site.pressure, 95461.0);
+    QCOMPARE(KeptAir(*form).site.pressure, 95461.0);
     Retype(dialog, "edPressure", "90000");
     auto* altitude = Find<QWidget>(dialog, "rbAltitude");  // clicked on its indicator
     QTest::mouseClick(altitude, Qt::LeftButton, {}, QPoint(8, altitude->height() / 2));
     QCOMPARE(pressure->text(), QStringLiteral("95461"));
-    QCOMPARE(zarvik::AirToolStateOf(*form)->Inputs().site.pressure, 90000.0);  // kept aside
+    QCOMPARE(KeptAir(*form).site.pressure, 90000.0);  // kept aside
     // An altitude that gives no pressure leaves the last one shown and says why.
     Retype(dialog, "edAltitude", "20000");
     QVERIFY(Text(dialog, "lblSitePressure").contains("Wysokość"));
@@ -293,7 +293,7 @@ class AirFormTest : public QObject {
     dialog = OpenDialog();
     QVERIFY(note->text().contains("przy odzysku ciepła (zima)"));
     // States from a case file come with no season: nothing is claimed about them.
-    zarvik::AirToolStateOf(*form)->SetInputs(zarvik::AirInputs{});
+    form->Document().SetAirInputs(zarvik::AirInputs{}, nullptr);
     QVERIFY(note->isHidden());
   }
 

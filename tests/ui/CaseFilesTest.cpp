@@ -151,13 +151,13 @@ class CaseFilesTest : public QObject {
   }
 
   void entriesStandBeforeTheSettingsEntryWithTheirShortcuts() {
-    QCOMPARE(Entry("actSaveCase")->text(), QStringLiteral("Zapisz &przypadek ..."));
+    QCOMPARE(Entry("actSaveCase")->text(), QStringLiteral("Zapi&sz przypadek ..."));
     QCOMPARE(Entry("actSaveCase")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(Entry("actOpenCase")->text(), QStringLiteral("&Otwórz przypadek ..."));
     QCOMPARE(Entry("actOpenCase")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(Entry("actRecentCases")->text(), QStringLiteral("Ostatnie przypa&dki"));
     QVERIFY(Entry("actRecentCases")->menu() != nullptr);
-    QCOMPARE(Entry("actReport")->text(), QStringLiteral("Rapor&t ..."));
+    QCOMPARE(Entry("actReport")->text(), QStringLiteral("R&aport ..."));
     QCOMPARE(Entry("actReport")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     // The shortcuts work without the menu.
     QVERIFY(form->actions().contains(Entry("actSaveCase")));
