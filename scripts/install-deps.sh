@@ -17,7 +17,9 @@ packages=(
   nlohmann-json3-dev                     # case files (JSON)
   libqt6printsupport6                    # the report's print preview and printing (Qt Print Support)
   libssl-dev                             # weather files: the SHA-256 a case keeps to notice a changed file
-  libcsv-dev libxlsxwriter-dev           # portfolio tables: CSV in, CSV/XLSX out
+  libcsv-dev                             # portfolio tables: CSV in, CSV out
+  zlib1g-dev                             # portfolio XLSX output: deflate of the workbook's parts
+  unzip                                  # tests read the XLSX output back
   libfmt-dev                             # portfolio output: shortest number digits (header-only)
   qt6-svg-dev                            # the charts' SVG export (a lazily loaded plugin)
   poppler-utils                          # report tests read the PDF's text and render its pages

@@ -132,7 +132,7 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
         QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
             .arg(Html(input.symbol), Html(input.description), Html(input.value), Html(input.unit));
     sections.csv.push_back(
-        {kSection, "dane", input.symbol, input.description, input.value, input.unit});
+        {kSection, "dane", input.symbol, input.description, std::nullopt, input.value, input.unit});
   }
   html += QStringLiteral("</table>");
   if (!source.notice.empty())
@@ -143,7 +143,7 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
                 "<p style=\"color:#c00000\"><b>%1</b> Wyniki roku klimatycznego nie są "
                 "obliczane.</p>")
                 .arg(Html(problem));
-    sections.csv.push_back({kSection, "komunikat", "", problem, "", ""});
+    sections.csv.push_back({kSection, "komunikat", "", problem, std::nullopt, "", ""});
     sections.html += html;
   };
   if (!source.year) return fail(source.error);
@@ -187,9 +187,9 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
   const auto compare = [&](const std::string& description, const std::string& climateText,
                            const std::string& designText, const std::string& unit) {
     html += TableRow({description, climateText, designText, unit});
-    sections.csv.push_back({kSection, "wynik", "", description, climateText, unit});
-    sections.csv.push_back(
-        {kSection, "wynik metody obliczeniowej", "", description, designText, unit});
+    sections.csv.push_back({kSection, "wynik", "", description, std::nullopt, climateText, unit});
+    sections.csv.push_back({kSection, "wynik metody obliczeniowej", "", description, std::nullopt,
+                            designText, unit});
   };
   compare("Ciepło odzyskane", Fixed(year.heatKwh, energy), Fixed(year.designHeatKwh, energy),
           "kWh");
@@ -211,7 +211,8 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
   };
   for (const auto& [name, count] : hours) {
     html += TableRow({name, std::to_string(count)});
-    sections.csv.push_back({kSection, "godziny", "", name, std::to_string(count), "h"});
+    sections.csv.push_back(
+        {kSection, "godziny", "", name, static_cast<double>(count), std::to_string(count), "h"});
   }
   html += QStringLiteral("</table>");
 
@@ -222,8 +223,10 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
     const std::string heatText = Fixed(year.months.at(m).heatKwh, energy);
     const std::string coldText = Fixed(year.months.at(m).coldKwh, energy);
     html += TableRow({kMonthNames.at(m), heatText, coldText});
-    sections.csv.push_back({kSection, "miesiąc", "ciepło", kMonthNames.at(m), heatText, "kWh"});
-    sections.csv.push_back({kSection, "miesiąc", "chłód", kMonthNames.at(m), coldText, "kWh"});
+    sections.csv.push_back({kSection, "miesiąc", "ciepło", kMonthNames.at(m),
+                            year.months.at(m).heatKwh, heatText, "kWh"});
+    sections.csv.push_back({kSection, "miesiąc", "chłód", kMonthNames.at(m),
+                            year.months.at(m).coldKwh, coldText, "kWh"});
   }
   html += TableRow({"razem", Fixed(year.heatKwh, energy), Fixed(year.coldKwh, energy)});
   html += QStringLiteral("</table>");

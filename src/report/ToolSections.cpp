@@ -29,6 +29,7 @@ constexpr int kMoneySlot = 23;   // decimals of money figures, as the annual dia
 constexpr int kEnergySlot = 19;  // decimals of energy figures
 constexpr int kEfficiencySlot = 7;
 constexpr int kTZewSlot = 2;
+constexpr int kTWewSlot = 1;
 const QString kChartFont = QStringLiteral("Liberation Sans");
 
 const QColor kEnthalpyColour(140, 140, 140);
@@ -150,11 +151,12 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
                 .arg(Html(AirFigure(AirQuantity::Pressure, *site.pressure, ip)),
                      AirUnit(AirQuantity::Pressure, ip).toHtmlEscaped(), Html(siteText));
     out.csv.push_back({section, "dane", "p", "Ciśnienie barometryczne",
+                       ToDisplayUnit(AirQuantity::Pressure, *site.pressure, ip),
                        AirFigure(AirQuantity::Pressure, *site.pressure, ip),
                        std::string(DisplayUnitName(AirQuantity::Pressure, ip))});
   } else {
     html += QStringLiteral("<p style=\"color:#c00000\"><b>%1</b></p>").arg(Html(site.error));
-    out.csv.push_back({section, "komunikat", "", site.error, "", ""});
+    out.csv.push_back({section, "komunikat", "", site.error, std::nullopt, "", ""});
     return;
   }
 
@@ -208,6 +210,9 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
       const std::optional<double> figure = property.get(*outcome.properties);
       texts.at(i) = figure ? AirFigure(property.quantity, *figure, ip) : "poza zakresem";
       out.csv.push_back({section + ": " + sides.at(i).name, "wynik", property.symbol, property.name,
+                         figure
+                             ? std::optional<double>(ToDisplayUnit(property.quantity, *figure, ip))
+                             : std::nullopt,
                          texts.at(i), std::string(DisplayUnitName(property.quantity, ip))});
     }
     html += QStringLiteral(
@@ -221,28 +226,38 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
     if (side.outcome.properties) continue;
     html += QStringLiteral("<p style=\"color:#c00000\"><b>%1: %2</b></p>")
                 .arg(Html(side.name), Html(side.outcome.error));
-    out.csv.push_back({section + ": " + side.name, "komunikat", "", side.outcome.error, "", ""});
+    out.csv.push_back(
+        {section + ": " + side.name, "komunikat", "", side.outcome.error, std::nullopt, "", ""});
   }
   const auto temperature = [ip](double t) {
     return AirFigure(AirQuantity::Temperature, t, ip) + " " +
            std::string(DisplayUnitName(AirQuantity::Temperature, ip));
   };
 
-  // The frost check, for the heat-recovery season's exchanger efficiency.
+  // The frost check of the heat-recovery season: its own T wew and T zew, the exhaust air's
+  // moisture as the tool states it.
   std::optional<FrostVerdict> frost;
-  if (value.heat && sides[0].outcome.properties && sides[1].outcome.properties) {
-    const AirProperties& exhaust = *sides[1].outcome.properties;
-    const AirProperties& outdoor = *sides[0].outcome.properties;
+  if (value.heat && sides[1].outcome.properties) {
     const double efficiency = value.heat->inputs[kEfficiencySlot].value;
-    // A case shown in cold recovery holds summer air outdoors: the winter's T zew stands for it.
-    const double outdoorDryBulb =
-        value.coldRecovery ? value.heat->inputs[kTZewSlot].value : outdoor.dryBulb;
-    const FrostOutcome outcome =
-        CheckFrost(exhaust.dryBulb, exhaust.dewPoint, efficiency, outdoorDryBulb);
+    const double outdoorDryBulb = value.heat->inputs[kTZewSlot].value;
+    AirStateInput winterExhaust = air.exhaust;
+    winterExhaust.dryBulb = value.heat->inputs[kTWewSlot].value;
+    const AirOutcome exhaustOutcome = ComputeAir(winterExhaust, *site.pressure);
     html += QStringLiteral("<h3>Kondensacja i szronienie (odzysk ciepła)</h3>");
-    if (!outcome.verdict) {
-      html += QStringLiteral("<p>%1</p>").arg(Html(outcome.error));
+    std::optional<FrostOutcome> checked;
+    if (exhaustOutcome.properties) {
+      checked = CheckFrost(exhaustOutcome.properties->dryBulb, exhaustOutcome.properties->dewPoint,
+                           efficiency, outdoorDryBulb);
+    }
+    const std::optional<double> exhaustDewPoint =
+        exhaustOutcome.properties ? exhaustOutcome.properties->dewPoint : std::nullopt;
+    if (!checked) {
+      html += QStringLiteral("<p>Powietrze wywiewane przy T wew sezonu zimowego: %1</p>")
+                  .arg(Html(exhaustOutcome.error));
+    } else if (!checked->verdict) {
+      html += QStringLiteral("<p>%1</p>").arg(Html(checked->error));
     } else {
+      const FrostOutcome& outcome = *checked;
       frost = outcome.verdict;
       std::string verdict;
       if (frost->frostRisk)
@@ -258,10 +273,11 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
       std::string detail = "Wywiew za wymiennikiem: t_l = t_ex - n_t · (t_ex - t_zew) = " +
                            temperature(frost->leavingTemperature) +
                            " przy n t = " + Fixed(efficiency, 1) +
-                           " % i t_zew = " + temperature(outdoorDryBulb) +
-                           (value.coldRecovery ? " (T zew sezonu zimowego)." : ".");
-      if (exhaust.dewPoint)
-        detail += " Punkt rosy wywiewu: " + temperature(*exhaust.dewPoint) + ".";
+                           " %, t_ex = " + temperature(winterExhaust.dryBulb) +
+                           " i t_zew = " + temperature(outdoorDryBulb) +
+                           " (T wew i T zew sezonu zimowego; wilgotność wywiewu jak w stanie "
+                           "podanym).";
+      if (exhaustDewPoint) detail += " Punkt rosy wywiewu: " + temperature(*exhaustDewPoint) + ".";
       if (frost->frostOnsetOutdoor)
         detail += " Szronienie zaczyna się przy temperaturze zewnętrznej poniżej " +
                   temperature(*frost->frostOnsetOutdoor) + ".";
@@ -274,9 +290,10 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
                   "które ogrzewa wywiew.</p>")
                   .arg(colour, Html(verdict), Html(detail));
       out.csv.push_back({section, "wynik", "t l", "Wywiew za wymiennikiem",
+                         ToDisplayUnit(AirQuantity::Temperature, frost->leavingTemperature, ip),
                          AirFigure(AirQuantity::Temperature, frost->leavingTemperature, ip),
                          std::string(DisplayUnitName(AirQuantity::Temperature, ip))});
-      out.csv.push_back({section, "komunikat", "", verdict, "", ""});
+      out.csv.push_back({section, "komunikat", "", verdict, std::nullopt, "", ""});
     }
   }
 
@@ -375,17 +392,22 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
       "<th align=\"left\">Symbol</th><th align=\"left\">Opis</th><th align=\"right\">Wartość</th>"
       "<th align=\"left\">Jednostka</th></tr>");
   const auto input = [&](const std::string& symbol, const std::string& name,
-                         const std::string& text, const std::string& unit) {
+                         std::optional<double> figure, const std::string& text,
+                         const std::string& unit) {
     row(symbol, name, text, unit);
-    out.csv.push_back({section, "dane", symbol, name, text, unit});
+    out.csv.push_back({section, "dane", symbol, name, figure, text, unit});
   };
   html += QStringLiteral("<h3>Dane inwestycji</h3>") + table;
-  input("I", "Nakład na sekcję odzysku (wymiennik, obudowa, automatyka, montaż)",
-        Money(value, inputs.investment), "PLN");
-  input("N", "Okres eksploatacji", std::to_string(inputs.years), "lat");
-  input("r", "Stopa dyskontowa", FormatGeneral(inputs.ratePercent), "%");
-  input("g", "Roczny wzrost cen energii", FormatGeneral(inputs.escalationPercent), "%");
-  input("", "Rodzaj wymiennika",
+  const bool noInvestment = !(inputs.investment > 0.0);
+  input("I", "Nakład na sekcję odzysku (wymiennik, obudowa, automatyka, montaż)", inputs.investment,
+        noInvestment ? Money(value, inputs.investment) + " (nie podano)"
+                     : Money(value, inputs.investment),
+        "PLN");
+  input("N", "Okres eksploatacji", inputs.years, std::to_string(inputs.years), "lat");
+  input("r", "Stopa dyskontowa", inputs.ratePercent, FormatGeneral(inputs.ratePercent), "%");
+  input("w", "Roczny wzrost cen energii", inputs.escalationPercent,
+        FormatGeneral(inputs.escalationPercent), "%");
+  input("", "Rodzaj wymiennika", std::nullopt,
         inputs.exchanger == ExchangerKind::RunAroundCoil ? "glikolowy (z czynnikiem pośrednim)"
                                                          : "powietrze–powietrze",
         "");
@@ -395,7 +417,7 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
                                    ? "; źródło: " + std::string(builtIn.source)
                                    : "; wartość własna, domyślnie " + FormatGeneral(builtIn.value) +
                                          " – " + std::string(builtIn.source);
-    input(symbol, name + source, FormatGeneral(figure), unit);
+    input(symbol, name + source, figure, FormatGeneral(figure), unit);
   };
   factor("f el", "Wskaźnik emisji CO2 energii elektrycznej", inputs.gridEmission,
          kDefaultGridEmission, "kg CO2/kWh");
@@ -407,40 +429,59 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
 
   if (!outcome.warning.empty()) {
     html += QStringLiteral("<p style=\"color:#a04000\">Uwaga: %1</p>").arg(Html(outcome.warning));
-    out.csv.push_back({section, "ostrzeżenie", "", outcome.warning, "", ""});
+    out.csv.push_back({section, "ostrzeżenie", "", outcome.warning, std::nullopt, "", ""});
   }
   if (!outcome.figures) {
     html += QStringLiteral("<p style=\"color:#c00000\"><b>%1</b></p>").arg(Html(outcome.problem));
-    out.csv.push_back({section, "komunikat", "", outcome.problem, "", ""});
+    out.csv.push_back({section, "komunikat", "", outcome.problem, std::nullopt, "", ""});
     return;
   }
   const AnnualFigures& f = *outcome.figures;
   const auto result = [&](const std::string& symbol, const std::string& name,
-                          const std::string& text, const std::string& unit) {
+                          std::optional<double> figure, const std::string& text,
+                          const std::string& unit) {
     row(symbol, name, text, unit);
-    out.csv.push_back({section, "wynik", symbol, name, text, unit});
+    out.csv.push_back({section, "wynik", symbol, name, figure, text, unit});
+  };
+  // Paybacks need an investment: without one they are not figures but a request for it.
+  const std::string missingInvestment = "brak nakładu inwestycyjnego I – podaj go, aby obliczyć";
+  const auto years = [&](const std::string& symbol, const std::string& name,
+                         const OptionalFigure& figure) {
+    if (noInvestment) {
+      result(symbol, name, std::nullopt, missingInvestment, "");
+    } else if (!figure.value) {
+      result(symbol, name, std::nullopt, figure.reason, "");
+    } else {
+      result(symbol, name, *figure.value, Years(figure, inputs.years), "lat");
+    }
   };
   html +=
       QStringLiteral(
-          "<h3>Wyniki roczne</h3><p>S = C1 lato + C1 zima - C2; NPV = -I0 + Σ S · (1 + g)^(t-1) "
+          "<h3>Wyniki roczne</h3><p>S = C1 lato + C1 zima - C2; NPV = -I0 + Σ S · (1 + w)^(t-1) "
           "/ (1 + r)^t dla t = 1..N; I0 = I - C3 lato.</p>") +
       table;
   const int energyDecimals = CaseDecimals(value, kEnergySlot);
-  result("E", "Energia odzyskana w roku (lato + zima)", Fixed(f.energyKwh, energyDecimals), "kWh");
-  result("C1", "Oszczędność na energii w roku (lato + zima)", Money(value, f.moneySaved), "PLN");
-  result("C2", "Koszt dodatkowej energii wentylatorów w roku (liczony raz)",
+  result("E", "Energia odzyskana w roku (lato + zima)", f.energyKwh,
+         Fixed(f.energyKwh, energyDecimals), "kWh");
+  result("C1", "Oszczędność na energii w roku (lato + zima)", f.moneySaved,
+         Money(value, f.moneySaved), "PLN");
+  result("C2", "Koszt dodatkowej energii wentylatorów w roku (liczony raz)", f.fanCost,
          Money(value, f.fanCost), "PLN");
-  result("S", "Oszczędność netto w roku", Money(value, f.savingPerYear), "PLN");
-  result("C3", "Jednorazowa oszczędność na mocy agregatu wody lodowej",
+  result("S", "Oszczędność netto w roku", f.savingPerYear, Money(value, f.savingPerYear), "PLN");
+  result("C3", "Jednorazowa oszczędność na mocy agregatu wody lodowej", f.chillerSaving,
          Money(value, f.chillerSaving), "PLN");
-  result("I0", "Inwestycja netto", Money(value, f.netInvestment), "PLN");
-  result("NPV", "Wartość bieżąca netto", Money(value, f.npv), "PLN");
-  result("SPBT", "Prosty okres zwrotu", Years(f.simplePayback, inputs.years), "");
-  result("DPBT", "Zdyskontowany okres zwrotu", Years(f.discountedPayback, inputs.years), "");
-  result("IRR", "Wewnętrzna stopa zwrotu",
-         f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) : f.irrPercent.reason,
-         f.irrPercent.value ? "%" : "");
-  result("CO2", "Uniknięta emisja CO2 w roku", Fixed(f.co2KgPerYear, 0), "kg/rok");
+  result("I0", "Inwestycja netto", f.netInvestment, Money(value, f.netInvestment), "PLN");
+  result("NPV", "Wartość bieżąca netto", f.npv, Money(value, f.npv), "PLN");
+  years("SPBT", "Prosty okres zwrotu", f.simplePayback);
+  years("DPBT", "Zdyskontowany okres zwrotu", f.discountedPayback);
+  if (noInvestment) {
+    result("IRR", "Wewnętrzna stopa zwrotu", std::nullopt, missingInvestment, "");
+  } else {
+    result("IRR", "Wewnętrzna stopa zwrotu", f.irrPercent.value,
+           f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) : f.irrPercent.reason,
+           f.irrPercent.value ? "%" : "");
+  }
+  result("CO2", "Uniknięta emisja CO2 w roku", f.co2KgPerYear, Fixed(f.co2KgPerYear, 0), "kg/rok");
   html += QStringLiteral("</table>");
 
   // The designer's checks, each with its limit's source.
@@ -451,20 +492,23 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
                                 Fixed(f.ecodesignMinimum.value, 0) + " %";
   html += QStringLiteral("<li>Sprawność temperaturowa wymiennika (%1): <b>%2</b></li>")
               .arg(Html(f.ecodesignMinimum.source), Html(ecodesign));
-  out.csv.push_back({section, "wynik", "n t",
-                     "Ekoprojekt: " + std::string(f.ecodesignMinimum.source), ecodesign, ""});
+  out.csv.push_back(
+      {section, "wynik", "n t",
+       "Sprawność temperaturowa wymiennika (" + std::string(f.ecodesignMinimum.source) + ")",
+       f.ecodesignEfficiency, ecodesign, "%"});
   std::string sfp;
   if (f.addedSfp.value) {
     sfp = std::string(f.sfpPassed ? "spełnia" : "nie spełnia") + ": " +
-          Fixed(*f.addedSfp.value, 0) + " W/(m^3/s) " + (f.sfpPassed ? "≤ " : "> ") +
-          Fixed(kAddedSfpAllowance.value, 0) + " W/(m^3/s)";
+          Fixed(*f.addedSfp.value, 0) + " W/(m³/s) " + (f.sfpPassed ? "≤ " : "> ") +
+          Fixed(kAddedSfpAllowance.value, 0) + " W/(m³/s)";
   } else {
     sfp = f.addedSfp.reason;
   }
   html += QStringLiteral(
               "<li>Dodatkowa moc właściwa wentylatorów (N2 - N1) / V (%1): <b>%2</b></li></ul>")
               .arg(Html(kAddedSfpAllowance.source), Html(sfp));
-  out.csv.push_back({section, "wynik", "SFP", "Dodatkowa moc właściwa wentylatorów", sfp, ""});
+  out.csv.push_back({section, "wynik", "SFP", "Dodatkowa moc właściwa wentylatorów",
+                     f.addedSfp.value, sfp, f.addedSfp.value ? "W/(m³/s)" : ""});
 
   // The sensitivity table: payback and NPV with one input changed at a time.
   const SensitivityTable sensitivity = ComputeSensitivity(cold, heat, inputs);
@@ -479,13 +523,30 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
     html += QStringLiteral("<tr><td>%1</td>").arg(Html(SensitivityName(kSensitivityInputs.at(i))));
     for (std::size_t j = 0; j < kSensitivitySteps.size(); ++j) {
       const SensitivityCell& cell = sensitivity.at(i).at(j);
-      const std::string text = SensitivityCellText(cell, inputs.years);
+      std::string payback;
+      std::optional<double> paybackFigure;
+      if (noInvestment) {
+        payback = "brak I";
+      } else if (!cell.simplePayback.value) {
+        payback = cell.simplePayback.reason;
+      } else {
+        paybackFigure = cell.simplePayback.value;
+        payback = YearsText(*paybackFigure);
+      }
+      const std::string text =
+          noInvestment ? payback : SensitivityCellText(cell, inputs.years);
       html += QStringLiteral("<td align=\"right\">%1</td>").arg(Html(text));
       const double step = kSensitivitySteps.at(j);
-      out.csv.push_back({section + ": wrażliwość", "wynik", "SPBT / NPV",
-                         SensitivityName(kSensitivityInputs.at(i)) + " " + (step > 0 ? "+" : "") +
-                             Fixed(step, 0) + " %",
-                         text, "PLN"});
+      const std::string change = SensitivityName(kSensitivityInputs.at(i)) + " " +
+                                 (step > 0 ? "+" : "") + Fixed(step, 0) + " %";
+      out.csv.push_back({section + ": wrażliwość", "wynik", "SPBT",
+                         "Prosty okres zwrotu; " + change, paybackFigure, payback,
+                         paybackFigure ? "lat" : ""});
+      if (cell.npv) {
+        out.csv.push_back({section + ": wrażliwość", "wynik", "NPV",
+                           "Wartość bieżąca netto; " + change, *cell.npv, Fixed(*cell.npv, 0),
+                           "PLN"});
+      }
     }
     html += QStringLiteral("</tr>");
   }

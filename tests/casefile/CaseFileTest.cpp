@@ -456,6 +456,38 @@ TEST_F(CaseFileOnDiskTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(LoadCase(path).value->name, FullCase().name);
 }
 
+TEST_F(CaseFileOnDiskTest, FailedSaveNamesItsCause) {
+  std::string error;
+  const auto missing = folder_ / "brak" / "hala.zarvik.json";
+  EXPECT_FALSE(SaveCase(missing, FullCase(), &error));
+  EXPECT_EQ(error, "Nie można zapisać przypadku „" + missing.string() + "”: folder „" +
+                       (folder_ / "brak").string() + "” nie istnieje.");
+  const auto file = folder_ / "plik";
+  ASSERT_TRUE(SaveCase(file, FullCase(), &error));
+  EXPECT_FALSE(SaveCase(file / "hala.zarvik.json", FullCase(), &error));
+  EXPECT_NE(error.find("„" + file.string() + "” nie jest folderem."), std::string::npos) << error;
+  EXPECT_FALSE(SaveCase(folder_, FullCase(), &error));
+  EXPECT_NE(error.find("pod tą nazwą jest folder"), std::string::npos) << error;
+}
+
+TEST(FileNameFromTitleTest, KeepsWhatAFileNameHoldsAndReplacesTheRest) {
+  const std::string longTitle = std::string(199, 'a') + "ąb";  // "ą" would straddle byte 200
+  const std::array<std::array<std::string, 2>, 9> cases{{
+      {"Przykład: centrala 16500 m³/h, oba sezony", "Przykład_ centrala 16500 m³_h, oba sezony"},
+      {"hala B", "hala B"},
+      {"a\\b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
+      {"wiersz\ndrugi\tkoniec", "wiersz_drugi_koniec"},
+      {"..ukryty.", "ukryty"},
+      {"  spacje  ", "spacje"},
+      {"...", "raport"},
+      {"", "raport"},
+      {longTitle, std::string(199, 'a')},
+  }};
+  for (const auto& [title, expected] : cases)
+    EXPECT_EQ(FileNameFromTitle(title, "raport"), expected) << title;
+  EXPECT_LE(FileNameFromTitle(std::string(1000, 'x'), "raport").size(), kMaxTitleFileNameBytes);
+}
+
 TEST_F(CaseFileOnDiskTest, MissingFileAndFolderAreRefusedWithTheirOwnReasons) {
   EXPECT_NE(LoadCase(folder_ / "brak.zarvik.json").error.find("plik nie istnieje"),
             std::string::npos);
