@@ -4,8 +4,10 @@
 #include <QJsonValue>
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "AirInputs.h"
+#include "AirUnits.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "NumberText.h"
@@ -14,29 +16,37 @@
 namespace zarvik {
 namespace {
 
-QString Figure(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
+QString Utf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QString OptionalFigure(const std::optional<double>& value, int decimals) {
-  return value ? Figure(*value, decimals) : QStringLiteral("poniżej -100");
+// A figure of the quantity given in its SI base unit, as the air window shows it.
+QString Shown(AirQuantity quantity, double value) {
+  constexpr bool kIp = false;
+  return QStringLiteral("%1 %2").arg(FigureText(value, DisplayDecimals(quantity, kIp)),
+                                     Utf8(DisplayUnitName(quantity, kIp)));
 }
 
+QString ShownOrAbsent(const std::optional<double>& value, std::string_view absent) {
+  return value ? Shown(AirQuantity::Temperature, *value) : Utf8(absent);
+}
+
+// The labels of the air window, its decimals and units, and its texts for an absent figure.
 QString PropertyText(const AirProperties& air) {
   const std::array<std::pair<QString, QString>, 8> rows{{
-      {QStringLiteral("Temperatura termometru suchego t"), Figure(air.dryBulb, 2) + " °C"},
-      {QStringLiteral("Wilgotność względna φ"), Figure(air.relativeHumidity, 1) + " %"},
-      {QStringLiteral("Zawartość wilgoci x"), Figure(air.humidityRatio * 1000.0, 3) + " g/kg"},
-      {QStringLiteral("Entalpia właściwa h"), Figure(air.enthalpy, 2) + " kJ/kg"},
-      {QStringLiteral("Temperatura punktu rosy t_r"), OptionalFigure(air.dewPoint, 2) + " °C"},
-      {QStringLiteral("Temperatura termometru mokrego t_m"),
-       OptionalFigure(air.wetBulb, 2) + " °C"},
-      {QStringLiteral("Gęstość ρ"), Figure(air.density, 4) + " kg/m^3"},
-      {QStringLiteral("Ciśnienie barometryczne p"), Figure(air.pressure, 0) + " Pa"},
+      {QStringLiteral("Temperatura t"), Shown(AirQuantity::Temperature, air.dryBulb)},
+      {QStringLiteral("Wilgotność względna φ"), Shown(AirQuantity::Humidity, air.relativeHumidity)},
+      {QStringLiteral("Zawartość wilgoci x"),
+       Shown(AirQuantity::HumidityRatio, air.humidityRatio * 1000.0)},
+      {QStringLiteral("Entalpia i"), Shown(AirQuantity::Enthalpy, air.enthalpy)},
+      {QStringLiteral("Punkt rosy t_r"), ShownOrAbsent(air.dewPoint, kNoDewPointText)},
+      {QStringLiteral("Termometr mokry t_m"), ShownOrAbsent(air.wetBulb, kNoWetBulbText)},
+      {QStringLiteral("Gęstość ρ"), Shown(AirQuantity::Density, air.density)},
+      {QStringLiteral("Ciśnienie barometryczne"), Shown(AirQuantity::Pressure, air.pressure)},
   }};
   QString text;
   for (const auto& [label, value] : rows) {
-    text += QStringLiteral("%1 %2\n").arg(label + QLatin1Char(':'), -36).arg(value);
+    text += QStringLiteral("%1 %2\n").arg(label + QLatin1Char(':'), -25).arg(value);
   }
   return text;
 }
@@ -88,7 +98,7 @@ int RunAirCommand(const QStringList& arguments) {
   parser.addOptions({dryBulb, humidity, wetBulb, dewPoint, ratio, altitude, pressure, json});
   if (const std::optional<int> answer = ParseOrAnswer(
           parser, arguments,
-          QStringLiteral("--t <°C> (--rh <%> | --twb <°C> | --tdp <°C> | --x <g/kg>) "
+          QStringLiteral("-t <°C> (--rh <%> | --twb <°C> | --tdp <°C> | -x <g/kg>) "
                          "[--altitude <m> | --pressure <Pa>] [--json]"),
           QStringLiteral("Własności powietrza wilgotnego: temperatura termometru suchego i jedna "
                          "wielkość wilgotności wyznaczają stan powietrza.")))
@@ -102,11 +112,11 @@ int RunAirCommand(const QStringList& arguments) {
   QString badOption;
   const auto value = [&](const QCommandLineOption& option) -> std::optional<double> {
     const std::optional<double> parsed = CommandLineNumber(parser.value(option));
-    if (!parsed && badOption.isEmpty()) badOption = option.names().first();
+    if (!parsed && badOption.isEmpty()) badOption = OptionSpelling(option.names().first());
     return parsed;
   };
 
-  if (!parser.isSet(dryBulb)) return Refuse(QStringLiteral("brak opcji --t."));
+  if (!parser.isSet(dryBulb)) return Refuse(QStringLiteral("brak opcji -t."));
   const std::array<std::pair<const QCommandLineOption*, HumidityKind>, 4> kinds{{
       {&humidity, HumidityKind::RelativeHumidity},
       {&wetBulb, HumidityKind::WetBulb},
@@ -122,7 +132,7 @@ int RunAirCommand(const QStringList& arguments) {
     stateInput.humidity = value(*option).value_or(0.0);
   }
   if (humidityOptions != 1) {
-    return Refuse(QStringLiteral("podaj dokładnie jedną z opcji --rh, --twb, --tdp, --x."));
+    return Refuse(QStringLiteral("podaj dokładnie jedną z opcji --rh, --twb, --tdp, -x."));
   }
   if (parser.isSet(altitude) && parser.isSet(pressure)) {
     return Refuse(QStringLiteral("podaj --altitude albo --pressure, nie obie."));
@@ -136,7 +146,7 @@ int RunAirCommand(const QStringList& arguments) {
     site.altitude = value(altitude).value_or(0.0);
   }
   if (!badOption.isEmpty()) {
-    return Refuse(QStringLiteral("wartość opcji --%1 nie jest liczbą.").arg(badOption));
+    return Refuse(QStringLiteral("wartość opcji %1 nie jest liczbą.").arg(badOption));
   }
 
   const PressureOutcome sitePressure = SitePressure(site);

@@ -132,6 +132,9 @@ int RunBatchCommand(const QStringList& arguments) {
   options.outPath = parser.value(out).toStdString();
   if (parser.isSet(out) && options.outPath.empty())
     return Refuse(QStringLiteral("pusta nazwa pliku --out."));
+  if (const std::optional<int> refused = RefuseOutputOverInput(
+          arguments.value(0), {parser.value(out)}, parser.positionalArguments()))
+    return *refused;
 
   if (parser.isSet(format)) {
     const std::optional<batch::OutputFormat> named = FormatNamed(parser.value(format));
@@ -169,9 +172,9 @@ int RunBatchCommand(const QStringList& arguments) {
     const uint count = parser.value(jobs).toUInt(&ok);
     constexpr uint kMaxJobs = 256;
     if (!ok || count < 1 || count > kMaxJobs) {
+      // One pass of arg(): a placeholder typed in the value is not filled in turn.
       return Refuse(QStringLiteral("--jobs „%1”: podaj liczbę wątków od 1 do %2.")
-                        .arg(parser.value(jobs))
-                        .arg(kMaxJobs));
+                        .arg(parser.value(jobs), QString::number(kMaxJobs)));
     }
     options.jobs = count;
   }

@@ -39,5 +39,22 @@ int RefuseCommand(const QString& command, const QString& message, bool pointToHe
 // Writes a text (UTF-8) to standard output or standard error.
 void PrintOut(const QString& text);
 void PrintError(const QString& text);
+// Ends a command-line answer: flushes standard output and, when anything written there was lost
+// (a full disk, a closed output), says so in Polish on standard error and turns a successful
+// `exitCode` into the usage exit code. Every answer printed without a window passes here.
+int FinishOutput(int exitCode);
+
+// A number of a subcommand's text output: the window's formatter, decimal comma, `decimals`
+// places.
+QString FigureText(double value, int decimals);
+// An option's name as the option list of the help spells it: "-t" for one letter, "--rh" else.
+QString OptionSpelling(const QString& name);
+
+// Refuses, with the usage exit code, an output file that is one of the inputs, also under
+// another spelling, through a symbolic link or as a hard link of it (same device and inode).
+// An empty output name stands for standard output and "-" among the inputs for standard input.
+// Returns nullopt when every output is distinct from every input and from each other.
+std::optional<int> RefuseOutputOverInput(const QString& command, const QStringList& outputs,
+                                         const QStringList& inputs);
 
 }  // namespace zarvik

@@ -35,6 +35,12 @@ int RunReportCommand(const QStringList& arguments) {
   if (!parser.isSet(pdf) || parser.value(pdf).isEmpty())
     return usage(QStringLiteral("brak opcji --pdf z nazwą pliku raportu."));
 
+  QStringList outputs{parser.value(pdf)};
+  if (parser.isSet(csv) && !parser.value(csv).isEmpty()) outputs << parser.value(csv);
+  if (const std::optional<int> refused =
+          RefuseOutputOverInput(arguments.value(0), outputs, parser.positionalArguments()))
+    return *refused;
+
   // The report shows numbers as the window does.
   SetDecimalSeparator(',');
   const QString casePath = parser.positionalArguments().first();

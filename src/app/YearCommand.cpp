@@ -22,10 +22,7 @@
 namespace zarvik {
 namespace {
 
-QString Number(double value, int decimals) {
-  const ScopedDecimalSeparator comma(',');
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
-}
+QString Number(double value, int decimals) { return FigureText(value, decimals); }
 
 QString FigureText(const OptionalFigure& figure, int decimals, const QString& unit) {
   if (!figure.value) return QString::fromStdString(figure.reason);

@@ -23,9 +23,10 @@ int main(int argc, char* argv[]) {
   // Help, version, a usage error and the subcommands answer without a display.
   const QStringList arguments = ArgumentList(argc, argv);
   const zarvik::StartRequest request = zarvik::ParseStartArguments(arguments);
-  if (request.exitCode) return *request.exitCode;
+  // Whatever was printed must have reached standard output: FinishOutput says when it did not.
+  if (request.exitCode) return zarvik::FinishOutput(*request.exitCode);
   if (request.subcommand >= 0)
-    return zarvik::RunSubcommand(request.subcommand, argc, argv, arguments);
+    return zarvik::FinishOutput(zarvik::RunSubcommand(request.subcommand, argc, argv, arguments));
 
   // GUI start
   QApplication app(argc, argv);

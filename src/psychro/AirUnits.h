@@ -28,4 +28,9 @@ std::string_view DisplayUnitName(AirQuantity quantity, bool ip);
 // Decimal places a figure of the quantity is shown with.
 int DisplayDecimals(AirQuantity quantity, bool ip);
 
+// What is shown in place of a temperature that does not exist: the dew point of bone-dry air and
+// a wet bulb below the range of the correlations.
+inline constexpr std::string_view kNoDewPointText = "brak (powietrze suche)";
+inline constexpr std::string_view kNoWetBulbText = "poniżej zakresu";
+
 }  // namespace zarvik

@@ -402,8 +402,8 @@ void TAirForm::ShowSide(Side side) {
       Shown(AirQuantity::Humidity, air->relativeHumidity, ip_),
       Shown(AirQuantity::HumidityRatio, air->humidityRatio * 1000.0, ip_),
       Shown(AirQuantity::Enthalpy, air->enthalpy, ip_),
-      temperature(air->dewPoint, QStringLiteral("brak (powietrze suche)")),
-      temperature(air->wetBulb, QStringLiteral("poniżej zakresu")),
+      temperature(air->dewPoint, ToQString(kNoDewPointText)),
+      temperature(air->wetBulb, ToQString(kNoWetBulbText)),
       Shown(AirQuantity::Density, air->density, ip_),
   };
   for (std::size_t i = 0; i < texts.size(); ++i) controls.properties.at(i)->setText(texts.at(i));

@@ -3,6 +3,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include "RunProgram.h"
 
@@ -13,18 +14,52 @@ QJsonObject JsonOf(const ProgramRun& run) {
   return QJsonDocument::fromJson(run.out.toUtf8()).object();
 }
 
-TEST(AirCommand, PrintsEveryPropertyWithPolishLabelsAndSIUnits) {
-  const ProgramRun run = RunZarvik({"air", "--t", "20", "--rh", "50"});
+struct TextCase {
+  const char* name;
+  QStringList arguments;
+  QStringList lines;  // whole lines of standard output
+};
+
+class AirCommandText : public ::testing::TestWithParam<TextCase> {};
+
+// The text answer speaks as the air window does: its labels, decimals and units, decimal commas,
+// its words for a figure that does not exist.
+TEST_P(AirCommandText, PrintsEveryPropertyAsTheAirWindowShowsIt) {
+  const TextCase& c = GetParam();
+  const ProgramRun run = RunZarvik(QStringList{"air"} + c.arguments);
   ASSERT_FALSE(run.crashed);
-  EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-  EXPECT_TRUE(run.err.isEmpty());
-  for (const char* line :
-       {"Temperatura termometru suchego t:", "20.00 °C", "Wilgotność względna φ:", "50.0 %",
-        "7.262 g/kg", "38.55 kJ/kg", "punktu rosy t_r:", "9.27 °C", "13.78 °C", "1.1989 kg/m^3",
-        "101325 Pa"}) {
-    EXPECT_TRUE(run.out.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
-  }
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+  const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_EQ(lines.size(), 8) << run.out.toStdString();
+  for (const QString& line : c.lines) EXPECT_TRUE(lines.contains(line)) << line.toStdString();
+  EXPECT_FALSE(run.out.contains(QRegularExpression(QStringLiteral("\\d\\.\\d"))))
+      << "a decimal point in\n"
+      << run.out.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    States, AirCommandText,
+    ::testing::Values(
+        TextCase{"Indoor",
+                 {"-t", "20", "--rh", "50"},
+                 {"Temperatura t:            20,00 °C", "Wilgotność względna φ:    50,0 %",
+                  "Zawartość wilgoci x:      7,26 g/kg", "Entalpia i:               38,55 kJ/kg",
+                  "Punkt rosy t_r:           9,27 °C", "Termometr mokry t_m:      13,78 °C",
+                  "Gęstość ρ:                1,199 kg/m^3", "Ciśnienie barometryczne:  101325 Pa"}},
+        TextCase{"BoneDryAirHasNoDewPoint",
+                 {"--t", "20", "--rh", "0"},
+                 {"Punkt rosy t_r:           brak (powietrze suche)",
+                  "Zawartość wilgoci x:      0,00 g/kg"}},
+        TextCase{"FrostyAtAltitude",
+                 {"-t", "-10", "--rh", "80", "--altitude", "500"},
+                 {"Temperatura t:            -10,00 °C", "Entalpia i:               -6,69 kJ/kg",
+                  "Punkt rosy t_r:           -12,49 °C", "Ciśnienie barometryczne:  95461 Pa"}},
+        TextCase{"WetBulbAndTypedPressure",
+                 {"-t", "30", "--twb", "20,0", "--pressure", "90000"},
+                 {"Wilgotność względna φ:    41,4 %", "Termometr mokry t_m:      20,00 °C",
+                  "Gęstość ρ:                1,027 kg/m^3"}}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct JsonCase {
   const char* name;
@@ -141,13 +176,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"AltitudeOutOfRange",
                     {"--t", "20", "--rh", "50", "--altitude", "20000"},
                     "Wysokość n.p.m."},
-        RefusalCase{"NotANumber", {"--t", "abc", "--rh", "50"}, "--t nie jest liczbą"},
-        RefusalCase{"AMarkAloneIsNotANumber", {"--t", ".", "--rh", "50"}, "--t nie jest liczbą"},
-        RefusalCase{"AnExponentNeedsDigits", {"--t", "20", "--rh", "5e"}, "--rh nie jest liczbą"},
-        RefusalCase{"InfinityIsNotANumber", {"--t", "20", "--rh", "inf"}, "--rh nie jest liczbą"},
+        RefusalCase{"NotANumber", {"--t", "abc", "--rh", "50"}, "opcji -t nie jest liczbą"},
+        RefusalCase{
+            "AMarkAloneIsNotANumber", {"--t", ".", "--rh", "50"}, "opcji -t nie jest liczbą"},
+        RefusalCase{
+            "AnExponentNeedsDigits", {"--t", "20", "--rh", "5e"}, "opcji --rh nie jest liczbą"},
+        RefusalCase{
+            "InfinityIsNotANumber", {"--t", "20", "--rh", "inf"}, "opcji --rh nie jest liczbą"},
+        RefusalCase{"RatioNotANumber", {"-t", "20", "-x", "suche"}, "opcji -x nie jest liczbą"},
         RefusalCase{"NoHumidity", {"--t", "20"}, "dokładnie jedną"},
         RefusalCase{"TwoHumidities", {"--t", "20", "--rh", "50", "--x", "5"}, "dokładnie jedną"},
-        RefusalCase{"NoTemperature", {"--rh", "50"}, "brak opcji --t"},
+        RefusalCase{"NoTemperature", {"--rh", "50"}, "brak opcji -t."},
         RefusalCase{"AltitudeAndPressure",
                     {"--t", "20", "--rh", "50", "--altitude", "0", "--pressure", "101325"},
                     "nie obie"},

@@ -36,16 +36,18 @@ TEST_P(BatchUsage, IsRefusedWithExitCodeTwoAndAPolishMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, BatchUsage,
-    ::testing::Values(UsageCase{{}, "brak pliku wejściowego"},
-                      UsageCase{{kPortfolio, "--format", "pdf"}, "nieznany format „pdf”"},
-                      UsageCase{{kPortfolio, "--jobs", "0"}, "--jobs „0”"},
-                      UsageCase{{kPortfolio, "--jobs", "dwa"}, "--jobs „dwa”"},
-                      UsageCase{{kPortfolio, "--separator", "|"}, "separator „|”"},
-                      UsageCase{{kPortfolio, "--format", "json", "--decimal-comma"},
-                                "tylko formatu csv"},
-                      UsageCase{{kPortfolio, "--bogus"}, "nieznana opcja „--bogus”"},
-                      UsageCase{{"/nie/ma/takiego.csv"}, "nie ma takiego pliku"},
-                      UsageCase{{"-", "-"}, "standardowe wejście można podać tylko raz"}));
+    ::testing::Values(
+        UsageCase{{}, "brak pliku wejściowego"},
+        UsageCase{{kPortfolio, "--format", "pdf"}, "nieznany format „pdf”"},
+        UsageCase{{kPortfolio, "--jobs", "0"}, "--jobs „0”: podaj liczbę wątków od 1 do 256."},
+        UsageCase{{kPortfolio, "--jobs", "257"}, "--jobs „257”: podaj liczbę wątków od 1 do 256."},
+        UsageCase{{kPortfolio, "--jobs", "dwa"}, "--jobs „dwa”: podaj liczbę wątków od 1 do 256."},
+        UsageCase{{kPortfolio, "--jobs", "%1"}, "--jobs „%1”: podaj liczbę wątków od 1 do 256."},
+        UsageCase{{kPortfolio, "--separator", "|"}, "separator „|”"},
+        UsageCase{{kPortfolio, "--format", "json", "--decimal-comma"}, "tylko formatu csv"},
+        UsageCase{{kPortfolio, "--bogus"}, "nieznana opcja „--bogus”"},
+        UsageCase{{"/nie/ma/takiego.csv"}, "nie ma takiego pliku"},
+        UsageCase{{"-", "-"}, "standardowe wejście można podać tylko raz"}));
 
 TEST(BatchCommand, ScreensTheSamplePortfolioWithExitCodeZero) {
   const ProgramRun run = RunZarvik(Batch({kPortfolio}));

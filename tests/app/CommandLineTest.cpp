@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <tuple>
 
 #include "RunProgram.h"
 
@@ -57,6 +60,72 @@ TEST(ProgramOptions, HelpNamesTheSettingsFileInUse) {
 TEST(ProgramOptions, UsageErrorsPrintNothingOnStandardOutput) {
   const ProgramRun run = RunZarvik({QStringLiteral("--bogus")});
   EXPECT_TRUE(run.out.isEmpty());
+}
+
+// The options a help text names: those of its usage line, and those its option list describes.
+QSet<QString> OptionNames(const QString& text) {
+  QSet<QString> names;
+  static const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+  for (const QRegularExpressionMatch& match : option.globalMatch(text))
+    names.insert(match.captured());
+  return names;
+}
+
+class SubcommandHelp : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SubcommandHelp, SpellsEveryOptionOfItsUsageLineAsItsOptionListDoes) {
+  const ProgramRun run = RunZarvik({QString::fromUtf8(GetParam()), QStringLiteral("--help")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  const QStringList lines = run.out.split(QLatin1Char('\n'));
+  ASSERT_TRUE(lines.first().startsWith(QStringLiteral("Użycie: zarvik ")))
+      << lines.first().toStdString();
+  QString listed;  // the names at the start of each line of the option list
+  for (const QString& line : lines) {
+    if (line.startsWith(QStringLiteral("  -")))
+      listed += line.section(QStringLiteral("  "), 1, 1) + QLatin1Char('\n');
+  }
+  const QSet<QString> inList = OptionNames(listed);
+  const QSet<QString> inUsage = OptionNames(lines.first());
+  EXPECT_FALSE(inUsage.isEmpty());
+  for (const QString& name : inUsage) {
+    EXPECT_TRUE(inList.contains(name)) << name.toStdString() << " of the usage line is not in\n"
+                                       << run.out.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySubcommand, SubcommandHelp,
+                         ::testing::Values("air", "year", "batch", "report"));
+
+// Standard output that cannot take the answer: a full device, or closed by the caller.
+class LostOutput : public ::testing::TestWithParam<std::tuple<const char*, QStringList>> {};
+
+TEST_P(LostOutput, IsReportedInPolishWithANonZeroExitCode) {
+  const auto& [redirection, arguments] = GetParam();
+  const ProgramRun run = RunShell(
+      QStringLiteral("exec \"$ZARVIK\" \"$@\" %1").arg(QString::fromUtf8(redirection)), arguments);
+  ASSERT_FALSE(run.crashed);
+  EXPECT_NE(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.contains(QStringLiteral("nie można zapisać wyniku")))
+      << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryAnswer, LostOutput,
+    ::testing::Combine(
+        ::testing::Values(">/dev/full", ">&-"),
+        ::testing::Values(QStringList{"--help"}, QStringList{"--version"},
+                          QStringList{"air", "-t", "20", "--rh", "50"},
+                          QStringList{"air", "-t", "20", "--rh", "50", "--json"},
+                          QStringList{"air", "--help"}, QStringList{"year"},
+                          QStringList{"year", "--json"}, QStringList{"year", "--help"},
+                          QStringList{"batch", ZARVIK_SOURCE_DIR "/examples/portfolio.csv"},
+                          QStringList{"batch", "--help"}, QStringList{"report", "--help"})));
+
+TEST(LostOutput, NamesTheCauseOfAFullDevice) {
+  const ProgramRun run = RunShell(QStringLiteral("exec \"$ZARVIK\" --version >/dev/full"));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, QStringLiteral("zarvik: nie można zapisać wyniku na standardowe wyjście: brak "
+                                    "miejsca na urządzeniu.\n"));
 }
 
 }  // namespace
