@@ -531,7 +531,7 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
         payback = cell.simplePayback.reason;
       } else {
         paybackFigure = cell.simplePayback.value;
-        payback = YearsText(*paybackFigure);
+        payback = *paybackFigure == 0 ? "natychmiast" : YearsText(*paybackFigure, 2);
       }
       const std::string text =
           noInvestment ? payback : SensitivityCellText(cell, inputs.years);
