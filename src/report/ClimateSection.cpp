@@ -188,8 +188,8 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
                            const std::string& designText, const std::string& unit) {
     html += TableRow({description, climateText, designText, unit});
     sections.csv.push_back({kSection, "wynik", "", description, std::nullopt, climateText, unit});
-    sections.csv.push_back({kSection, "wynik metody obliczeniowej", "", description, std::nullopt,
-                            designText, unit});
+    sections.csv.push_back(
+        {kSection, "wynik metody obliczeniowej", "", description, std::nullopt, designText, unit});
   };
   compare("Ciepło odzyskane", Fixed(year.heatKwh, energy), Fixed(year.designHeatKwh, energy),
           "kWh");

@@ -26,6 +26,7 @@
 #include "ErrorReporter.h"
 #include "LazyModule.h"
 #include "NumberText.h"
+#include "PlainMessage.h"
 #include "QtText.h"
 #include "SafeFile.h"
 #include "SettingsStore.h"
@@ -532,7 +533,7 @@ void TYearForm::SaveChart() {
     path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
   }
   QString error;
-  if (!SaveChartTo(path, &error)) QMessageBox::critical(this, windowTitle(), error);
+  if (!SaveChartTo(path, &error)) ShowPlainWarning(this, windowTitle(), error);
 }
 
 }  // namespace zarvik

@@ -286,6 +286,43 @@ class CaseFilesTest : public QObject {
     QCOMPARE(form->ValueText(15), QStringLiteral("302,500 [kW]"));
   }
 
+  void textsFromAFileAreShownAsPlainTextInEveryMessageBox() {
+    QFile example(QStringLiteral(ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QByteArray text = example.readAll();
+    QByteArray newer = text;
+    newer.replace("\"formatVersion\": \"1.1\"",
+                  "\"formatVersion\": \"1.4\", \"<img src='x.png'>\": 1");
+    QByteArray broken = text;
+    broken.replace("\"formatVersion\": \"1.1\"",
+                   "\"formatVersion\": \"1.1\", \"name\": \"<a href='https://x'>k</a>\"");
+    broken.replace("\"°C\"", "\"<b>°C</b>\"");
+    QStringList formats;
+    for (const auto& [name, content] :
+         {std::pair{"nowszy.zarvik.json", newer}, std::pair{"zly.zarvik.json", broken}}) {
+      const QString path = CasePath(QString::fromLatin1(name));
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+      file.close();
+      dialogs->Expect([&formats, path](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+          files->selectFile(path);
+          dialog->accept();
+          return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+          formats << (box->textFormat() == Qt::PlainText ? QStringLiteral("plain")
+                                                         : box->text().left(40));
+        }
+        ModalDialogWatch::ClickFirstButtonOrReject(dialog);
+      });
+      Entry("actOpenCase")->trigger();
+      dialogs->StopExpecting();
+    }
+    QCOMPARE(formats, QStringList({QStringLiteral("plain"), QStringLiteral("plain")}));
+  }
+
   void unsavedChangeIsMarkedAndClosingAsksOnce() {
     const QString path = CasePath(QStringLiteral("b.zarvik.json"));
     SaveThroughDialog(path, QString(), QString());
