@@ -96,8 +96,7 @@ class Input {
 class Run {
  public:
   Run(const BatchOptions& options, const BatchReport& report, RowWriter& writer)
-      : options_(options),
-        report_(report),
+      : report_(report),
         writer_(writer),
         jobs_(std::max(1U, options.jobs)),
         texts_(jobs_),
@@ -257,7 +256,6 @@ class Run {
     return true;
   }
 
-  const BatchOptions& options_;
   const BatchReport& report_;
   RowWriter& writer_;
   unsigned jobs_;
