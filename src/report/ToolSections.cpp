@@ -533,7 +533,9 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
         paybackFigure = cell.simplePayback.value;
         payback = *paybackFigure == 0 ? "natychmiast" : YearsText(*paybackFigure, 2);
       }
-      const std::string text = noInvestment ? payback : SensitivityCellText(cell, inputs.years);
+      const std::string text = noInvestment
+                                   ? (cell.npv ? payback + " / " + Fixed(*cell.npv, 0) : payback)
+                                   : SensitivityCellText(cell, inputs.years);
       html += QStringLiteral("<td align=\"right\">%1</td>").arg(Html(text));
       const double step = kSensitivitySteps.at(j);
       const std::string change = SensitivityName(kSensitivityInputs.at(i)) + " " +

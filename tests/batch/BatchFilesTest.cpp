@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -234,27 +235,32 @@ TEST(PortfolioFiles, OutputsThatAreNoRegularFileAreWrittenOrRefusedWithAReason) 
         << c.path << ": " << Joined(outcome.errors);
   }
 
-  // A FIFO that someone reads gets the whole output.
+  // A FIFO that someone reads gets the whole output. The reader holds it open without blocking
+  // and reads until the run is over, so no moment without a reader can end its reading early.
   const std::string fifo = Fifo(folder, "read");
   std::string received;
+  std::atomic<bool> opened{false};
+  std::atomic<bool> finished{false};
   std::thread reader([&] {
-    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    opened = true;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-      received.append(buffer, static_cast<std::size_t>(n));
+    for (;;) {
+      const bool last = finished;
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n > 0) {
+        received.append(buffer, static_cast<std::size_t>(n));
+      } else if (last) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
     }
     ::close(fd);
   });
-  // The reader opens first: a FIFO without one is refused.
-  for (int i = 0; i < 200; ++i) {
-    const int probe = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (probe >= 0) {
-      ::close(probe);
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  while (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const auto toFifo = RunTo({input}, fifo);
+  finished = true;
   reader.join();
   EXPECT_EQ(toFifo.exitCode, kBatchOk) << Joined(toFifo.errors);
   EXPECT_EQ(received, RunOn({input}).output);

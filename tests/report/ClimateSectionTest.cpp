@@ -125,8 +125,10 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
   for (std::size_t m = 0; m < 12; ++m) {
     for (const auto& [kind, kwh] : {std::pair{"ciepło", year.months.at(m).heatKwh},
                                     std::pair{"chłód", year.months.at(m).coldKwh}}) {
+      // The figure at full precision, its unit, then the text the report shows.
       const std::string row = std::string("\"Rok klimatyczny\";\"miesiąc\";\"") + kind + "\";\"" +
-                              months.at(m) + "\";\"" + Fixed(kwh, energy) + "\";\"kWh\"\r\n";
+                              months.at(m) + "\";\"" + FormatShortest(kwh) + "\";\"kWh\";\"" +
+                              Fixed(kwh, energy) + "\"\r\n";
       EXPECT_NE(csv.find(row), std::string::npos) << row;
     }
   }
