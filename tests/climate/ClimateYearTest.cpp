@@ -41,8 +41,8 @@ TEST(ClimateYearConstantWeather, EqualsTheDesignPowerTimesTheHours) {
     SCOPED_TRACE(c.outdoor);
     SeasonInputs cold = ColdSeason();
     SeasonInputs heat = HeatSeason();
-    (c.heating ? heat : cold)[2] = c.outdoor;
-    (c.heating ? heat : cold)[8] = kHoursPerYear;  // x1: the season lasts the whole year
+    (c.heating ? heat : cold)[kTZewSlot] = c.outdoor;
+    (c.heating ? heat : cold)[kX1Slot] = kHoursPerYear;  // x1: the season lasts the whole year
     const ClimateOutcome outcome =
         ComputeClimateYear(ConstantYear(c.outdoor), cold, heat, AnnualInputs{}, NoFrost());
     ASSERT_TRUE(outcome.year) << outcome.problem;
@@ -67,7 +67,7 @@ TEST(ClimateYearHeating, TheSetPointCapsWhatTheExchangerGives) {
                        Case{-10, 100, 18, 28}, Case{19.5, 50, 20, 0.25}, Case{25, 50, 30, 0}}) {
     SCOPED_TRACE(testing::Message() << c.outdoor << " " << c.efficiency << " " << c.setpoint);
     SeasonInputs heat = HeatSeason();
-    heat[7] = c.efficiency;
+    heat[kNtSlot] = c.efficiency;
     ClimateInputs climate = NoFrost();
     climate.supplySetpoint = c.setpoint;
     const ClimateYear year = YearOf(ConstantYear(c.outdoor), climate, ColdSeason(), heat);
@@ -144,7 +144,7 @@ TEST(ClimateYearFrost, HoldsRecoveryAtTheOnsetAndCountsTheHours) {
   // T wew 20 °C at 40 %: dew point about 6 °C, so frost begins where the exhaust leaves at 0 °C:
   // t = 20 - 20 / n t. With n t 80 %: -5 °C, and the hold gives 0,8 · 25 = 20 K.
   SeasonInputs heat = HeatSeason();
-  heat[7] = 80;
+  heat[kNtSlot] = 80;
   ClimateInputs climate = NoFrost();
   climate.frostProtection = true;
   const ClimateYear held = YearOf(ConstantYear(-20.0), climate, ColdSeason(), heat);
@@ -248,9 +248,10 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       climate.frostProtection = v.frost;
       climate.moistureEfficiency = v.moisture;
       SeasonInputs heat = HeatSeason();
-      heat[7] = v.heatEfficiency;
+      heat[kNtSlot] = v.heatEfficiency;
       SeasonInputs cold = ColdSeason();
-      cold[1] = 21;  // below the warmest set point: the cooling range starts at the set point
+      // Below the warmest set point: the cooling range starts at the set point.
+      cold[kTWewSlot] = 21;
       const WeatherYear& weather = StationYear(station);
       const ClimateOutcome loop = ComputeClimateYear(weather, cold, heat, AnnualInputs{}, climate);
       const SortedClimateHours sorted(weather, climate.schedule);
