@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 
 #include "ClimateTestSupport.h"
 #include "Stations.h"
@@ -65,7 +66,7 @@ TEST(ClimateYearHeating, TheSetPointCapsWhatTheExchangerGives) {
   };
   for (const Case c : {Case{10, 80, 20, 8}, Case{10, 80, 15, 5}, Case{-10, 50, 20, 15},
                        Case{-10, 100, 18, 28}, Case{19.5, 50, 20, 0.25}, Case{25, 50, 30, 0}}) {
-    SCOPED_TRACE(testing::Message() << c.outdoor << " " << c.efficiency << " " << c.setpoint);
+    SCOPED_TRACE(::testing::Message() << c.outdoor << " " << c.efficiency << " " << c.setpoint);
     SeasonInputs heat = HeatSeason();
     heat[kNtSlot] = c.efficiency;
     ClimateInputs climate = NoFrost();
@@ -111,7 +112,7 @@ TEST(ClimateYearSchedule, CountsTheHoursOfTheChosenDaysOnTheFilesCalendar) {
                        Case{"8-18", ScheduleDays::MondayToFriday, Weekday::Sunday, 2600},
                        Case{"6-22", ScheduleDays::MondayToSaturday, Weekday::Sunday, 312 * 16},
                        Case{"23-24", ScheduleDays::EveryDay, Weekday::Friday, 365}}) {
-    SCOPED_TRACE(testing::Message() << c.hours << " " << static_cast<int>(c.first));
+    SCOPED_TRACE(::testing::Message() << c.hours << " " << static_cast<int>(c.first));
     ClimateInputs climate = NoFrost();
     climate.schedule = ParseScheduleHours(c.hours).value();
     climate.schedule.days = c.days;
@@ -221,6 +222,77 @@ TEST(ClimateYearInputs, RefusesValuesOutOfRange) {
         ComputeClimateYear(ConstantYear(0), ColdSeason(), HeatSeason(), AnnualInputs{}, climate);
     EXPECT_FALSE(outcome.year);
     EXPECT_NE(outcome.problem.find(c.fragment), std::string::npos) << outcome.problem;
+  }
+}
+
+// Each row varies what it names: prices and the investment on the year as counted, the efficiency
+// through a year counted again, the hours by scaling the counted year's energy and fan hours.
+TEST(ClimateSensitivity, EachRowVariesItsInputOnTheCountedYear) {
+  const WeatherYear weather = test::MadeYear([](int h) {
+    return WeatherHour{-15.0 + 45.0 * static_cast<double>((h * 7919) % 8760) / 8760.0, 50.0,
+                       101325.0};
+  });
+  const ClimateInputs climate = NoFrost();
+  AnnualInputs annual;
+  annual.investment = 2000.0;
+  const SortedClimateHours sorted(weather, climate.schedule);
+  const auto countedOf = [](const ClimateOutcome& outcome) {
+    return CountedYear{outcome.year->coldKwh, outcome.year->heatKwh,
+                       static_cast<double>(outcome.year->operatingHours)};
+  };
+  const ClimateOutcome base = sorted.Compute(ColdSeason(), HeatSeason(), annual, climate);
+  ASSERT_TRUE(base.year) << base.problem;
+
+  const SensitivityTable table =
+      ComputeClimateSensitivity(weather, ColdSeason(), HeatSeason(), annual, climate);
+  for (std::size_t i = 0; i < kSensitivityInputs.size(); ++i) {
+    for (std::size_t j = 0; j < kSensitivitySteps.size(); ++j) {
+      const double factor = 1.0 + kSensitivitySteps[j] / 100.0;
+      SeasonInputs cold = ColdSeason();
+      SeasonInputs heat = HeatSeason();
+      AnnualInputs in = annual;
+      CountedYear counted = countedOf(base);
+      switch (kSensitivityInputs[i]) {
+        case SensitivityInput::EnergyPrices:
+          for (SeasonInputs* season : {&cold, &heat}) {
+            (*season)[kE1Slot] *= factor;
+            (*season)[kE2Slot] *= factor;
+          }
+          break;
+        case SensitivityInput::Efficiency:
+          cold[kNtSlot] *= factor;
+          heat[kNtSlot] *= factor;
+          counted = countedOf(sorted.Compute(cold, heat, in, climate));
+          break;
+        case SensitivityInput::Hours:
+          counted.coldEnergyKwh *= factor;
+          counted.heatEnergyKwh *= factor;
+          counted.fanHours *= factor;
+          break;
+        case SensitivityInput::Investment: in.investment *= factor; break;
+      }
+      const AnnualOutcome expected = ComputeAnnual(cold, heat, in, counted);
+      ASSERT_TRUE(expected.figures) << expected.problem;
+      const SensitivityCell& cell = table[i][j];
+      SCOPED_TRACE(::testing::Message() << "row " << i << ", step " << j);
+      ASSERT_TRUE(cell.npv) << cell.simplePayback.reason;
+      EXPECT_EQ(*cell.npv, expected.figures->npv);
+      EXPECT_EQ(cell.simplePayback.value, expected.figures->simplePayback.value);
+      EXPECT_NE(*cell.npv, base.annual.figures->npv) << "the row varied nothing";
+    }
+  }
+}
+
+TEST(ClimateSensitivity, AYearThatCannotBeCountedGivesItsProblemInEveryCell) {
+  ClimateInputs climate = NoFrost();
+  climate.exhaustRh = 0.0;
+  const SensitivityTable table =
+      ComputeClimateSensitivity(ConstantYear(0.0), ColdSeason(), HeatSeason(), {}, climate);
+  for (const auto& row : table) {
+    for (const SensitivityCell& cell : row) {
+      EXPECT_FALSE(cell.npv);
+      EXPECT_EQ(cell.simplePayback.reason, "Wilgotność powietrza wywiewanego: od 0 do 100 %");
+    }
   }
 }
 
