@@ -41,8 +41,8 @@ double ReadStartValue(const IniFile& file, int block, int slot) {
   const std::string_view defaultText =
       DefaultStartValues.at(static_cast<std::size_t>(block)).at(static_cast<std::size_t>(slot));
   const std::string text = file.Read(kSettingsSection, StartValueKey(block, slot), defaultText);
-  if (const std::optional<double> value = ParseNumber(text)) return *value;
-  return ParseNumber(defaultText).value_or(0.0);
+  if (const std::optional<double> value = ParseNumber(text, kFileNumbers)) return *value;
+  return ParseNumber(defaultText, kFileNumbers).value_or(0.0);
 }
 
 }  // namespace
@@ -61,13 +61,13 @@ const PrecisionTable& BuiltInPrecisions() {
 
 const StartValueTable& BuiltInStartValues() {
   static const StartValueTable table = [] {
-    const ScopedDecimalSeparator point('.');
     StartValueTable parsed{};
     for (const int block : {kColdBlock, kHeatBlock}) {
       const auto row = static_cast<std::size_t>(block);
       for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
         const auto index = static_cast<std::size_t>(slot);
-        parsed.at(row).at(index) = ParseNumber(DefaultStartValues.at(row).at(index)).value_or(0.0);
+        parsed.at(row).at(index) =
+            ParseNumber(DefaultStartValues.at(row).at(index), kFileNumbers).value_or(0.0);
       }
     }
     return parsed;
@@ -82,7 +82,6 @@ std::string StartValueKey(int block, int slot) {
 }
 
 Settings LoadSettings() {
-  const ScopedDecimalSeparator point('.');
   const std::filesystem::path path = SettingsFilePath();
   const IniFile file(HasKnownFolder(path) ? path : std::filesystem::path());
 
@@ -101,7 +100,6 @@ Settings LoadSettings() {
 }
 
 void SaveSettings(const Settings& settings) {
-  const ScopedDecimalSeparator point('.');
   const std::filesystem::path path = SettingsFilePath();
   const auto fail = [&path] { throw SettingsWriteError("Unable to write to " + path.string()); };
   if (!HasKnownFolder(path)) fail();
@@ -116,7 +114,9 @@ void SaveSettings(const Settings& settings) {
     for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
       const double value =
           settings.StartValues[static_cast<std::size_t>(block)][static_cast<std::size_t>(slot)];
-      if (!file.Write(kSettingsSection, StartValueKey(block, slot), FormatGeneral(value))) fail();
+      if (!file.Write(kSettingsSection, StartValueKey(block, slot),
+                      FormatGeneral(value, kFileNumbers)))
+        fail();
     }
   }
   // The file on disk is replaced as a whole or not at all, and only when nothing of it is lost.

@@ -197,6 +197,18 @@ TEST_F(SettingsStoreTest, TwoSettingsValuesDoNotDisturbEachOther) {
   EXPECT_EQ(LoadSettings(), first);
 }
 
+// The file's numbers are written and read with a point, and the process-wide separator is
+// neither used nor touched.
+TEST_F(SettingsStoreTest, TheFileUsesAPointWhateverTheProcessWideSeparator) {
+  SetDecimalSeparator(';');
+  settings = Settings{};
+  settings.StartValues[kColdBlock][4] = 1.25;
+  SaveSettings(settings);
+  EXPECT_NE(ReadFile(SettingsFile()).find("\nGStdValChlodu=1.25\n"), std::string::npos);
+  EXPECT_EQ(LoadSettings(), settings);
+  EXPECT_EQ(DecimalSeparator(), ';');
+}
+
 TEST_F(SettingsStoreTest, TheDefaultBlocksDifferOnlyInTheTwoTemperatures) {
   settings = LoadSettings();
 
