@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "CaseDocument.h"
-#include "SettingsStore.h"
 #include "uYearForm.h"
 #include "uZarvikForm.h"
 
@@ -16,9 +15,7 @@ SeasonMemory::SeasonMemory(CaseDocument& document, QObject* parent)
   setObjectName(QStringLiteral("YearSeasonMemory"));
 }
 
-SeasonInputs SeasonMemory::Season(bool cold) const {
-  return document_.SeasonValues(cold, StartValues);
-}
+SeasonInputs SeasonMemory::Season(bool cold) const { return document_.SeasonValues(cold); }
 
 AnnualToolState::AnnualToolState(CaseDocument& document, QObject* parent)
     : QObject(parent), document_(document) {

@@ -58,8 +58,9 @@ QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
 }
 
-int Decimals(int slot) {
-  const std::int32_t decimals = Precisions.at(Index(slot));
+int Decimals(const TZarvikForm& form, int slot) {
+  const std::int32_t decimals =
+      form.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot));
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
 }
 
@@ -270,8 +271,8 @@ void TYearForm::FollowWindow() {
 
 void TYearForm::ShowSeasonRow(SeasonRow& row) {
   const TMetricClass& slot = *Seasons.at(Index(row.block))[Index(row.slot)];
-  const QString text =
-      QString::fromStdString(FormatFixed(slot.GetValue(), kInputPrecision, Decimals(row.slot)));
+  const QString text = QString::fromStdString(
+      FormatFixed(slot.GetValue(), kInputPrecision, Decimals(Form, row.slot)));
   Writing = true;
   if (row.edit->text() != text) row.edit->setText(text);
   Writing = false;
@@ -293,8 +294,8 @@ void TYearForm::SeasonEdited(SeasonRow& row) {
 
 void TYearForm::ShowDefaults() {
   Writing = true;
-  ui->edInvestment->setText(QString::fromStdString(
-      FormatFixed(inputs.investment, kInputPrecision, Decimals(kMoneySlot))));
+  ui->edInvestment->setText(
+      QString::fromStdString(FormatFixed(inputs.investment, kInputPrecision, Decimals(Form, kMoneySlot))));
   ui->edYears->setText(QString::number(inputs.years));
   ui->edRate->setText(QString::fromStdString(FormatGeneral(inputs.ratePercent)));
   ui->edEscalation->setText(QString::fromStdString(FormatGeneral(inputs.escalationPercent)));
@@ -386,13 +387,14 @@ QString TYearForm::MoneyUnit() const {
 }
 
 QString TYearForm::Money(double value) const {
-  return Fixed(value, Decimals(kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());
+  return Fixed(value, Decimals(Form, kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());
 }
 
 void TYearForm::ShowOutcome() {
   const AnnualFigures& f = *outcome.figures;
   SetText(ui->lblProblem, QString());
-  SetText(ui->lblEnergy, Fixed(f.energyKwh, Decimals(kEnergySlot)) + QStringLiteral(" [kWh]"));
+  SetText(ui->lblEnergy,
+          Fixed(f.energyKwh, Decimals(Form, kEnergySlot)) + QStringLiteral(" [kWh]"));
   SetText(ui->lblSaving, Money(f.savingPerYear));
   SetText(ui->lblChiller, Money(f.chillerSaving));
   SetText(ui->lblNetInvestment, Money(f.netInvestment));
