@@ -28,6 +28,7 @@ for path in ./usr/bin/zarvik \
             ./usr/share/icons/hicolor/scalable/apps/org.zarvik.Zarvik.svg \
             ./usr/share/icons/hicolor/48x48/apps/org.zarvik.Zarvik.png \
             ./usr/share/man/man1/zarvik.1 \
+            ./usr/lib/zarvik/libzarvik_window.so \
             ./usr/lib/zarvik/libzarvik_cashflowchart.so \
             ./usr/lib/zarvik/libzarvik_printpreview.so \
             ./usr/lib/zarvik/libzarvik_svgexport.so; do
@@ -41,6 +42,13 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.zarvik.Zarvik.metai
   fail "metainfo"
 
 tar -tzf "$tgz" | grep -q '/bin/zarvik$' || fail "the portable archive lacks bin/zarvik"
+tar -tzf "$tgz" | grep -q '/lib/zarvik/libzarvik_window.so$' ||
+  fail "the portable archive lacks lib/zarvik/libzarvik_window.so"
+
+# The command line links no window library: the window's code is loaded only for the window.
+if readelf -d "$root/usr/bin/zarvik" | grep -q 'NEEDED.*libQt6Widgets'; then
+  fail "bin/zarvik links Qt Widgets"
+fi
 
 # The command line answers without a display, with the package's version.
 version=$(sed -n 's/^ Version: //p' <<< "$info")
