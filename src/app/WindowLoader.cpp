@@ -28,25 +28,22 @@ std::vector<std::filesystem::path> WindowLibraryFolders() {
   return folders;
 }
 
-}  // namespace
-
-int RunWindow(int& argc, char** argv) {
+// The entry point `name` of the window's library, loaded for the rest of the run (the window's
+// objects live until the process ends); nullptr after a Polish message on standard error.
+void* WindowLibraryEntry(const char* name) {
   QString failure;
   for (const std::filesystem::path& folder : WindowLibraryFolders()) {
     const std::filesystem::path path = folder / kWindowLibrary;
     std::error_code error;
     if (!std::filesystem::exists(path, error)) continue;
-    // Loaded for the rest of the run: the window's objects live until the process ends.
     void* library = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
       const char* reason = ::dlerror();
       failure = QString::fromLocal8Bit(reason != nullptr ? reason : "");
       continue;
     }
-    using Entry = int (*)(int*, char**);
-    auto* entry = reinterpret_cast<Entry>(::dlsym(library, kWindowEntry));
-    if (entry != nullptr) return entry(&argc, argv);
-    failure = QStringLiteral("brak funkcji %1").arg(QString::fromLatin1(kWindowEntry));
+    if (void* entry = ::dlsym(library, name)) return entry;
+    failure = QStringLiteral("brak funkcji %1").arg(QString::fromLatin1(name));
   }
   PrintError(failure.isEmpty()
                  ? QStringLiteral("zarvik: nie znaleziono biblioteki okna programu %1; zainstaluj "
@@ -54,7 +51,21 @@ int RunWindow(int& argc, char** argv) {
                        .arg(QString::fromLatin1(kWindowLibrary))
                  : QStringLiteral("zarvik: nie można wczytać biblioteki okna programu %1: %2\n")
                        .arg(QString::fromLatin1(kWindowLibrary), failure));
-  return kExitUsage;
+  return nullptr;
+}
+
+}  // namespace
+
+int RunWindow(int& argc, char** argv) {
+  using Entry = int (*)(int*, char**);
+  auto* entry = reinterpret_cast<Entry>(WindowLibraryEntry(kWindowEntry));
+  return entry != nullptr ? entry(&argc, argv) : kExitUsage;
+}
+
+int RunPaintingCommand(int& argc, char** argv, const QStringList& arguments) {
+  using Entry = int (*)(int*, char**, const QStringList*);
+  auto* entry = reinterpret_cast<Entry>(WindowLibraryEntry(kPaintingCommandEntry));
+  return entry != nullptr ? entry(&argc, argv, &arguments) : kExitUsage;
 }
 
 }  // namespace zarvik

@@ -1,9 +1,12 @@
-// The window's start: the only code of libzarvik_window.so, which holds the windows and links the
-// window libraries (Qt Widgets). The program loads it only when the window is wanted, so that the
-// subcommands start without them.
+// The entry points of libzarvik_window.so, which holds the windows and what paints, and links the
+// window libraries (Qt Widgets, Qt Gui). The program loads it only for the window or a subcommand
+// that paints, so that the other subcommands start without them.
 #include <QApplication>
+#include <QGuiApplication>
 
 #include "ApplicationTitle.h"
+#include "CommandLine.h"
+#include "Commands.h"
 #include "EditPanelStyle.h"
 #include "FontSupport.h"
 #include "NumberText.h"
@@ -20,4 +23,15 @@ extern "C" __attribute__((visibility("default"))) int ZarvikRunWindow(int* argc,
   zarvik::TZarvikForm form;  // its creation loads the settings and computes the first results
   form.show();
   return QApplication::exec();
+}
+
+// The report: fonts and PDF painting need a GUI application, but never a display. What it printed
+// is checked here, where it was written.
+extern "C" __attribute__((visibility("default"))) int ZarvikRunPaintingCommand(
+    int* argc, char** argv, const QStringList* arguments) {
+  zarvik::InstallQuietMessageHandler();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(*argc, argv);
+  zarvik::LoadPolishToolkitTexts(app);
+  return zarvik::FinishOutput(zarvik::RunReportCommand(arguments->mid(1)));
 }

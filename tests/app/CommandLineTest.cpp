@@ -143,11 +143,13 @@ QString LoadedFiles(const QStringList& arguments, const QString& platform, int s
   return loaded;
 }
 
+// Every answer but the report, which paints with Qt Gui and so runs in the window's library.
 class WindowLibraries : public ::testing::TestWithParam<QStringList> {};
 
 TEST_P(WindowLibraries, StayUnloadedByTheCommandLine) {
   const QString loaded = LoadedFiles(GetParam(), QStringLiteral("offscreen"), 60);
   EXPECT_TRUE(loaded.contains(QStringLiteral("libQt6Core"))) << loaded.toStdString();
+  EXPECT_FALSE(loaded.contains(QStringLiteral("libQt6Gui"))) << loaded.toStdString();
   EXPECT_FALSE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
   EXPECT_FALSE(loaded.contains(QStringLiteral("libzarvik_window"))) << loaded.toStdString();
 }
@@ -156,9 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
     EveryAnswer, WindowLibraries,
     ::testing::Values(QStringList{"--version"}, QStringList{"--bogus"},
                       QStringList{"air", "-t", "20", "--rh", "50"}, QStringList{"year"},
-                      QStringList{"batch", ZARVIK_SOURCE_DIR "/examples/portfolio.csv"},
-                      QStringList{"report", ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json",
-                                  "--pdf", "/dev/null"}));
+                      QStringList{"batch", ZARVIK_SOURCE_DIR "/examples/portfolio.csv"}));
+
+TEST(WindowLibraries, AreLoadedForAReportWhichPaints) {
+  const QString loaded = LoadedFiles(
+      {"report", ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json", "--pdf", "/dev/null"},
+      QStringLiteral("offscreen"), 60);
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libzarvik_window.so"))) << loaded.toStdString();
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libQt6Gui"))) << loaded.toStdString();
+}
 
 TEST(WindowLibraries, AreLoadedWhenTheWindowOpens) {
   // The window keeps running until it is closed: the run is ended after a few seconds.
