@@ -41,8 +41,9 @@ desktop-file-validate "$root/usr/share/applications/org.zarvik.Zarvik.desktop" |
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.zarvik.Zarvik.metainfo.xml" ||
   fail "metainfo"
 
-tar -tzf "$tgz" | grep -q '/bin/zarvik$' || fail "the portable archive lacks bin/zarvik"
-tar -tzf "$tgz" | grep -q '/lib/zarvik/libzarvik_window.so$' ||
+portable=$(tar -tzf "$tgz")
+grep -q '/bin/zarvik$' <<< "$portable" || fail "the portable archive lacks bin/zarvik"
+grep -q '/lib/zarvik/libzarvik_window.so$' <<< "$portable" ||
   fail "the portable archive lacks lib/zarvik/libzarvik_window.so"
 
 # The command line links no window library: the window's code is loaded only for the window.
