@@ -1,8 +1,10 @@
 // Benchmarks of the windows under the offscreen platform: one keystroke from the key to the nine
 // result texts and on to the painted frame, a mode switch and a standard switch up to the painted
-// frame, opening and closing the settings dialog.
+// frame, opening and closing the settings dialog, one keystroke in the moist-air dialog up to its
+// painted frame.
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -17,9 +19,11 @@
 #define ZARVIK_HAS_WINDOW_STYLE 1
 #endif
 #include "FontSupport.h"
+#include "MollierChart.h"
 #include "NumberText.h"
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
+#include "uAirForm.h"
 #include "uCfgForm.h"
 #include "uZarvikForm.h"
 
@@ -34,7 +38,8 @@ T* Child(QWidget& form, const char* name) {
 // Keystrokes typed by all runs of the two keystroke benchmarks; the instruction counter divides by
 // it, since the benchmark library reports the iterations of the last run only.
 long keystrokesTyped = 0;
-long clicksMade = 0;  // the same for the clicks of the switch benchmarks
+long clicksMade = 0;          // the same for the clicks of the switch benchmarks
+long airKeystrokesTyped = 0;  // and for the keystrokes in the moist-air dialog
 
 // Puts the cursor of the V edit (16500,00) right after the separator: a digit typed there changes
 // V by 0,5 m^3/h, enough to change Q and the results that follow from it in their last decimal,
@@ -140,6 +145,42 @@ void BM_OpenAndCloseSettingsDialog(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndCloseSettingsDialog)->Unit(benchmark::kMicrosecond);
 
+// One keystroke in the outdoor temperature of the moist-air dialog as the user waits for it: both
+// states, the supply air, the frost check and the chart recomputed, then the pass of the event
+// loop that paints the edit, the changed labels and the chart.
+[[gnu::noinline]] void TypeAirKeyAndPaint(QLineEdit* edit, Qt::Key key) {
+  ++airKeystrokesTyped;
+  QTest::keyClick(edit, key);
+  QCoreApplication::processEvents();
+}
+
+void BM_KeystrokeInAirDialogToPaintedFrame(benchmark::State& state) {
+  TZarvikForm form;
+  form.show();
+  auto* entry = form.findChild<QAction*>(QStringLiteral("actAir"));
+  if (entry == nullptr) {
+    state.SkipWithError("no moist-air entry");
+    return;
+  }
+  entry->trigger();
+  auto* dialog = form.findChild<TAirForm*>();
+  // The outdoor temperature (46,00): a digit after the separator moves the outdoor state and
+  // the supply air by a hundredth of a degree, within the chart's window.
+  auto* edit = Child<QLineEdit>(*dialog, "edOutdoorT");
+  edit->setFocus();
+  edit->setCursorPosition(static_cast<int>(edit->text().indexOf(QLatin1Char(',')) + 2));
+  QCoreApplication::processEvents();  // the first frame
+  const PaintCounter chartPaints(dialog->Chart());
+  bool typed = false;
+  for (auto _ : state) {
+    TypeAirKeyAndPaint(edit, typed ? Qt::Key_Backspace : Qt::Key_5);
+    typed = !typed;
+  }
+  if (chartPaints.Count() < state.iterations())
+    state.SkipWithError("a keystroke did not repaint the chart");
+}
+BENCHMARK(BM_KeystrokeInAirDialogToPaintedFrame)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace zarvik
 
@@ -162,5 +203,7 @@ int main(int argc, char** argv) {
   if (zarvik::keystrokesTyped > 0)
     std::fprintf(stderr, "keystrokes typed: %ld\n", zarvik::keystrokesTyped);
   if (zarvik::clicksMade > 0) std::fprintf(stderr, "clicks made: %ld\n", zarvik::clicksMade);
+  if (zarvik::airKeystrokesTyped > 0)
+    std::fprintf(stderr, "air dialog keystrokes typed: %ld\n", zarvik::airKeystrokesTyped);
   return 0;
 }

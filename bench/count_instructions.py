@@ -22,6 +22,9 @@ ACTIONS = {
     "mode switch, click to the painted frame": ("ModeSwitch", "ClickAndPaint(", "clicks made"),
     "standard switch, click to the painted frame": ("StandardSwitch", "ClickAndPaint(",
                                                     "clicks made"),
+    "air dialog keystroke, to the painted frame": (
+        "BM_KeystrokeInAirDialogToPaintedFrame", "TypeAirKeyAndPaint(",
+        "air dialog keystrokes typed"),
 }
 
 

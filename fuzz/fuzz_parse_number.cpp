@@ -1,5 +1,6 @@
-// Fuzzes ParseNumber with both separators: any bytes give a number or "does not convert", and a
-// text without a comma reads the same with either mark as with the point.
+// Fuzzes ParseNumber with both separators: any bytes give a number or "does not convert", a text
+// converts only when it holds a digit, and a text without a comma reads the same with either mark
+// as with the point.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zarvik::ScopedDecimalSeparator scope(separator);
     const auto value = zarvik::ParseNumber(text);
     if (value && !std::isfinite(*value)) std::abort();  // only finite numbers convert
+    if (value && text.find_first_of("0123456789") == std::string_view::npos) std::abort();
   }
   const auto either = zarvik::ParseNumberEitherMark(text);
   if (either && !std::isfinite(*either)) std::abort();

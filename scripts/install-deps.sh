@@ -16,6 +16,7 @@ packages=(
   qt6-translations-l10n                  # Qt's own Polish texts (edit menus, standard buttons)
   nlohmann-json3-dev                     # case files (JSON)
   libqt6printsupport6                    # the report's print preview and printing (Qt Print Support)
+  libssl-dev                             # weather files: the SHA-256 a case keeps to notice a changed file
   libcsv-dev libxlsxwriter-dev           # portfolio tables: CSV in, CSV/XLSX out
   libfmt-dev                             # portfolio output: shortest number digits (header-only)
   qt6-charts-dev qt6-svg-dev             # charts and their SVG export (lazily loaded plugins)

@@ -159,8 +159,10 @@ OptionalFigure InternalRateOfReturn(double netInvestment, double saving, double 
   return {static_cast<double>((low + high) / 2 * 100), {}};
 }
 
-AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
-                            const AnnualInputs& inputs) {
+namespace {
+
+AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
+                       const AnnualInputs& inputs, const CountedYear* counted) {
   AnnualOutcome outcome;
   if (!AllFinite(cold) || !AllFinite(heat)) {
     outcome.problem = "Popraw dane sezonów";
@@ -185,9 +187,18 @@ AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
     outcome.problem = problem;
     return outcome;
   }
+  if (counted != nullptr) {
+    const auto count = [](SeasonOutcome& season, double energy, double price) {
+      if (!season.enabled) return;
+      season.energy = energy;
+      season.moneySaved = static_cast<double>(static_cast<Real>(price) * energy);
+    };
+    count(outcome.cold, counted->coldEnergyKwh, cold[E1]);
+    count(outcome.heat, counted->heatEnergyKwh, heat[E1]);
+  }
 
   AnnualFigures f;
-  const Real fanHours = heat[X2];
+  const Real fanHours = counted != nullptr ? counted->fanHours : heat[X2];
   const Real fanPower = static_cast<Real>(heat[N2]) - heat[N1];
   f.energyKwh = outcome.cold.energy + outcome.heat.energy;
   f.moneySaved = outcome.cold.moneySaved + outcome.heat.moneySaved;
@@ -241,6 +252,18 @@ AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
   }
   outcome.figures = std::move(f);
   return outcome;
+}
+
+}  // namespace
+
+AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
+                            const AnnualInputs& inputs) {
+  return AnnualOf(cold, heat, inputs, nullptr);
+}
+
+AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
+                            const AnnualInputs& inputs, const CountedYear& counted) {
+  return AnnualOf(cold, heat, inputs, &counted);
 }
 
 SensitivityTable ComputeSensitivity(const SeasonInputs& cold, const SeasonInputs& heat,

@@ -119,6 +119,17 @@ struct AnnualOutcome {
 AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
                             const AnnualInputs& inputs);
 
+// The energies and fan hours of a year counted hour by hour elsewhere: they replace each season's
+// E = x1 · Qw (each priced with its season's e1) and the fans' yearly hours x2. The seasons'
+// checks, C3 and everything built on S follow as for the design method.
+struct CountedYear {
+  double coldEnergyKwh = 0.0;
+  double heatEnergyKwh = 0.0;
+  double fanHours = 0.0;
+};
+AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
+                            const AnnualInputs& inputs, const CountedYear& counted);
+
 // The inputs from a slot array as the window holds it.
 SeasonInputs SeasonInputsOf(const SlotArray& slots);
 

@@ -8,6 +8,7 @@
 
 #include "IniFile.h"
 #include "NumberText.h"
+#include "SettingsFileLocation.h"
 #include "SettingsStore.h"
 
 namespace zarvik {
@@ -68,6 +69,7 @@ bool SaveAnnualDefaults(const AnnualInputs& inputs) {
   const ScopedDecimalSeparator point('.');
   const std::filesystem::path path = SettingsFilePath();
   if (!path.has_parent_path()) return false;
+  (void)CreateSettingsFolder();  // on the first save into the user's configuration folder
   IniFile file(path);
   const bool written =
       file.Write(kAnnualSection, kYearsKey, std::to_string(inputs.years)) &&

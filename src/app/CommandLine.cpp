@@ -2,10 +2,12 @@
 #include "CommandLine.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <array>
 #include <memory>
 
 #include "Commands.h"
+#include "SettingsStore.h"
 #include "WindowLoader.h"
 
 namespace zarvik {
@@ -30,6 +32,8 @@ const std::array kSubcommands{
                RunYearCommand, false},
     Subcommand{"report", "Raport przypadku (.zarvik.json) jako PDF/A i CSV, bez okna.", nullptr,
                true},
+    Subcommand{"stations", "Wbudowane stacje roku klimatycznego (rok syntetyczny z norm).",
+               RunStationsCommand, false},
 };
 
 const QString kProgram = QStringLiteral("zarvik");
@@ -54,7 +58,8 @@ QString GlobalHelp() {
     }
     text += QStringLiteral("\nPomoc polecenia: zarvik <polecenie> --help\n");
   }
-  text += QStringLiteral("\nUstawienia: plik Zarvik.ini w folderze programu (zob. man zarvik).\n");
+  text += QStringLiteral("\nUstawienia: %1 (zob. man zarvik).\n")
+              .arg(QFile::decodeName(SettingsFilePath().c_str()));
   return text;
 }
 

@@ -15,5 +15,6 @@ int RunAirCommand(const QStringList& arguments);
 int RunYearCommand(const QStringList& arguments);
 int RunBatchCommand(const QStringList& arguments);
 int RunReportCommand(const QStringList& arguments);
+int RunStationsCommand(const QStringList& arguments);
 
 }  // namespace zarvik

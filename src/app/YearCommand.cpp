@@ -1,4 +1,5 @@
 // `zarvik year`: the year of both seasons' start values and the investment figures.
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -7,6 +8,8 @@
 
 #include "Annual.h"
 #include "AnnualDefaults.h"
+#include "CaseFile.h"
+#include "ClimateYear.h"
 #include "CommandLine.h"
 #include "Commands.h"
 #include "NumberText.h"
@@ -49,8 +52,8 @@ QString YearText(const AnnualFigures& f, const AnnualInputs& in) {
   return text;
 }
 
-QString YearJson(const AnnualFigures& f) {
-  const QJsonObject object{
+QString YearJson(const AnnualFigures& f, const ClimateYear* climate) {
+  QJsonObject object{
       {QStringLiteral("energy_kwh"), f.energyKwh},
       {QStringLiteral("saving_per_year"), f.savingPerYear},
       {QStringLiteral("chiller_saving"), f.chillerSaving},
@@ -60,8 +63,68 @@ QString YearJson(const AnnualFigures& f) {
       {QStringLiteral("discounted_payback_years"), FigureJson(f.discountedPayback)},
       {QStringLiteral("irr_percent"), FigureJson(f.irrPercent)},
       {QStringLiteral("co2_kg_per_year"), f.co2KgPerYear},
+      {QStringLiteral("method"),
+       climate != nullptr ? QStringLiteral("climate") : QStringLiteral("design")},
   };
+  if (climate != nullptr) {
+    object.insert(QStringLiteral("heat_kwh"), climate->heatKwh);
+    object.insert(QStringLiteral("cold_kwh"), climate->coldKwh);
+    object.insert(QStringLiteral("operating_hours"), climate->operatingHours);
+    object.insert(QStringLiteral("heating_hours"), climate->heatingHours);
+    object.insert(QStringLiteral("cooling_hours"), climate->coolingHours);
+    object.insert(QStringLiteral("bypass_hours"), climate->bypassHours);
+    object.insert(QStringLiteral("frost_hours"), climate->frostHours);
+    object.insert(QStringLiteral("design_energy_kwh"), climate->designEnergyKwh);
+    QJsonArray months;
+    for (const MonthEnergy& month : climate->months) {
+      months.append(QJsonObject{{QStringLiteral("heat_kwh"), month.heatKwh},
+                                {QStringLiteral("cold_kwh"), month.coldKwh}});
+    }
+    object.insert(QStringLiteral("monthly"), months);
+  }
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+QString ClimateText(const ClimateYear& y, const ClimateInputs& in, const WeatherYear& weather) {
+  QString text;
+  const auto line = [&text](const QString& label, const QString& value) {
+    text += QStringLiteral("%1 %2\n").arg(label + QLatin1Char(':'), -44).arg(value);
+  };
+  line(QStringLiteral("Metoda"), QStringLiteral("rok klimatyczny, godzina po godzinie"));
+  line(QStringLiteral("Pogoda"), QString::fromStdString(weather.sourceLabel));
+  line(QStringLiteral("Harmonogram"), QString::fromStdString(ScheduleDescription(in.schedule)));
+  line(QStringLiteral("Temperatura nawiewu t zad"), Number(in.supplySetpoint, 1) + " °C");
+  line(QStringLiteral("Ochrona przed szronieniem"),
+       in.frostProtection ? QStringLiteral("tak") : QStringLiteral("nie"));
+  line(QStringLiteral("Ciepło odzyskane"), Number(y.heatKwh, 1) + " kWh");
+  line(QStringLiteral("Chłód odzyskany"), Number(y.coldKwh, 1) + " kWh");
+  line(QStringLiteral("Energia metodą obliczeniową (porównanie)"),
+       Number(y.designEnergyKwh, 1) + " kWh");
+  line(QStringLiteral("Godziny pracy"), QString::number(y.operatingHours));
+  line(QStringLiteral("  w tym grzanie / chłodzenie / obejście"),
+       QStringLiteral("%1 / %2 / %3").arg(y.heatingHours).arg(y.coolingHours).arg(y.bypassHours));
+  line(QStringLiteral("  w tym z ochroną przed szronieniem"), QString::number(y.frostHours));
+  static const char* const kMonths[12] = {"styczeń",  "luty",        "marzec",   "kwiecień",
+                                          "maj",      "czerwiec",    "lipiec",   "sierpień",
+                                          "wrzesień", "październik", "listopad", "grudzień"};
+  text += QStringLiteral("%1 %2 %3\n")
+              .arg(QStringLiteral("Miesiąc"), -12)
+              .arg(QStringLiteral("ciepło [kWh]"), 16)
+              .arg(QStringLiteral("chłód [kWh]"), 16);
+  for (std::size_t m = 0; m < 12; ++m) {
+    text += QStringLiteral("%1 %2 %3\n")
+                .arg(QString::fromUtf8(kMonths[m]), -12)
+                .arg(Number(y.months[m].heatKwh, 1), 16)
+                .arg(Number(y.months[m].coldKwh, 1), 16);
+  }
+  return text;
+}
+
+SeasonInputs CaseSeasonInputs(const CaseSeason& season) {
+  SeasonInputs inputs{};
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
+    inputs.at(static_cast<std::size_t>(n)) = season.inputs.at(static_cast<std::size_t>(n)).value;
+  return inputs;
 }
 
 int Refuse(const QString& message) { return RefuseCommand(QStringLiteral("year"), message, false); }
@@ -100,14 +163,59 @@ int RunYearCommand(const QStringList& arguments) {
       QStringLiteral("%"));
   const QCommandLineOption json(
       QStringLiteral("json"),
-      QStringLiteral("Wynik jako obiekt JSON (klucze energy_kwh, saving_per_year, chiller_saving, "
-                     "net_investment, npv, simple_payback_years, discounted_payback_years, "
-                     "irr_percent, co2_kg_per_year; null, gdy wielkość nie istnieje)."));
-  parser.addOptions({investment, years, rate, escalation, json});
+      QStringLiteral(
+          "Wynik jako obiekt JSON (klucze energy_kwh, saving_per_year, chiller_saving, "
+          "net_investment, npv, simple_payback_years, discounted_payback_years, "
+          "irr_percent, co2_kg_per_year, method; null, gdy wielkość nie istnieje; z rokiem "
+          "klimatycznym także heat_kwh, cold_kwh, operating_hours, heating_hours, "
+          "cooling_hours, bypass_hours, frost_hours, design_energy_kwh i monthly)."));
+  const QCommandLineOption caseFile(
+      QStringLiteral("case"),
+      QStringLiteral("Sezony (i dane roczne, jeśli są) z pliku przypadku .zarvik.json zamiast "
+                     "wartości startowych; sezon, którego plik nie ma, z wartości startowych."),
+      QStringLiteral("plik"));
+  const QCommandLineOption weather(
+      QStringLiteral("weather"),
+      QStringLiteral("Rok klimatyczny z pliku pogodowego: EPW albo godzinowy CSV "
+                     "(znacznik czasu;t;RH)."),
+      QStringLiteral("plik"));
+  const QCommandLineOption station(
+      QStringLiteral("station"),
+      QStringLiteral("Rok klimatyczny (syntetyczny) wbudowanej stacji; listę podaje "
+                     "„zarvik stations”."),
+      QStringLiteral("nazwa"));
+  const QCommandLineOption hours(QStringLiteral("hours"),
+                                 QStringLiteral("Godziny pracy OD-DO, np. 8-18 (domyślnie 0-24)."),
+                                 QStringLiteral("OD-DO"));
+  const QCommandLineOption days(QStringLiteral("days"),
+                                QStringLiteral("Dni pracy: pn-pt, pn-sb albo pn-nd (domyślnie)."),
+                                QStringLiteral("dni"));
+  const QCommandLineOption setpoint(
+      QStringLiteral("supply-setpoint"),
+      QStringLiteral("Temperatura nawiewu t zad [°C], powyżej której wymiennik nie grzeje "
+                     "(domyślnie 20)."),
+      QStringLiteral("°C"));
+  const QCommandLineOption frost(
+      QStringLiteral("frost-protection"),
+      QStringLiteral("Ochrona przed szronieniem: tak (domyślnie) albo nie."),
+      QStringLiteral("tak|nie"));
+  const QCommandLineOption exhaustRh(
+      QStringLiteral("exhaust-rh"),
+      QStringLiteral("Wilgotność względna powietrza wywiewanego zimą [%] (domyślnie 40)."),
+      QStringLiteral("%"));
+  const QCommandLineOption moisture(
+      QStringLiteral("moisture-efficiency"),
+      QStringLiteral("Sprawność odzysku wilgoci latem [%] (domyślnie 0: wymiennik płytowy)."),
+      QStringLiteral("%"));
+  parser.addOptions({investment, years, rate, escalation, json, caseFile, weather, station, hours,
+                     days, setpoint, frost, exhaustRh, moisture});
   if (const std::optional<int> answer = ParseOrAnswer(
           parser, arguments,
-          QStringLiteral("[--investment <PLN>] [--years <N>] [--rate <%>] [--escalation <%>] "
-                         "[--json]"),
+          QStringLiteral("[--case <plik>] [--weather <plik> | --station <nazwa>] "
+                         "[--hours <OD-DO>] [--days <dni>] [--supply-setpoint <°C>] "
+                         "[--frost-protection <tak|nie>] [--exhaust-rh <%>] "
+                         "[--moisture-efficiency <%>] [--investment <PLN>] [--years <N>] "
+                         "[--rate <%>] [--escalation <%>] [--json]"),
           QStringLiteral("Opłacalność roczna: lato i zima z wartości startowych pliku "
                          "ustawień, okres zwrotu, NPV, IRR i uniknięta emisja CO2.")))
     return *answer;
@@ -118,6 +226,84 @@ int RunYearCommand(const QStringList& arguments) {
 
   LoadSettings();
   AnnualInputs inputs = LoadAnnualDefaults();
+  SeasonInputs coldSeason = StartSeason(kColdBlock);
+  SeasonInputs heatSeason = StartSeason(kHeatBlock);
+  std::optional<ClimateInputs> climate;
+  if (parser.isSet(caseFile)) {
+    const CaseReadResult read = LoadCase(parser.value(caseFile).toStdString());
+    if (!read.value) return Refuse(QString::fromStdString(read.error));
+    for (const std::string& notice : read.notices) {
+      PrintError(QStringLiteral("zarvik year: uwaga: %1\n").arg(QString::fromStdString(notice)));
+    }
+    if (read.value->cold) coldSeason = CaseSeasonInputs(*read.value->cold);
+    if (read.value->heat) heatSeason = CaseSeasonInputs(*read.value->heat);
+    if (read.value->annual) inputs = *read.value->annual;
+    if (read.value->climate && read.value->climate->method == YearMethod::Climate)
+      climate = read.value->climate;
+  }
+  if (parser.isSet(weather) && parser.isSet(station)) {
+    return Refuse(QStringLiteral("podaj jedno źródło pogody: --weather albo --station, nie oba."));
+  }
+  if (parser.isSet(weather) || parser.isSet(station)) {
+    ClimateInputs chosen = climate.value_or(ClimateInputs{});
+    chosen.method = YearMethod::Climate;
+    chosen.station = parser.isSet(station) ? parser.value(station).toStdString() : std::string();
+    chosen.weatherPath =
+        parser.isSet(weather) ? parser.value(weather).toStdString() : std::string();
+    chosen.weatherChecksum.clear();
+    climate = chosen;
+  }
+  for (const QCommandLineOption* option :
+       {&hours, &days, &setpoint, &frost, &exhaustRh, &moisture}) {
+    if (parser.isSet(*option) && !climate) {
+      return Refuse(QStringLiteral("opcja --%1 dotyczy roku klimatycznego: podaj też --weather "
+                                   "albo --station.")
+                        .arg(option->names().first()));
+    }
+  }
+  if (climate) {
+    if (parser.isSet(hours)) {
+      const std::optional<Schedule> parsed = ParseScheduleHours(parser.value(hours).toStdString());
+      if (!parsed) {
+        return Refuse(QStringLiteral("wartość opcji --hours musi mieć postać OD-DO z godzinami od "
+                                     "0 do 24, np. 8-18, a ma „%1”.")
+                          .arg(parser.value(hours)));
+      }
+      climate->schedule.fromHour = parsed->fromHour;
+      climate->schedule.toHour = parsed->toHour;
+    }
+    if (parser.isSet(days)) {
+      const std::optional<ScheduleDays> parsed =
+          ParseScheduleDays(parser.value(days).toStdString());
+      if (!parsed) {
+        return Refuse(QStringLiteral("wartość opcji --days musi być jedną z: pn-pt, pn-sb, pn-nd, "
+                                     "a ma „%1”.")
+                          .arg(parser.value(days)));
+      }
+      climate->schedule.days = *parsed;
+    }
+    if (parser.isSet(frost)) {
+      const QString value = parser.value(frost).trimmed();
+      if (value != QLatin1String("tak") && value != QLatin1String("nie")) {
+        return Refuse(
+            QStringLiteral("wartość opcji --frost-protection musi być „tak” albo „nie”."));
+      }
+      climate->frostProtection = value == QLatin1String("tak");
+    }
+    for (const auto& [option, target] : {std::pair{&setpoint, &climate->supplySetpoint},
+                                         std::pair{&exhaustRh, &climate->exhaustRh},
+                                         std::pair{&moisture, &climate->moistureEfficiency}}) {
+      if (!parser.isSet(*option)) continue;
+      const std::optional<double> value = CommandLineNumber(parser.value(*option));
+      if (!value) {
+        return Refuse(
+            QStringLiteral("wartość opcji --%1 nie jest liczbą.").arg(option->names().first()));
+      }
+      *target = *value;
+    }
+    if (const std::string problem = CheckClimateInputs(*climate); !problem.empty())
+      return Refuse(QString::fromStdString(problem) + QLatin1Char('.'));
+  }
   if (parser.isSet(investment)) {
     const std::optional<double> value = CommandLineNumber(parser.value(investment));
     if (!value) return Refuse(QStringLiteral("wartość opcji --investment nie jest liczbą."));
@@ -142,10 +328,26 @@ int RunYearCommand(const QStringList& arguments) {
     *target = *value;
   }
 
-  const AnnualOutcome outcome =
-      ComputeAnnual(StartSeason(kColdBlock), StartSeason(kHeatBlock), inputs);
+  if (climate) {
+    const WeatherSource source = LoadWeatherSource(*climate);
+    if (!source.year) return Refuse(QString::fromStdString(source.error));
+    if (!source.notice.empty()) {
+      PrintError(
+          QStringLiteral("zarvik year: uwaga: %1\n").arg(QString::fromStdString(source.notice)));
+    }
+    const ClimateOutcome outcome =
+        ComputeClimateYear(*source.year, coldSeason, heatSeason, inputs, *climate);
+    if (!outcome.year) return Refuse(QString::fromStdString(outcome.problem));
+    const AnnualFigures& figures = *outcome.annual.figures;
+    PrintOut(parser.isSet(json)
+                 ? YearJson(figures, &*outcome.year)
+                 : ClimateText(*outcome.year, *climate, *source.year) + YearText(figures, inputs));
+    return kExitOk;
+  }
+  const AnnualOutcome outcome = ComputeAnnual(coldSeason, heatSeason, inputs);
   if (!outcome.figures) return Refuse(QString::fromStdString(outcome.problem));
-  PrintOut(parser.isSet(json) ? YearJson(*outcome.figures) : YearText(*outcome.figures, inputs));
+  PrintOut(parser.isSet(json) ? YearJson(*outcome.figures, nullptr)
+                              : YearText(*outcome.figures, inputs));
   return kExitOk;
 }
 

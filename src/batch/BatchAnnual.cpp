@@ -4,11 +4,82 @@
 #include <vector>
 
 #include "Annual.h"
+#include "BatchClimate.h"
 #include "BatchRow.h"
 #include "BatchText.h"
 #include "NumberText.h"
 
 namespace zarvik::batch {
+
+const SortedClimateHours* ClimateCache::Hours(const ClimateInputs& inputs, std::string& error) {
+  Source& source = sources_[{inputs.station, inputs.weatherPath}];
+  if (!source.year && source.error.empty()) {
+    WeatherSource loaded = LoadWeatherSource(inputs);
+    source.year = std::move(loaded.year);
+    source.error = std::move(loaded.error);
+  }
+  if (!source.year) {
+    error = source.error;
+    return nullptr;
+  }
+  const Schedule& s = inputs.schedule;
+  const auto key = std::make_tuple(inputs.station, inputs.weatherPath, s.fromHour, s.toHour,
+                                   static_cast<int>(s.days));
+  auto found = hours_.find(key);
+  if (found == hours_.end()) found = hours_.emplace(key, SortedClimateHours(*source.year, s)).first;
+  return &found->second;
+}
+
+namespace {
+
+// The climate inputs of a row's cells; nullopt when the row names no weather source.
+std::optional<ClimateInputs> RowClimate(const InputColumns& columns, const RowCells& cells,
+                                        const std::string& label,
+                                        std::vector<std::string>& errors) {
+  std::array<std::string_view, kClimateInputKeys.size()> texts{};
+  for (std::size_t k = 0; k < kClimateInputKeys.size(); ++k) {
+    const int column = columns.climateColumn[k];
+    if (column == kNoColumn || static_cast<std::size_t>(column) >= cells.Count()) continue;
+    texts[k] = Trimmed(cells.Cell(static_cast<std::size_t>(column)));
+  }
+  const auto where = [&](std::size_t k) {
+    return label + ", kolumna " +
+           Quoted(columns.headerCells[static_cast<std::size_t>(columns.climateColumn[k])]);
+  };
+  if (texts[0].empty() && texts[1].empty()) {
+    for (const std::size_t k : {std::size_t{2}, std::size_t{3}}) {
+      if (!texts[k].empty())
+        errors.push_back(where(k) +
+                         ": harmonogram dotyczy roku klimatycznego; podaj stację "
+                         "(station) albo plik pogodowy (weather)");
+    }
+    return std::nullopt;
+  }
+  ClimateInputs climate;
+  climate.method = YearMethod::Climate;
+  climate.station = texts[0];
+  climate.weatherPath = texts[1];
+  if (!texts[2].empty()) {
+    const std::optional<Schedule> hours = ParseScheduleHours(texts[2]);
+    if (!hours) {
+      errors.push_back(where(2) + ": godziny pracy mają postać OD-DO od 0 do 24, np. 8-18");
+    } else {
+      climate.schedule.fromHour = hours->fromHour;
+      climate.schedule.toHour = hours->toHour;
+    }
+  }
+  if (!texts[3].empty()) {
+    const std::optional<ScheduleDays> days = ParseScheduleDays(texts[3]);
+    if (!days) {
+      errors.push_back(where(3) + ": dni pracy to pn-pt, pn-sb albo pn-nd");
+    } else {
+      climate.schedule.days = *days;
+    }
+  }
+  return climate;
+}
+
+}  // namespace
 
 void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std::string& label,
                                     RowResult& result) {
@@ -18,6 +89,7 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
   std::array<double*, 4> targets{&inputs.investment, nullptr, &inputs.ratePercent,
                                  &inputs.escalationPercent};
   std::vector<std::string> errors;
+  const std::optional<ClimateInputs> climate = RowClimate(columns_, cells, label, errors);
   for (std::size_t k = 0; k < kAnnualInputKeys.size(); ++k) {
     const int column = columns_.annualColumn[k];
     if (column == kNoColumn || static_cast<std::size_t>(column) >= cells.Count()) continue;
@@ -58,7 +130,19 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
   result.annual[3] = inputs.escalationPercent;
   // The row's inputs stand for the one season counted, fan inputs included.
   const zarvik::SeasonInputs season = SeasonInputsOf(slots_);
-  const AnnualOutcome outcome = ComputeAnnual(season, season, inputs);
+  AnnualOutcome outcome;
+  if (climate) {
+    std::string error;
+    const SortedClimateHours* hours = climate_->Hours(*climate, error);
+    if (hours == nullptr) {
+      result.message = label + ": " + error;
+      return;
+    }
+    ClimateOutcome year = hours->Compute(season, season, inputs, *climate);
+    outcome = year.year ? std::move(year.annual) : AnnualOutcome{{}, {}, {}, year.problem};
+  } else {
+    outcome = ComputeAnnual(season, season, inputs);
+  }
   if (!outcome.figures) {
     result.message = outcome.problem;
     return;

@@ -112,6 +112,13 @@ InputColumns ParseHeader(const std::vector<std::string>& cells) {
                annual != kAnnualInputKeys.end()) {
       target = &columns.annualColumn[static_cast<std::size_t>(annual - kAnnualInputKeys.begin())];
       what = *annual;
+    } else if (const auto climate = std::find_if(
+                   kClimateInputKeys.begin(), kClimateInputKeys.end(),
+                   [&cell](std::string_view key) { return SameLetters(cell.key, key); });
+               climate != kClimateInputKeys.end()) {
+      target =
+          &columns.climateColumn[static_cast<std::size_t>(climate - kClimateInputKeys.begin())];
+      what = *climate;
     } else if ((slot = InputSlotOfKey(cell.key)) != 0) {
       target = &columns.slotColumn[static_cast<std::size_t>(slot)];
       what = Slot(slot).key;

@@ -28,11 +28,20 @@ struct InputColumns {
   std::array<std::int32_t, kLastInputSlot + 1> unitIndex{};
   // Whole-year columns (investment, years, rate, escalation), kNoColumn where absent.
   std::array<int, 4> annualColumn{kNoColumn, kNoColumn, kNoColumn, kNoColumn};
+  // Climate-year columns (station, weather, hours, days), kNoColumn where absent.
+  std::array<int, 4> climateColumn{kNoColumn, kNoColumn, kNoColumn, kNoColumn};
+  [[nodiscard]] bool HasClimate() const {
+    for (const int column : climateColumn) {
+      if (column != kNoColumn) return true;
+    }
+    return false;
+  }
+  // A climate column asks for the whole-year figures too: they follow the climate year.
   [[nodiscard]] bool HasAnnual() const {
     for (const int column : annualColumn) {
       if (column != kNoColumn) return true;
     }
-    return false;
+    return HasClimate();
   }
   // False when the header names none of the columns a portfolio table has (not a table at all).
   [[nodiscard]] bool NamesAnyColumn() const;
@@ -70,6 +79,11 @@ inline constexpr std::array<std::string_view, 9> kAnnualColumnNames{"investment 
                                                                     "simple_payback_years",
                                                                     "discounted_payback_years",
                                                                     "irr_percent"};
+
+// The climate year's columns: a built-in station's name or a weather file's path (one of them per
+// row; both empty: the design method), the hours "8-18" and the days "pn-pt", "pn-sb", "pn-nd".
+inline constexpr std::array<std::string_view, 4> kClimateInputKeys{"station", "weather", "hours",
+                                                                   "days"};
 
 // Every output column: name, mode, the 14 inputs, the 9 results, the whole-year columns when
 // asked for, message.

@@ -1,6 +1,8 @@
 // Reading and calculating one portfolio row the way the window reads and calculates typed values.
 #include "BatchRow.h"
 
+#include "BatchClimate.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -58,7 +60,10 @@ std::optional<bool> ParseMode(std::string_view text) {
 }
 
 RowCalculator::RowCalculator(const InputColumns& columns)
-    : columns_(columns), slots_(CreateSlots()) {}
+    : columns_(columns), slots_(CreateSlots()), climate_(std::make_unique<ClimateCache>()) {}
+
+RowCalculator::~RowCalculator() = default;
+RowCalculator::RowCalculator(RowCalculator&&) noexcept = default;
 
 void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& result) {
   result.name.clear();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ struct Case;
 }  // namespace zarvik
 
 namespace zarvik::batch {
+
+class ClimateCache;
 
 // The cells of one input row, as views into text that outlives the calculation.
 class RowCells {
@@ -65,6 +68,11 @@ std::optional<bool> ParseMode(std::string_view text);
 class RowCalculator {
  public:
   explicit RowCalculator(const InputColumns& columns);
+  ~RowCalculator();
+  RowCalculator(const RowCalculator&) = delete;
+  RowCalculator& operator=(const RowCalculator&) = delete;
+  RowCalculator(RowCalculator&&) noexcept;
+  RowCalculator& operator=(RowCalculator&&) = delete;
 
   // `rowNumber` counts records of the table, the header being row 1.
   void Calculate(const RowCells& cells, long rowNumber, RowResult& result);
@@ -81,6 +89,8 @@ class RowCalculator {
 
   const InputColumns& columns_;
   SlotArray slots_;
+  // The climate years this calculator has met, sorted once per source and schedule.
+  std::unique_ptr<ClimateCache> climate_;
 };
 
 }  // namespace zarvik::batch

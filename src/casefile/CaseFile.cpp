@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "JsonShape.h"
 #include "NumberText.h"
 #include "SafeFile.h"
 
@@ -16,12 +17,16 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+constexpr JsonShapeLimits kCaseShape{.depth = kMaxCaseNesting, .members = kMaxCaseObjectMembers};
+
 constexpr std::string_view kColdKey = "cold";
 constexpr std::string_view kHeatKey = "heat";
 
 // The names of the enumerations in the file, in the order of their values.
 constexpr std::array<std::string_view, 4> kHumidityKindNames{"rh", "twb", "tdp", "x"};
 constexpr std::array<std::string_view, 2> kExchangerNames{"airToAir", "runAroundCoil"};
+constexpr std::array<std::string_view, 2> kYearMethodNames{"design", "climate"};
+constexpr std::array<std::string_view, 3> kScheduleDaysNames{"pn-pt", "pn-sb", "pn-nd"};
 
 // The first problem found in a file; ends the reading.
 class CaseProblem : public std::runtime_error {
@@ -55,6 +60,42 @@ std::string PlaceText(std::string_view text, std::size_t byte) {
   return "wiersz " + std::to_string(line) + ", kolumna " + std::to_string(column);
 }
 
+// Characters of UTF-8 text: every byte but the continuation bytes.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U ? 1 : 0;
+  return count;
+}
+
+void CheckLength(const std::string& text, std::string_view key, std::size_t limit) {
+  if (CharacterCount(text) > limit)
+    throw CaseProblem("pole " + Quoted(key) + " jest dłuższe niż " + std::to_string(limit) +
+                      " znaków, a tyle najwyżej może mieć");
+}
+
+// The first of `text`'s characters up to `limit`, and "…" when some were left off.
+std::string ShortenedText(const std::string& text, std::size_t limit) {
+  std::size_t characters = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0U) == 0x80U) continue;
+    if (++characters > limit) return text.substr(0, i) + "…";
+  }
+  return text;
+}
+
+// The unknown keys as the notice lists them: the first few, each cut to a readable length, and
+// how many there are when that is more, so that a file full of them gives a short notice.
+std::string UnknownKeysText(const std::vector<std::string>& keys) {
+  constexpr std::size_t kListedKeys = 20;
+  constexpr std::size_t kKeyLength = 80;
+  std::string text;
+  for (std::size_t i = 0; i < keys.size() && i < kListedKeys; ++i)
+    text += (text.empty() ? "" : ", ") + ShortenedText(keys[i], kKeyLength);
+  if (keys.size() > kListedKeys)
+    text += ", … (wszystkich nieznanych pól: " + std::to_string(keys.size()) + ")";
+  return text;
+}
+
 // "1.0" -> (1, 0); anything else is refused.
 std::pair<int, int> ParseVersion(const std::string& text) {
   const std::size_t dot = text.find('.');
@@ -79,7 +120,7 @@ class Reader {
     if (!root.is_object()) throw CaseProblem("to nie jest obiekt JSON z danymi przypadku");
     ReportUnknown(root, "",
                   {"format", "formatVersion", "programVersion", "name", "notes", "mode", "standard",
-                   "decimals", "seasons", "moistAir", "annual"});
+                   "decimals", "seasons", "moistAir", "annual", "climate"});
     const Json* tag = Find(root, "format");
     if (tag == nullptr || !tag->is_string() || tag->get<std::string>() != kCaseFormatTag)
       throw CaseProblem("to nie jest plik przypadku (brak pola „format” o wartości „" +
@@ -97,7 +138,9 @@ class Reader {
     result.formatMinor = minor;
     result.programVersion = OptionalString(root, "programVersion");
     result.name = OptionalString(root, "name");
+    CheckLength(result.name, "name", kMaxCaseNameLength);
     result.notes = OptionalString(root, "notes");
+    CheckLength(result.notes, "notes", kMaxCaseNotesLength);
 
     const std::string mode = RequiredString(root, "mode");
     if (mode != kColdKey && mode != kHeatKey)
@@ -131,6 +174,8 @@ class Reader {
       result.moistAir = ReadMoistAir(RequiredObject(root, "moistAir", "moistAir"));
     if (Find(root, "annual") != nullptr)
       result.annual = ReadAnnual(RequiredObject(root, "annual", "annual"));
+    if (Find(root, "climate") != nullptr)
+      result.climate = ReadClimate(RequiredObject(root, "climate", "climate"));
     return result;
   }
 
@@ -269,6 +314,38 @@ class Reader {
     return result;
   }
 
+  ClimateInputs ReadClimate(const Json& section) {
+    const std::string path = "climate";
+    ReportUnknown(section, "climate.",
+                  {"method", "station", "weatherPath", "weatherChecksum", "fromHour", "toHour",
+                   "days", "supplySetpoint", "frostProtection", "exhaustRh", "moistureEfficiency"});
+    ClimateInputs result;
+    ReadChoice(section, "method", path, kYearMethodNames, result.method);
+    result.station = OptionalString(section, "station");
+    result.weatherPath = OptionalString(section, "weatherPath");
+    result.weatherChecksum = OptionalString(section, "weatherChecksum");
+    for (const auto& [key, target] : {std::pair{"fromHour", &result.schedule.fromHour},
+                                      std::pair{"toHour", &result.schedule.toHour}}) {
+      if (const Json* hour = Find(section, key)) {
+        if (!hour->is_number_integer() || hour->get<std::int64_t>() < 0 ||
+            hour->get<std::int64_t>() > kHoursPerDay)
+          throw CaseProblem("pole „climate." + std::string(key) +
+                            "” musi być liczbą całkowitą od 0 do 24");
+        *target = static_cast<int>(hour->get<std::int64_t>());
+      }
+    }
+    ReadChoice(section, "days", path, kScheduleDaysNames, result.schedule.days);
+    ReadNumber(section, "supplySetpoint", path, result.supplySetpoint);
+    ReadFlag(section, "frostProtection", path, result.frostProtection);
+    ReadNumber(section, "exhaustRh", path, result.exhaustRh);
+    ReadNumber(section, "moistureEfficiency", path, result.moistureEfficiency);
+    if (!result.station.empty() && !result.weatherPath.empty())
+      throw CaseProblem("pola „climate.station” i „climate.weatherPath” wykluczają się");
+    if (const std::string problem = CheckClimateInputs(result); !problem.empty())
+      throw CaseProblem("dane roku klimatycznego: " + problem);
+    return result;
+  }
+
   void ReadDecimals(const Json& decimals, Case& result) {
     std::vector<std::string_view> keys;
     for (int n = 1; n <= kLastSlot; ++n) keys.push_back(Slot(n).key);
@@ -378,6 +455,40 @@ Json MoistAirJson(const AirInputs& air) {
   return result;
 }
 
+Json ClimateJson(const ClimateInputs& climate) {
+  Json result = Json::object();
+  result["method"] = kYearMethodNames.at(static_cast<std::size_t>(climate.method));
+  if (!climate.station.empty()) result["station"] = climate.station;
+  if (!climate.weatherPath.empty()) {
+    result["weatherPath"] = climate.weatherPath;
+    result["weatherChecksum"] = climate.weatherChecksum;
+  }
+  result["fromHour"] = climate.schedule.fromHour;
+  result["toHour"] = climate.schedule.toHour;
+  result["days"] = kScheduleDaysNames.at(static_cast<std::size_t>(climate.schedule.days));
+  result["supplySetpoint"] = climate.supplySetpoint;
+  result["frostProtection"] = climate.frostProtection;
+  result["exhaustRh"] = climate.exhaustRh;
+  result["moistureEfficiency"] = climate.moistureEfficiency;
+  return result;
+}
+
+// A notice when the case's weather file has moved or changed since it was chosen.
+void NoticeWeatherFile(const Case& value, std::vector<std::string>& notices) {
+  if (!value.climate || value.climate->weatherPath.empty()) return;
+  const std::string& path = value.climate->weatherPath;
+  const std::optional<std::string> checksum = WeatherFileChecksum(path);
+  if (!checksum) {
+    notices.push_back("Nie ma pliku pogodowego przypadku „" + path +
+                      "” (przeniesiony albo usunięty?): wybierz go ponownie albo wybierz stację.");
+  } else if (!value.climate->weatherChecksum.empty() &&
+             *checksum != value.climate->weatherChecksum) {
+    notices.push_back("Plik pogodowy przypadku „" + path +
+                      "” zmienił się od chwili wyboru (inna suma kontrolna): wyniki roku "
+                      "klimatycznego mogą się różnić od zapisanych.");
+  }
+}
+
 Json AnnualJson(const AnnualInputs& annual) {
   Json result = Json::object();
   result["investment"] = annual.investment;
@@ -441,6 +552,21 @@ std::string InputDisplayText(int slot, const CaseInput& input, int decimals) {
 
 CaseReadResult ParseCase(std::string_view text, const std::string& displayName) {
   CaseReadResult result;
+  // Refused before parsing, so that nothing walks data shaped beyond what a case holds.
+  switch (CheckJsonShape(text, kCaseShape)) {
+    case JsonShape::Fits: break;
+    case JsonShape::TooDeep:
+      result.error = ErrorText(displayName, "dane są zagnieżdżone głębiej niż " +
+                                                std::to_string(kMaxCaseNesting) +
+                                                " poziomów tablic i obiektów, a tyle najwyżej "
+                                                "może mieć plik przypadku");
+      return result;
+    case JsonShape::TooManyMembers:
+      result.error = ErrorText(displayName, "jeden z obiektów JSON ma więcej niż " +
+                                                std::to_string(kMaxCaseObjectMembers) +
+                                                " pól, a tyle najwyżej może mieć plik przypadku");
+      return result;
+  }
   Json root;
   try {
     root = Json::parse(text);
@@ -475,8 +601,7 @@ CaseReadResult ParseCase(std::string_view text, const std::string& displayName) 
         ") niż ta, którą zna program (" + VersionText(kCaseFormatMajor, kCaseFormatMinor) +
         "); dane, których program nie zna, pominięto.");
   if (!reader.unknownKeys.empty()) {
-    std::string keys;
-    for (const std::string& key : reader.unknownKeys) keys += (keys.empty() ? "" : ", ") + key;
+    const std::string keys = UnknownKeysText(reader.unknownKeys);
     result.notices.push_back("Pominięto nieznane pola przypadku " + Quoted(displayName) + ": " +
                              keys + ".");
   }
@@ -499,7 +624,9 @@ CaseReadResult LoadCase(const std::filesystem::path& path) {
                              "albo jest większy niż 4 MiB)");
     return result;
   }
-  return ParseCase(*text, displayName);
+  CaseReadResult result = ParseCase(*text, displayName);
+  if (result.value) NoticeWeatherFile(*result.value, result.notices);
+  return result;
 }
 
 std::string CaseToJson(const Case& value) {
@@ -521,6 +648,7 @@ std::string CaseToJson(const Case& value) {
   root["seasons"] = std::move(seasons);
   if (value.moistAir) root["moistAir"] = MoistAirJson(*value.moistAir);
   if (value.annual) root["annual"] = AnnualJson(*value.annual);
+  if (value.climate) root["climate"] = ClimateJson(*value.climate);
   // Texts come from the window as UTF-8; a stray invalid byte is replaced rather than refused.
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -550,11 +678,14 @@ std::string CaseTitle(const Case& value, const std::filesystem::path& path) {
 std::vector<std::string> ReadRecentCases(const std::filesystem::path& listFile) {
   std::vector<std::string> paths;
   const std::optional<std::string> text = ReadSmallFile(listFile, kMaxCaseFileSize);
-  if (!text) return paths;
+  if (!text || CheckJsonShape(*text, kCaseShape) != JsonShape::Fits) return paths;
   const Json root = Json::parse(*text, nullptr, false);
   if (!root.is_object() || !root.contains("recent") || !root["recent"].is_array()) return paths;
   for (const Json& item : root["recent"]) {
-    if (item.is_string() && paths.size() < kMaxRecentCases)
+    // A path longer than any the system accepts is no file the list could name.
+    constexpr std::size_t kMaxPathBytes = 4096;
+    if (item.is_string() && paths.size() < kMaxRecentCases &&
+        item.get_ref<const std::string&>().size() <= kMaxPathBytes)
       paths.push_back(item.get<std::string>());
   }
   return paths;

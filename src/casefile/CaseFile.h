@@ -13,6 +13,7 @@
 #include "AirInputs.h"
 #include "Annual.h"
 #include "Catalog.h"
+#include "ClimateYear.h"
 #include "UnitStandards.h"
 
 namespace zarvik {
@@ -23,6 +24,16 @@ inline constexpr std::string_view kCaseFormatTag = "zarvik-case";
 inline constexpr std::string_view kCaseFileSuffix = ".zarvik.json";
 // Larger files are refused before parsing: a case is a few kilobytes.
 inline constexpr std::size_t kMaxCaseFileSize = 4U * 1024U * 1024U;
+// What a case may hold, checked before and while reading it, so that a hostile file can neither
+// exhaust the stack of whatever walks nested data, nor make parsing quadratic (an object's keys
+// are kept in file order and looked up one by one), nor feed a later stage (the report's layout,
+// the notice of unknown fields) text beyond measure. A case nests four levels deep and its
+// largest object has 23 members; the limits leave room for sections of newer minor versions.
+// Lengths count characters, not bytes.
+inline constexpr std::size_t kMaxCaseNesting = 16;
+inline constexpr std::size_t kMaxCaseObjectMembers = 256;
+inline constexpr std::size_t kMaxCaseNameLength = 200;
+inline constexpr std::size_t kMaxCaseNotesLength = 10000;
 
 // One input as the window shows it.
 struct CaseInput {
@@ -56,6 +67,8 @@ struct Case {
   // written before those features.
   std::optional<AirInputs> moistAir;
   std::optional<AnnualInputs> annual;
+  // The climate year's method and inputs; absent in files written before it.
+  std::optional<ClimateInputs> climate;
 
   [[nodiscard]] const std::optional<CaseSeason>& Season(bool coldSeason) const {
     return coldSeason ? cold : heat;
@@ -73,7 +86,8 @@ struct CaseReadResult {
   std::vector<std::string> notices;
 };
 
-// Reads and checks a case file; messages name it by its path as given.
+// Reads and checks a case file; messages name it by its path as given. A weather file of the
+// case's climate inputs that has moved or changed since it was chosen is told in a notice.
 CaseReadResult LoadCase(const std::filesystem::path& path);
 // The same checks on the text of a file called `displayName` in messages.
 CaseReadResult ParseCase(std::string_view text, const std::string& displayName);

@@ -99,6 +99,18 @@ double NiceStep(double range, int parts) {
   return 10.0 * power;
 }
 
+std::vector<double> TickValues(double low, double high, double step) {
+  std::vector<double> ticks;
+  if (!(step > 0.0) || !std::isfinite(low) || !std::isfinite(high) || !std::isfinite(step)) {
+    return ticks;
+  }
+  for (double v = std::ceil(low / step - 1e-9) * step;
+       v <= high + step * 1e-9 && ticks.size() < 200; v += step) {
+    ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
+  }
+  return ticks;
+}
+
 int DecimalsOfStep(double step) {
   return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
 }

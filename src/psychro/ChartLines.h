@@ -17,6 +17,8 @@ struct ChartWindow {
   double tMax = 40.0;
   double xMax = 0.020;
   double pressure = 101325.0;
+
+  bool operator==(const ChartWindow&) const = default;
 };
 
 // The window that shows the given states: -20..40 °C and up to 20 g/kg at least, widened to keep
@@ -37,5 +39,7 @@ std::vector<ChartPoint> EnthalpyLine(double h, const ChartWindow& window);
 // `parts` parts (1 for a range that is not positive and finite), and the decimals its labels need.
 double NiceStep(double range, int parts);
 int DecimalsOfStep(double step);
+// The whole multiples of `step` from `low` to `high` (at most 200), -0 written as 0.
+std::vector<double> TickValues(double low, double high, double step);
 
 }  // namespace zarvik

@@ -15,8 +15,10 @@
 #include "ChartColours.h"
 #include "ChartLines.h"
 #include "FrostCheck.h"
+#include "IxChartPainter.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
+#include "SupplyAir.h"
 
 namespace zarvik {
 namespace {
@@ -24,7 +26,6 @@ namespace {
 constexpr int kMoneySlot = 23;   // decimals of money figures, as the annual dialog shows them
 constexpr int kEnergySlot = 19;  // decimals of energy figures
 constexpr int kEfficiencySlot = 7;
-constexpr int kTOdzSlot = 16;
 constexpr int kTZewSlot = 2;
 const QString kChartFont = QStringLiteral("Liberation Sans");
 
@@ -107,13 +108,6 @@ void BackedText(QPainter& painter, QPointF anchor, const QString& text, Qt::Alig
 // ---------------------------------------------------------------------------------------------
 // Moist air
 
-struct ChartMarker {
-  QString name;
-  double x = 0.0;  // kg/kg
-  double t = 0.0;  // °C
-  QColor colour;
-};
-
 QString AirUnit(AirQuantity quantity, bool ip) { return Q(DisplayUnitName(quantity, ip)); }
 
 std::string AirFigure(AirQuantity quantity, double base, bool ip) {
@@ -139,143 +133,17 @@ std::string StateInputText(const AirStateInput& stateInput, bool ip) {
          std::string(DisplayUnitName(quantity, ip));
 }
 
-// The window of the chart around its markers.
-ChartWindow WindowFor(const std::vector<ChartMarker>& markers, double pressure) {
-  std::vector<ChartPoint> states;
-  states.reserve(markers.size());
-  for (const ChartMarker& marker : markers) states.push_back({marker.x, marker.t});
-  return WindowAround(states, pressure);
-}
-
-QImage MollierImage(const std::vector<ChartMarker>& markers, double pressure, bool ip,
+// The i-x chart of the states on the page, by the one i-x chart painter.
+QImage MollierImage(const std::vector<IxMarker>& markers,
+                    const std::vector<std::pair<int, int>>& joins, double pressure, bool ip,
                     double dotsPerMillimetre) {
   Canvas canvas = NewCanvas(kMollierSize, dotsPerMillimetre, 8.0);
-  const double mm = canvas.scale;
-  const ChartWindow window = WindowFor(markers, pressure);
   QPainter painter(&canvas.image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setFont(canvas.font);
-  const QRectF plot(QPointF(16 * mm, 10 * mm), QPointF(kMollierSize.width() * mm - 4 * mm,
-                                                       kMollierSize.height() * mm - 13 * mm));
-  const auto at = [&](double x, double t) {
-    return QPointF(plot.left() + plot.width() * x / window.xMax,
-                   plot.bottom() - plot.height() * (t - window.tMin) / (window.tMax - window.tMin));
-  };
-  const auto polyline = [&](const std::vector<ChartPoint>& line) {
-    QPolygonF points;
-    for (const ChartPoint& point : line) points << at(point.x, point.t);
-    return points;
-  };
-  const double thin = 0.2 * mm;
-
-  painter.setPen(Qt::black);
-  painter.drawText(QRectF(0, 0, canvas.image.width(), 8 * mm), Qt::AlignCenter,
-                   QStringLiteral("Wykres i-x powietrza wilgotnego, p = %1 %2")
-                       .arg(Q(AirFigure(AirQuantity::Pressure, window.pressure, ip)),
-                            AirUnit(AirQuantity::Pressure, ip)));
-
-  // Grid and axes in the case's units.
-  const double tLow = ToDisplayUnit(AirQuantity::Temperature, window.tMin, ip);
-  const double tHigh = ToDisplayUnit(AirQuantity::Temperature, window.tMax, ip);
-  const double tStep = NiceStep(tHigh - tLow, 10);
-  for (const double v : Ticks(tLow, tHigh, tStep)) {
-    const double y = at(0.0, FromDisplayUnit(AirQuantity::Temperature, v, ip)).y();
-    painter.setPen(QPen(kGridColour, thin));
-    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(0, y - 3 * mm, plot.left() - 1.5 * mm, 6 * mm),
-                     Qt::AlignRight | Qt::AlignVCenter, Q(Fixed(v, DecimalsOfStep(tStep))));
-  }
-  const double xHigh = ToDisplayUnit(AirQuantity::HumidityRatio, window.xMax * 1000.0, ip);
-  const double xStep = NiceStep(xHigh, 8);
-  for (const double v : Ticks(0.0, xHigh, xStep)) {
-    const double x = at(FromDisplayUnit(AirQuantity::HumidityRatio, v, ip) / 1000.0, 0.0).x();
-    painter.setPen(QPen(kGridColour, thin));
-    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(x - 10 * mm, plot.bottom() + 1 * mm, 20 * mm, 5 * mm),
-                     Qt::AlignHCenter | Qt::AlignTop, Q(Fixed(v, DecimalsOfStep(xStep))));
-  }
-  painter.drawText(QRectF(1 * mm, plot.top() - 6 * mm, 40 * mm, 5 * mm),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   QStringLiteral("t [%1]").arg(AirUnit(AirQuantity::Temperature, ip)));
-  painter.drawText(QRectF(plot.right() - 60 * mm, plot.bottom() + 6 * mm, 60 * mm, 5 * mm),
-                   Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("x [%1]").arg(AirUnit(AirQuantity::HumidityRatio, ip)));
-
-  painter.save();
-  painter.setClipRect(plot);
-  // Lines of constant enthalpy and of constant relative humidity, from the core's chart lines.
-  const double hLow = ToDisplayUnit(AirQuantity::Enthalpy, Enthalpy(window.tMin, 0.0), ip);
-  const double hHigh = ToDisplayUnit(AirQuantity::Enthalpy, Enthalpy(window.tMax, window.xMax), ip);
-  const double hStep = NiceStep(hHigh - hLow, 14);
-  std::vector<std::pair<QPointF, QString>> labels;
-  for (const double v : Ticks(hLow, hHigh, hStep)) {
-    const auto line = EnthalpyLine(FromDisplayUnit(AirQuantity::Enthalpy, v, ip), window);
-    if (line.size() < 2) continue;
-    painter.setPen(QPen(kEnthalpyColour, thin, Qt::DashLine));
-    painter.drawPolyline(polyline(line));
-    labels.emplace_back(at(line.back().x, line.back().t), Q(Fixed(v, DecimalsOfStep(hStep))));
-  }
-  painter.setPen(kEnthalpyColour.darker(130));
-  for (const auto& [point, text] : labels) BackedText(painter, point, text, Qt::AlignLeft);
-  labels.clear();
-  for (int rh = 10; rh <= 100; rh += 10) {
-    const auto line = RelativeHumidityLine(rh, window);
-    if (line.size() < 2) continue;
-    painter.setPen(rh == 100 ? QPen(kSaturationColour, 2.5 * thin) : QPen(kHumidityColour, thin));
-    painter.drawPolyline(polyline(line));
-    labels.emplace_back(at(line.back().x, line.back().t), QStringLiteral("%1 %").arg(rh));
-  }
-  painter.setPen(kSaturationColour);
-  for (const auto& [point, text] : labels) {
-    const bool atTop = point.y() <= plot.top() + 1.0;
-    BackedText(painter, point, text,
-               atTop ? Qt::AlignTop | Qt::AlignHCenter : Qt::AlignRight | Qt::AlignBottom);
-  }
-  painter.setPen(kEnthalpyColour.darker(130));
-  BackedText(painter, plot.bottomRight() - QPointF(1 * mm, 1 * mm),
-             ip ? QStringLiteral("i [%1], zero w 0 °C").arg(AirUnit(AirQuantity::Enthalpy, ip))
-                : QStringLiteral("i [%1]").arg(AirUnit(AirQuantity::Enthalpy, ip)),
-             Qt::AlignRight | Qt::AlignBottom);
-  painter.restore();
-
-  painter.setPen(QPen(Qt::black, thin));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(plot);
-
-  // The states; the supply air after recovery joined to the outdoor air it comes from.
-  if (markers.size() >= 2 && markers[1].colour == kSupplyColour) {
-    painter.setPen(QPen(Qt::black, 1.5 * thin, Qt::DashLine));
-    painter.drawLine(at(markers[0].x, markers[0].t), at(markers[1].x, markers[1].t));
-  }
-  for (const ChartMarker& marker : markers) {
-    const QPointF centre = at(marker.x, marker.t);
-    painter.setPen(QPen(Qt::black, thin));
-    painter.setBrush(marker.colour);
-    painter.drawEllipse(centre, 1.3 * mm, 1.3 * mm);
-    painter.setPen(marker.colour.darker(140));
-    const bool leftSide = centre.x() > plot.center().x() + plot.width() / 4;
-    BackedText(painter, centre + QPointF(leftSide ? -2.5 * mm : 2.5 * mm, 0), marker.name,
-               (leftSide ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  }
+  PaintIxChart(painter, MakeIxChart(pressure, ip, markers, joins),
+               QRectF(QPointF(0, 0), QSizeF(canvas.image.size())),
+               PageIxMetrics(dotsPerMillimetre));
   painter.end();
   return canvas.image;
-}
-
-// T odz of the cold season as the calculation gives it, when it gives one.
-std::optional<double> ColdSupplyTemperature(const Case& value) {
-  if (!value.cold) return std::nullopt;
-  SlotArray quantities = CreateSlots();
-  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
-    quantities[static_cast<std::size_t>(n)] =
-        InputQuantity(n, value.cold->inputs[static_cast<std::size_t>(n)]);
-  try {
-    if (Calculate(quantities, true) != Verdict::Results) return std::nullopt;
-  } catch (const FloatingPointOverflow&) {
-    return std::nullopt;
-  }
-  return quantities[static_cast<std::size_t>(kTOdzSlot)]->BaseValue;
 }
 
 void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out) {
@@ -435,19 +303,21 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
   }
 
   // The chart with the states and, for the mode shown, the supply air after recovery.
-  std::vector<ChartMarker> markers;
+  std::vector<IxMarker> markers;
+  std::vector<std::pair<int, int>> joins;
   if (const auto& outdoor = sides[0].outcome.properties) {
     markers.push_back(
         {QStringLiteral("zewnętrzne"), outdoor->humidityRatio, outdoor->dryBulb, kOutdoorColour});
-    std::optional<double> supply;
-    if (value.coldRecovery) {
-      supply = ColdSupplyTemperature(value);
-    } else if (frost) {
-      supply = frost->supplyTemperature;
-    }
-    if (supply) {
-      markers.push_back(
-          {QStringLiteral("nawiew po odzysku"), outdoor->humidityRatio, *supply, kSupplyColour});
+    // The supply air after the exchanger of the season shown, from the tool's own states.
+    const std::optional<CaseSeason>& season = value.Season(value.coldRecovery);
+    if (season && sides[1].outcome.properties) {
+      const SupplyAirOutcome supply = SupplyAfterRecovery(
+          *outdoor, sides[1].outcome.properties->dryBulb, season->inputs[kEfficiencySlot].value);
+      if (supply.supply) {
+        markers.push_back({QStringLiteral("nawiew po odzysku"), supply.supply->humidityRatio,
+                           supply.supply->dryBulb, kSupplyColour});
+        joins.emplace_back(0, 1);
+      }
     }
   }
   if (const auto& exhaust = sides[1].outcome.properties) {
@@ -456,7 +326,7 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
   }
   if (dotsPerMillimetre <= 0.0) return;
   const QUrl url(QStringLiteral("zarvik-report:ix-chart.png"));
-  out.images.emplace_back(url, MollierImage(markers, *site.pressure, ip, dotsPerMillimetre));
+  out.images.emplace_back(url, MollierImage(markers, joins, *site.pressure, ip, dotsPerMillimetre));
   html += ImageTag(url, kMollierSize);
 }
 

@@ -37,15 +37,6 @@ std::optional<std::filesystem::path>& FolderForTesting() {
   return folder;
 }
 
-// The folder of the running executable, taken from the kernel's link to it and never from the
-// current directory; empty when the link cannot be read.
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return executable.parent_path();
-}
-
 // Without a known folder there is no settings file: loading gives the defaults and saving fails.
 bool HasKnownFolder(const std::filesystem::path& path) { return path.has_parent_path(); }
 
@@ -72,7 +63,8 @@ void SetSettingsFolderForTesting(std::optional<std::filesystem::path> folder) {
 
 std::filesystem::path SettingsFilePath() {
   const std::optional<std::filesystem::path>& testFolder = FolderForTesting();
-  const std::filesystem::path folder = testFolder ? *testFolder : ExecutableFolder();
+  const std::filesystem::path folder =
+      testFolder ? *testFolder : ChooseSettingsFolder(CurrentSettingsSurroundings());
   return folder / kSettingsFileName;
 }
 
@@ -104,6 +96,7 @@ void SaveSettings() {
   const std::filesystem::path path = SettingsFilePath();
   const auto fail = [&path] { throw SettingsWriteError("Unable to write to " + path.string()); };
   if (!HasKnownFolder(path)) fail();
+  (void)CreateSettingsFolder();  // on the first save into the user's configuration folder
 
   IniFile file(path);
   for (int slot = 1; slot <= kLastSlot; ++slot) {

@@ -37,7 +37,8 @@ class SettingsWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Full path of the settings file beside the running executable.
+// Full path of the settings file: in the folder ChooseSettingsFolder picks
+// (SettingsFileLocation.h), or in the folder a test set.
 std::filesystem::path SettingsFilePath();
 
 // Fills both tables from the settings file, each entry falling back to its built-in default.

@@ -3,29 +3,23 @@
 
 #include <QList>
 #include <QString>
-#include <optional>
-
-#include "CaseFile.h"
 
 class QAction;
+class QWidget;
 
 namespace zarvik {
 
-class TZarvikForm;
+class CaseDocument;
+class CaseSession;
 
-// Appends "Zapisz &przypadek ...", "&Otwórz przypadek ...", the "Ostatnie przypa&dki" submenu
-// and "Rapor&t ..." to `entries`. Nothing else happens until one of them is used.
-void InstallCaseEntries(TZarvikForm& form, QList<QAction*>& entries);
+// Appends "Zapi&sz przypadek ...", "&Otwórz przypadek ...", the "Ostatnie przypa&dki" submenu
+// and "R&aport ..." to `entries`, over `document`; `window` is the parent of their dialogs and is
+// asked before it closes with unsaved changes. Nothing else happens until one of them is used.
+CaseSession& InstallCaseEntries(QWidget& window, CaseDocument& document, QList<QAction*>& entries);
 
-// Opens a case file into the window as the open entry does once a file is chosen: a case that
-// cannot be read is refused with a message and the window stays as it was. False when refused.
-bool OpenCaseFile(TZarvikForm& form, const QString& path);
-
-// The inputs of a recovery mode as the window had them when the user last left that mode (or as
-// the case last opened holds them), or nullopt when there are none; the units are those of the
-// standard the window shows now. The one memory of the season not shown: cases save it and the
-// annual dialog starts from it.
-std::optional<CaseSeason> LeftSeason(TZarvikForm& form, bool coldRecovery);
+// Opens a case file as the open entry does once a file is chosen: a case that cannot be read is
+// refused with a message and the document stays as it was. False when refused.
+bool OpenCaseFile(CaseSession& session, const QString& path);
 
 // The file of the recent-cases list, beside the settings file.
 QString RecentCasesFile();

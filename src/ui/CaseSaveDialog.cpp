@@ -24,6 +24,8 @@ TCaseSaveDialog::TCaseSaveDialog(QWidget* parent, const QString& name, const QSt
   ui->buttonBox->button(QDialogButtonBox::Save)->setObjectName(QStringLiteral("btnSave"));
   ui->buttonBox->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Anuluj"));
   ui->buttonBox->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+  // A case file holds no more than this (CaseFile.h), so a saved case always opens again.
+  ui->edName->setMaxLength(static_cast<int>(kMaxCaseNameLength));
   ui->edName->setText(name);
   ui->edNotes->setPlainText(notes);
   ui->edFile->setText(file);
@@ -76,6 +78,15 @@ void TCaseSaveDialog::SaveClick() {
   if (FilePath().isEmpty()) {
     QMessageBox::warning(this, windowTitle(), QStringLiteral("Podaj nazwę pliku przypadku."));
     ui->edFile->setFocus();
+    return;
+  }
+  if (const auto length = static_cast<std::size_t>(Notes().toUcs4().size());
+      length > kMaxCaseNotesLength) {
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("Uwagi mogą mieć najwyżej %1 znaków, a mają %2. Skróć je.")
+                             .arg(kMaxCaseNotesLength)
+                             .arg(length));
+    ui->edNotes->setFocus();
     return;
   }
   if (!MayOverwrite(FilePath())) {

@@ -18,6 +18,7 @@ void ShowErrorBox(const QString& text) {
   QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
                   QMessageBox::Ok);
   box.setObjectName(QStringLiteral("ApplicationErrorBox"));
+  box.setTextFormat(Qt::PlainText);  // a path or a system text is never read as markup
   box.exec();
 }
 }  // namespace

@@ -4,15 +4,20 @@
 #include "AirEntries.h"
 #include "CaseEntries.h"
 #include "YearEntries.h"
+#include "uZarvikForm.h"
 
 namespace zarvik {
 
-void InstallFeatureEntries(TZarvikForm& form, QList<QAction*>& entries) {
-  InstallCaseEntries(form, entries);
-  InstallYearEntries(form, entries);
-  InstallAirEntries(form, entries);
-  (void)form;
-  (void)entries;
+FeatureSet InstallFeatureEntries(TZarvikForm& window, CaseDocument& document) {
+  FeatureSet features;
+  features.cases = &InstallCaseEntries(window, document, features.entries);
+  InstallYearEntries(window, document, features.entries);
+  InstallAirEntries(window, document, features.entries);
+  return features;
+}
+
+bool OpenCaseFile(const FeatureSet& features, const QString& path) {
+  return features.cases != nullptr && OpenCaseFile(*features.cases, path);
 }
 
 }  // namespace zarvik

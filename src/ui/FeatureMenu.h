@@ -3,14 +3,28 @@
 
 #include <QAction>
 #include <QList>
+#include <QString>
+
+class QWidget;
 
 namespace zarvik {
 
+class CaseDocument;
+class CaseSession;
 class TZarvikForm;
 
-// Appends every feature's entries, in menu order; they are shown before the settings entry's
-// separator. Each feature's installer only creates its actions: its dialogs and their libraries
-// are created on first use.
-void InstallFeatureEntries(TZarvikForm& form, QList<QAction*>& entries);
+// The features' entries in menu order, and the case files' session behind some of them.
+struct FeatureSet {
+  QList<QAction*> entries;
+  CaseSession* cases = nullptr;
+};
+
+// Creates every feature's entries over the window's document; they are shown before the
+// settings entry's separator. Each feature's installer only creates its actions: its dialogs
+// and their libraries are created on first use.
+FeatureSet InstallFeatureEntries(TZarvikForm& window, CaseDocument& document);
+
+// Opens a case file through the case files' session, as its entry does once a file is chosen.
+bool OpenCaseFile(const FeatureSet& features, const QString& path);
 
 }  // namespace zarvik

@@ -1,71 +1,51 @@
-// The annual dialog's window-menu entry and the season memory behind it.
+// The annual dialog's window-menu entry and its reading of the case document.
 #include "YearEntries.h"
 
 #include <QPointer>
+#include <memory>
 
-#include "AnnualDefaults.h"
-#include "CaseEntries.h"
+#include "CaseDocument.h"
 #include "SettingsStore.h"
 #include "uYearForm.h"
 #include "uZarvikForm.h"
 
 namespace zarvik {
 
-SeasonMemory::SeasonMemory(TZarvikForm& form) : QObject(&form), form_(form) {
+SeasonMemory::SeasonMemory(CaseDocument& document, QObject* parent)
+    : QObject(parent), document_(document) {
   setObjectName(QStringLiteral("YearSeasonMemory"));
-  // The session that remembers the season left listens to the window from now on.
-  (void)LeftSeason(form_, true);
 }
 
 SeasonInputs SeasonMemory::Season(bool cold) const {
-  if (form_.IsColdRecovery() == cold) return SeasonInputsOf(form_.CurrentSlots());
-  if (const std::optional<CaseSeason> left = LeftSeason(form_, cold)) {
-    SeasonInputs remembered{};
-    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-      remembered.at(static_cast<std::size_t>(n)) =
-          left->inputs.at(static_cast<std::size_t>(n)).value;
-    }
-    return remembered;
-  }
-  SeasonInputs start{};
-  const auto& values = StartValues.at(static_cast<std::size_t>(cold ? kColdBlock : kHeatBlock));
-  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-    start.at(static_cast<std::size_t>(n)) = values.at(static_cast<std::size_t>(n));
-  }
-  return start;
+  return document_.SeasonValues(cold, StartValues);
 }
 
-namespace {
-const char* const kAnnualStateName = "AnnualToolState";
+AnnualToolState::AnnualToolState(CaseDocument& document, QObject* parent)
+    : QObject(parent), document_(document) {
+  setObjectName(QStringLiteral("AnnualToolState"));
+  listener_ = document_.Subscribe([this](unsigned changes, const void* origin) {
+    if (origin != this && (changes & (kAnnualInputsChanged | kCaseReplaced)) != 0)
+      emit InputsChanged();
+  });
 }
 
-AnnualToolState::AnnualToolState(QObject* parent) : QObject(parent) {
-  setObjectName(QLatin1String(kAnnualStateName));
+AnnualToolState::~AnnualToolState() { document_.Unsubscribe(listener_); }
+
+AnnualInputs AnnualToolState::Inputs() const { return document_.Annual(); }
+
+void AnnualToolState::Keep(const AnnualInputs& inputs) {
+  document_.SetAnnualInputs(inputs, this);
+  emit InputsKept();
 }
 
-AnnualInputs AnnualToolState::Inputs() const {
-  if (!inputs_) inputs_ = LoadAnnualDefaults();
-  return *inputs_;
-}
-
-void AnnualToolState::SetInputs(const AnnualInputs& inputs) {
-  inputs_ = inputs;
-  emit InputsChanged();
-}
-
-AnnualToolState* AnnualToolStateOf(const QObject& form) {
-  return form.findChild<AnnualToolState*>(QLatin1String(kAnnualStateName),
-                                          Qt::FindDirectChildrenOnly);
-}
-
-void InstallYearEntries(TZarvikForm& form, QList<QAction*>& entries) {
-  new AnnualToolState(&form);
-  auto* memory = new SeasonMemory(form);
-  auto* action = new QAction(QStringLiteral("Opłacalność &roczna ..."), &form);
+void InstallYearEntries(TZarvikForm& window, CaseDocument& document, QList<QAction*>& entries) {
+  auto* annual = new AnnualToolState(document, &window);
+  auto* memory = new SeasonMemory(document, &window);
+  auto* action = new QAction(QStringLiteral("Opłacalność &roczna ..."), &window);
   action->setObjectName(QStringLiteral("actYear"));
   auto dialog = std::make_shared<QPointer<TYearForm>>();
-  QObject::connect(action, &QAction::triggered, &form, [&form, memory, dialog] {
-    if (dialog->isNull()) *dialog = new TYearForm(form, *memory);
+  QObject::connect(action, &QAction::triggered, &window, [&window, memory, annual, dialog] {
+    if (dialog->isNull()) *dialog = new TYearForm(window, *memory, *annual);
     TYearForm* year = dialog->data();
     year->show();
     year->raise();

@@ -2,6 +2,7 @@
 #include "uAirForm.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
@@ -12,8 +13,9 @@
 #include <vector>
 
 #include "Accessibility.h"
-#include "AirEntries.h"
 #include "AirUnits.h"
+#include "CaseDocument.h"
+#include "Catalog.h"
 #include "ChartColours.h"
 #include "DecimalKeyFilter.h"
 #include "InputGuards.h"
@@ -25,18 +27,24 @@
 #include "SettingsStore.h"
 #include "SvgExportInterface.h"
 #include "uMetricUnits.h"
-#include "uZarvikForm.h"
 #include "ui_uAirForm.h"
 
 namespace zarvik {
 
 namespace {
 
-// Slots of the main window the dialog reads and writes.
-constexpr int kIZewSlot = 5;
-constexpr int kINawSlot = 6;
-constexpr int kNtSlot = 7;
-constexpr int kTOdzSlot = 16;
+// The slot of the catalogue with the key, or 0.
+int SlotOfKey(std::string_view key) {
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
+    if (Slot(n).key == key) return n;
+  }
+  return 0;
+}
+
+// The figure of the slot in the season the main window shows, in its base unit.
+double ShownBase(const CaseDocument& document, std::string_view key) {
+  return document.ShownInput(SlotOfKey(key)).value;
+}
 
 // The chart as exported: logical size and pixel ratio of the PNG.
 constexpr QSize kExportSize(800, 800);
@@ -80,8 +88,8 @@ void SetTextColour(QLabel& label, const QColor& colour) {
 
 }  // namespace
 
-TAirForm::TAirForm(TZarvikForm& form, AirToolState& state)
-    : QDialog(&form), ui(std::make_unique<::Ui::TAirForm>()), form_(form), state_(state) {
+TAirForm::TAirForm(QWidget& window, CaseDocument& document)
+    : QDialog(&window), ui(std::make_unique<::Ui::TAirForm>()), document_(document) {
   ui->setupUi(this);
   sides_[kOutdoor] = {ui->edOutdoorT,
                       ui->lblOutdoorTUnit,
@@ -107,18 +115,24 @@ TAirForm::TAirForm(TZarvikForm& form, AirToolState& state)
     connect(edit, &QLineEdit::textChanged, this, [this] { ReadInputs(); });
   }
   connect(ui->rbAltitude, &QRadioButton::toggled, this, [this] { ReadInputs(); });
+  connect(ui->chkInsertDensity, &QCheckBox::toggled, this, &TAirForm::ShowInsertCaption);
   connect(ui->cbOutdoorKind, &QComboBox::activated, this, [this] { KindPicked(kOutdoor); });
   connect(ui->cbExhaustKind, &QComboBox::activated, this, [this] { KindPicked(kExhaust); });
   connect(ui->btnInsert, &QPushButton::clicked, this, &TAirForm::Insert);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TAirForm::reject);
   connect(ui->btnCopyChart, &QPushButton::clicked, this, &TAirForm::CopyChart);
   connect(ui->btnSaveChart, &QPushButton::clicked, this, &TAirForm::SaveChart);
-  connect(&state_, &AirToolState::InputsChanged, this, &TAirForm::StateChangedElsewhere);
-  connect(&form_, &TZarvikForm::Recalculated, this, &TAirForm::MainWindowRecalculated);
+  listener_ = document_.Subscribe([this](unsigned changes, const void* origin) {
+    if (origin != this && (changes & (kAirInputsChanged | kCaseReplaced)) != 0U)
+      StateChangedElsewhere();
+    if ((changes & (kShownInputsChanged | kModeChanged | kCaseReplaced)) != 0U) ShownCaseChanged();
+  });
   InstallInputGuards(*this);
 }
 
-TAirForm::~TAirForm() = default;
+TAirForm::~TAirForm() { document_.Unsubscribe(listener_); }
+
+AirInputs TAirForm::KeptInputs() const { return document_.Value().moistAir.value_or(AirInputs{}); }
 
 MollierChart& TAirForm::Chart() const { return *ui->chart; }
 
@@ -128,13 +142,13 @@ void TAirForm::OpenWithKeptInputs() {
     activateWindow();
     return;
   }
-  if (!state_.HasInputs()) {
-    writing_ = true;
-    state_.SetInputs(AirInputsToShow(form_, state_));
-    writing_ = false;
+  if (!document_.HasAirInputs()) {
+    document_.SetAirInputs(document_.AirInputsToShow(), this);
+    enteredCold_ = document_.ColdRecovery();
   }
-  inputs_ = state_.Inputs();
+  inputs_ = KeptInputs();
   atOpening_ = inputs_;
+  enteredColdAtOpening_ = enteredCold_;
   ShowInputs();
   show();
   raise();
@@ -151,7 +165,7 @@ QString TAirForm::HumidityUnit(HumidityKind kind) const {
 }
 
 void TAirForm::ShowInputs() {
-  ip_ = form_.IsIPStandard();
+  ip_ = (document_.Standard() == UnitStandard::IP);
   {
     std::vector<QSignalBlocker> blockers;
     for (QObject* control : std::initializer_list<QObject*>{
@@ -178,7 +192,7 @@ void TAirForm::ShowInputs() {
     }
   }
   ui->edAltitude->setEnabled(inputs_.site.byAltitude);
-  ui->edPressure->setEnabled(!inputs_.site.byAltitude);
+  ui->edPressure->setReadOnly(inputs_.site.byAltitude);
   ui->lblIpNote->setVisible(ip_);
   textErrors_ = {};
   siteTextError_.clear();
@@ -191,16 +205,20 @@ void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
   SiteInput& site = inputs_.site;
   site.byAltitude = ui->rbAltitude->isChecked();
   ui->edAltitude->setEnabled(site.byAltitude);
-  ui->edPressure->setEnabled(!site.byAltitude);
+  ui->edPressure->setReadOnly(site.byAltitude);
   if (const auto altitude = EditValue(*ui->edAltitude, AirQuantity::Altitude, ip_)) {
     site.altitude = *altitude;
   } else if (site.byAltitude) {
     siteTextError_ = QStringLiteral("Wysokość n.p.m. nie jest liczbą.");
   }
-  if (const auto pressure = EditValue(*ui->edPressure, AirQuantity::Pressure, ip_)) {
-    site.pressure = *pressure;
-  } else if (!site.byAltitude) {
-    siteTextError_ = QStringLiteral("Ciśnienie barometryczne nie jest liczbą.");
+  // In the altitude mode the pressure edit shows the computed pressure, which is no input; the
+  // typed pressure starts from it when the mode changes.
+  if (!site.byAltitude) {
+    if (const auto pressure = EditValue(*ui->edPressure, AirQuantity::Pressure, ip_)) {
+      site.pressure = *pressure;
+    } else {
+      siteTextError_ = QStringLiteral("Ciśnienie barometryczne nie jest liczbą.");
+    }
   }
   for (const Side side : {kOutdoor, kExhaust}) {
     AirStateInput& stateInput = StateInputOf(side);
@@ -219,9 +237,8 @@ void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
       textErrors_.at(side) = QStringLiteral("Wartość wilgotności nie jest liczbą.");
     }
   }
-  writing_ = true;
-  state_.SetInputs(inputs_);
-  writing_ = false;
+  document_.SetAirInputs(inputs_, this);
+  enteredCold_ = document_.ColdRecovery();
   Recompute();
 }
 
@@ -270,6 +287,10 @@ void TAirForm::Recompute() {
     ui->lblSitePressure->setText(
         QStringLiteral("p = %1").arg(Shown(AirQuantity::Pressure, *pressure_, ip_)));
     SetTextColour(*ui->lblSitePressure, Qt::black);
+    if (inputs_.site.byAltitude) {
+      const QSignalBlocker blocker(ui->edPressure);
+      ui->edPressure->setText(EditText(AirQuantity::Pressure, *pressure_, ip_));
+    }
   } else {
     ui->lblSitePressure->setText(siteError_);
     SetTextColour(*ui->lblSitePressure, kFrostColour);
@@ -284,9 +305,86 @@ void TAirForm::Recompute() {
     }
     ShowSide(side);
   }
+  ShowSupply();
   ShowFrost();
   ShowChart();
+  ShowSeasonNote();
+  ShowInsertCaption();
   ui->btnInsert->setEnabled(air_[kOutdoor].has_value() && air_[kExhaust].has_value());
+}
+
+void TAirForm::ShowSupply() {
+  supply_.reset();
+  QString verdict;
+  QString detail;
+  QColor colour = kNeutralColour;
+  const double efficiency = ShownBase(document_, "Nt");
+  if (!air_[kOutdoor] || !air_[kExhaust]) {
+    verdict = QStringLiteral("Popraw dane obu stanów powietrza, aby ocenić nawiew.");
+  } else if (const SupplyAirOutcome outcome =
+                 SupplyAfterRecovery(*air_[kOutdoor], air_[kExhaust]->dryBulb, efficiency);
+             !outcome.supply) {
+    verdict = QString::fromStdString(outcome.error);
+  } else {
+    supply_ = outcome.supply;
+    const SupplyAir& supply = *outcome.supply;
+    const AirProperties& outdoor = *air_[kOutdoor];
+    if (supply.saturated) {
+      colour = kFrostColour;
+      verdict = QStringLiteral(
+          "Kondensacja w nawiewie: powietrze ochładza się do nasycenia, potrzebny odpływ "
+          "skroplin.");
+    } else {
+      colour = kDryColour;
+      verdict = QStringLiteral("Nawiew bez kondensacji.");
+    }
+    detail = QStringLiteral("Nawiew: t = %1, φ = %2, x = %3 przy n t = %4 %.")
+                 .arg(Shown(AirQuantity::Temperature, supply.dryBulb, ip_),
+                      Shown(AirQuantity::Humidity, supply.relativeHumidity, ip_),
+                      Shown(AirQuantity::HumidityRatio, supply.humidityRatio * 1000.0, ip_),
+                      QString::fromStdString(FormatFixed(efficiency, kResultPrecision, 1)));
+    if (supply.saturated) {
+      detail += QStringLiteral(" Punkt rosy powietrza zewnętrznego %1, wykrapla się %2.")
+                    .arg(outdoor.dewPoint ? Shown(AirQuantity::Temperature, *outdoor.dewPoint, ip_)
+                                          : QStringLiteral("brak"),
+                         Shown(AirQuantity::HumidityRatio, supply.condensate * 1000.0, ip_));
+    }
+  }
+  const QString previous = ui->lblSupplyVerdict->text();
+  ui->lblSupplyVerdict->setText(verdict);
+  SetTextColour(*ui->lblSupplyVerdict, colour);
+  ui->lblSupplyDetail->setText(detail);
+  if (previous != verdict) AnnounceTextChange(*ui->lblSupplyVerdict, previous);
+}
+
+void TAirForm::ShowSeasonNote() {
+  const bool cold = document_.ColdRecovery();
+  const bool other = enteredCold_.has_value() && *enteredCold_ != cold;
+  ui->lblSeasonNote->setVisible(other);
+  if (!other) {
+    ui->lblSeasonNote->clear();
+    return;
+  }
+  ui->lblSeasonNote->setText(
+      cold ? QStringLiteral("Stany powietrza są wspólne dla obu sezonów: wpisano je przy odzysku "
+                            "ciepła (zima), a okno główne liczy teraz odzysk chłodu (lato). "
+                            "Popraw je, jeśli mają opisywać lato.")
+           : QStringLiteral("Stany powietrza są wspólne dla obu sezonów: wpisano je przy odzysku "
+                            "chłodu (lato), a okno główne liczy teraz odzysk ciepła (zima). "
+                            "Popraw je, jeśli mają opisywać zimę."));
+}
+
+void TAirForm::ShowInsertCaption() {
+  QStringList names;
+  for (const std::string_view key : {"TZew", "TWew"})
+    names << ToQString(Slot(SlotOfKey(key)).caption);
+  if (document_.ColdRecovery()) {
+    for (const std::string_view key : {"IZew", "INaw"}) {
+      names << ToQString(Slot(SlotOfKey(key)).caption);
+    }
+  }
+  if (ui->chkInsertDensity->isChecked()) names << ToQString(Slot(SlotOfKey("G")).caption);
+  ui->btnInsert->setText(QStringLiteral("&Wstaw %1").arg(names.join(QStringLiteral(", "))));
 }
 
 void TAirForm::ShowSide(Side side) {
@@ -317,14 +415,14 @@ void TAirForm::ShowFrost() {
   QColor colour = kNeutralColour;
   frost_.reset();
   const auto temperature = [this](double t) { return Shown(AirQuantity::Temperature, t, ip_); };
-  if (form_.IsColdRecovery()) {
+  if (document_.ColdRecovery()) {
     verdict = QStringLiteral(
         "Szronienie sprawdza się przy odzysku ciepła; okno główne liczy teraz odzysk chłodu.");
   } else if (!air_[kOutdoor] || !air_[kExhaust]) {
     verdict = QStringLiteral("Popraw dane obu stanów powietrza, aby ocenić szronienie.");
   } else {
     const AirProperties& exhaust = *air_[kExhaust];
-    const double efficiency = form_.CurrentSlots()[kNtSlot]->BaseValue;
+    const double efficiency = ShownBase(document_, "Nt");
     const FrostOutcome outcome =
         CheckFrost(exhaust.dryBulb, exhaust.dewPoint, efficiency, air_[kOutdoor]->dryBulb);
     if (!outcome.verdict) {
@@ -370,6 +468,8 @@ void TAirForm::ShowFrost() {
   ui->lblFrostVerdict->setText(verdict);
   SetTextColour(*ui->lblFrostVerdict, colour);
   ui->lblFrostDetail->setText(detail);
+  ui->lblFrostDetail->setHidden(detail.isEmpty());
+  ui->lblFrostNote->setHidden(document_.ColdRecovery());
   if (previous != verdict) AnnounceTextChange(*ui->lblFrostVerdict, previous);
 }
 
@@ -379,17 +479,10 @@ void TAirForm::ShowChart() {
   if (const auto& outdoor = air_[kOutdoor]) {
     markers.append(
         {QStringLiteral("zewnętrzne"), outdoor->humidityRatio, outdoor->dryBulb, kOutdoorColour});
-    // Supply air after a sensible exchanger, at the outdoor x: T odz of the main window in cold
-    // recovery; in heat recovery, which leaves T odz alone, the exchanger's leaving temperature.
-    std::optional<double> supply;
-    if (form_.IsColdRecovery() && !form_.ValueText(kTOdzSlot).isEmpty()) {
-      supply = form_.CurrentSlots()[kTOdzSlot]->BaseValue;
-    } else if (!form_.IsColdRecovery() && frost_) {
-      supply = frost_->supplyTemperature;
-    }
-    if (supply) {
-      markers.append(
-          {QStringLiteral("nawiew po odzysku"), outdoor->humidityRatio, *supply, kSupplyColour});
+    // The supply air after the exchanger, from the dialog's own states and n t.
+    if (supply_) {
+      markers.append({QStringLiteral("nawiew po odzysku"), supply_->humidityRatio, supply_->dryBulb,
+                      kSupplyColour});
       joins.append({0, 1});
     }
   }
@@ -400,43 +493,61 @@ void TAirForm::ShowChart() {
   ui->chart->SetContent(pressure_.value_or(kStandardPressure), ip_, markers, joins);
 }
 
-void TAirForm::Insert() {
-  if (!air_[kOutdoor] || !air_[kExhaust]) return;
-  for (const auto& [slot, side] :
-       {std::pair{kIZewSlot, kOutdoor}, std::pair{kINawSlot, kExhaust}}) {
-    TEnthalpyClass enthalpy;
-    enthalpy.UnitIndex = form_.CurrentSlots()[static_cast<std::size_t>(slot)]->UnitIndex;
-    enthalpy.BaseValue = air_.at(side)->enthalpy;
-    const int decimals = Precisions.at(static_cast<std::size_t>(slot));
-    form_.TypeValue(
-        slot, QString::fromStdString(FormatFixed(enthalpy.GetValue(), kInputPrecision, decimals)));
+std::vector<TAirForm::InsertedValue> TAirForm::InsertedValues() const {
+  if (!air_[kOutdoor] || !air_[kExhaust]) return {};
+  const AirProperties& outdoor = *air_[kOutdoor];
+  const AirProperties& exhaust = *air_[kExhaust];
+  std::vector<InsertedValue> values{{"TZew", outdoor.dryBulb}, {"TWew", exhaust.dryBulb}};
+  if (document_.ColdRecovery()) {
+    values.push_back({"IZew", outdoor.enthalpy});
+    values.push_back({"INaw", exhaust.enthalpy});
   }
+  if (ui->chkInsertDensity->isChecked()) values.push_back({"G", outdoor.density});
+  return values;
+}
+
+void TAirForm::Insert() {
+  const std::vector<InsertedValue> values = InsertedValues();
+  if (values.empty()) return;
+  // Each value as typed in the unit its edit shows, with the window's decimals; one change of
+  // the case, which the main window shows.
+  CaseSeason season = *document_.Season(document_.ColdRecovery());
+  for (const InsertedValue& value : values) {
+    const int slot = SlotOfKey(value.key);
+    CaseInput& input = season.inputs.at(static_cast<std::size_t>(slot));
+    input = TypedInput(slot, input.unit, value.base, Precisions.at(static_cast<std::size_t>(slot)));
+  }
+  document_.SetShownSeason(season, this);
   atOpening_ = inputs_;
+  enteredColdAtOpening_ = enteredCold_;
   accept();
 }
 
 void TAirForm::reject() {
   inputs_ = atOpening_;
-  writing_ = true;
-  state_.SetInputs(atOpening_);
-  writing_ = false;
+  enteredCold_ = enteredColdAtOpening_;
+  document_.SetAirInputs(atOpening_, this);
   QDialog::reject();
 }
 
 void TAirForm::StateChangedElsewhere() {
-  if (writing_) return;
-  inputs_ = state_.Inputs();
+  inputs_ = KeptInputs();
   atOpening_ = inputs_;
+  enteredCold_.reset();
+  enteredColdAtOpening_.reset();
   if (isVisible()) ShowInputs();
 }
 
-void TAirForm::MainWindowRecalculated() {
+void TAirForm::ShownCaseChanged() {
   if (!isVisible()) return;
-  if (ip_ != form_.IsIPStandard()) {
+  if (ip_ != (document_.Standard() == UnitStandard::IP)) {
     ShowInputs();
   } else {
+    ShowSupply();
     ShowFrost();
     ShowChart();
+    ShowSeasonNote();
+    ShowInsertCaption();
   }
 }
 

@@ -5,9 +5,12 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "AirInputs.h"
 #include "FrostCheck.h"
+#include "SupplyAir.h"
 
 class QComboBox;
 class QLabel;
@@ -19,18 +22,19 @@ class TAirForm;
 
 namespace zarvik {
 
-class AirToolState;
 class DecimalKeyFilter;
 class MollierChart;
-class TZarvikForm;
+class CaseDocument;
 
-// Every keystroke recomputes both states, the frost verdict and the chart in the main window's
-// unit standard. "Wstaw" types the two enthalpies into i zew and i naw and closes; "Anuluj" (and
-// Escape, and the close button) closes and puts the inputs back as they were at opening.
+// Every keystroke recomputes both states, the supply air after the exchanger (n t of the main
+// window) with its condensation check, the frost verdict and the chart in the main window's unit
+// standard. "Wstaw" types what the main window's mode reads (InsertedValues) and closes; "Anuluj"
+// (and Escape, and the close button) closes and puts the inputs back as they were at opening.
 class TAirForm : public QDialog {
   Q_OBJECT
  public:
-  TAirForm(TZarvikForm& form, AirToolState& state);
+  // A view of the moist-air inputs of `document`; `window` is its parent.
+  TAirForm(QWidget& window, CaseDocument& document);
   ~TAirForm() override;
   TAirForm(const TAirForm&) = delete;
   TAirForm& operator=(const TAirForm&) = delete;
@@ -42,6 +46,15 @@ class TAirForm : public QDialog {
   void OpenWithKeptInputs();
 
   [[nodiscard]] MollierChart& Chart() const;
+
+  // One value "Wstaw" types into the main window: the slot's key and the value in its base unit.
+  struct InsertedValue {
+    std::string_view key;
+    double base = 0.0;
+  };
+  // What "Wstaw" types, in this order: T zew and T wew; in cold recovery also i zew and i naw;
+  // g from the outdoor air's density when the box is ticked. Empty while a state is not valid.
+  [[nodiscard]] std::vector<InsertedValue> InsertedValues() const;
   // Writes the chart as PNG, or as SVG when `path` ends in ".svg"; false with a Polish `error`.
   bool SaveChartTo(const QString& path, QString* error) const;
 
@@ -65,27 +78,30 @@ class TAirForm : public QDialog {
   void KindPicked(Side side);
   void Recompute();
   void ShowSide(Side side);
+  void ShowSupply();
   void ShowFrost();
+  void ShowSeasonNote();
+  void ShowInsertCaption();
   void ShowChart();
   void Insert();
   void CopyChart();
   void SaveChart();
   void StateChangedElsewhere();
-  void MainWindowRecalculated();
+  void ShownCaseChanged();
+  [[nodiscard]] AirInputs KeptInputs() const;
 
   [[nodiscard]] AirStateInput& StateInputOf(Side side);
   [[nodiscard]] QString HumidityUnit(HumidityKind kind) const;
 
   std::unique_ptr<::Ui::TAirForm> ui;
-  TZarvikForm& form_;
-  AirToolState& state_;
+  CaseDocument& document_;
+  int listener_ = 0;
   DecimalKeyFilter* keyFilter_ = nullptr;
   std::array<SideControls, 2> sides_;
 
   AirInputs inputs_;     // what the edits say, in base units
   AirInputs atOpening_;  // put back by "Anuluj"
   bool ip_ = false;
-  bool writing_ = false;               // the dialog itself is updating the kept state
   std::array<QString, 2> textErrors_;  // an edit of the side does not hold a number
   QString siteTextError_;
   std::optional<double> pressure_;
@@ -93,6 +109,12 @@ class TAirForm : public QDialog {
   std::array<std::optional<AirProperties>, 2> air_;
   std::array<QString, 2> airErrors_;
   std::optional<FrostVerdict> frost_;  // heat recovery with both states valid only
+  std::optional<SupplyAir> supply_;    // both states valid and n t usable
+  // The mode of the main window when the states were last typed here; unknown for states set
+  // from elsewhere (a case file). The states serve both seasons, and the dialog says so when the
+  // main window has since switched to the other one.
+  std::optional<bool> enteredCold_;
+  std::optional<bool> enteredColdAtOpening_;
 };
 
 }  // namespace zarvik

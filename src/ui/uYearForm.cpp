@@ -65,8 +65,8 @@ void SetText(QLabel* label, const QString& text) {
 
 }  // namespace
 
-TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory)
-    : QDialog(&form), ui(new ::Ui::YearForm), Form(form), Memory(memory) {
+TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory, AnnualToolState& annual)
+    : QDialog(&form), ui(new ::Ui::YearForm), Form(form), Memory(memory), Annual(annual) {
   ui->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   for (const int block : {kColdBlock, kHeatBlock}) {
@@ -82,7 +82,7 @@ TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory)
   SetTabOrder();
   // The investment inputs are kept beside the window for the run of the program; a case opened
   // while the dialog exists shows its own at once.
-  AnnualToolState* kept = AnnualToolStateOf(Form);
+  AnnualToolState* kept = &Annual;
   const auto showKept = [this, kept] {
     inputs = kept != nullptr ? kept->Inputs() : LoadAnnualDefaults();
     const AnnualInputs shown = inputs;
@@ -287,7 +287,7 @@ void TYearForm::InvestmentEdited() {
 void TYearForm::Recompute() {
   inputs.coldSeason = ui->gbCold->isChecked();
   inputs.heatSeason = ui->gbHeat->isChecked();
-  if (AnnualToolState* kept = AnnualToolStateOf(Form)) kept->Keep(inputs);
+  Annual.Keep(inputs);
   for (const SeasonRow& row : Rows) {
     const bool counted = row.slot == 9 || row.slot == 10 || row.slot == 11 ||
                          (row.block == kColdBlock ? inputs.coldSeason : inputs.heatSeason);

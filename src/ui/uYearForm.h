@@ -20,13 +20,14 @@ class YearForm;
 namespace zarvik {
 
 class CashFlowChartFactory;
+class AnnualToolState;
 class SeasonMemory;
 class TZarvikForm;
 
 class TYearForm : public QDialog {
   Q_OBJECT
  public:
-  TYearForm(TZarvikForm& form, SeasonMemory& memory);
+  TYearForm(TZarvikForm& form, SeasonMemory& memory, AnnualToolState& annual);
   ~TYearForm() override;
   TYearForm(const TYearForm&) = delete;
   TYearForm& operator=(const TYearForm&) = delete;
@@ -72,6 +73,7 @@ class TYearForm : public QDialog {
   std::unique_ptr<::Ui::YearForm> ui;
   TZarvikForm& Form;
   SeasonMemory& Memory;
+  AnnualToolState& Annual;
   std::array<SlotArray, 2> Seasons;  // [kColdBlock, kHeatBlock], the window's units
   QList<SeasonRow> Rows;
   int WindowBlock = -1;  // the season the window showed at the last update

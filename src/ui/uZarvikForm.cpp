@@ -16,6 +16,7 @@
 
 #include "Accessibility.h"
 #include "Canvas.h"
+#include "CaseDocument.h"
 #include "DecimalKeyFilter.h"
 #include "EditPanelStyle.h"
 #include "ErrorReporter.h"
@@ -96,7 +97,19 @@ void SetEditBackdrops(const QWidget& form, const QColor& panel) {
 
 }  // namespace
 
-TZarvikForm::TZarvikForm(QWidget* parent) : QWidget(parent), ui(new ::Ui::ZarvikForm) {
+TZarvikForm::TZarvikForm(QWidget* parent)
+    : QWidget(parent), ownDocument_(std::make_unique<CaseDocument>()) {
+  document_ = ownDocument_.get();
+  Build();
+}
+
+TZarvikForm::TZarvikForm(CaseDocument& document, QWidget* parent)
+    : QWidget(parent), document_(&document) {
+  Build();
+}
+
+void TZarvikForm::Build() {
+  ui = std::make_unique<::Ui::ZarvikForm>();
   ui->setupUi(this);
   // A normal top-level window rather than a tool window: on Linux a tool window may be left out
   // of the task bar, and this is the program's only main window. Close and minimise buttons, no
@@ -118,7 +131,15 @@ TZarvikForm::TZarvikForm(QWidget* parent) : QWidget(parent), ui(new ::Ui::Zarvik
   UpdateWindowShape();
 }
 
-TZarvikForm::~TZarvikForm() { FormDestroy(); }
+TZarvikForm::~TZarvikForm() {
+  FormDestroy();
+  document_->Unsubscribe(documentListener_);
+  // The features' objects hear the document until they go; they go before a document the
+  // window owns.
+  QList<QPointer<QObject>> children;
+  for (QObject* child : QObject::children()) children << child;
+  for (const QPointer<QObject>& child : children) delete child.data();
+}
 
 void TZarvikForm::ConnectControls() {
   keyFilter =
@@ -133,7 +154,7 @@ void TZarvikForm::ConnectControls() {
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
       std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
-      ShowWindowMenu(*menu, edit->mapToGlobal(pos));
+      ShowWindowMenu(*menu, edit->mapToGlobal(pos), true);
     });
   }
   const auto boxes = findChildren<QComboBox*>();
@@ -147,10 +168,14 @@ void TZarvikForm::FormCreate() {
   // 1. The settings entry of the window menu.
   actConfigure = new QAction(QStringLiteral("&Konfiguracia parametrów programu ..."), this);
   actConfigure->setObjectName(QStringLiteral("actConfigure"));
-  connect(actConfigure, &QAction::triggered, this, [] {
-    QCoreApplication::postEvent(QCoreApplication::instance(),
-                                new SystemCommandEvent(kSystemCommandMessage, cmConfigure));
-  });
+  actConfigureInEdit = new QAction(QStringLiteral("Konf&iguracia parametrów programu ..."), this);
+  actConfigureInEdit->setObjectName(QStringLiteral("actConfigureInEdit"));
+  for (QAction* action : {actConfigure, actConfigureInEdit}) {
+    connect(action, &QAction::triggered, this, [] {
+      QCoreApplication::postEvent(QCoreApplication::instance(),
+                                  new SystemCommandEvent(kSystemCommandMessage, cmConfigure));
+    });
+  }
   // 2. The application-wide message hook.
   qApp->installEventFilter(this);
   // 3. Input edits and unit drop-downs by slot.
@@ -174,7 +199,10 @@ void TZarvikForm::FormCreate() {
   SetRecoveryMode(true);
   ApplyModeLayout();
   // 10. The entries of the features beyond the calculator, once the first mode is in place.
-  InstallFeatureEntries(*this, FeatureEntries);
+  Features = InstallFeatureEntries(*this, *document_);
+  // The window hears the document after the features' own states, so that an opened case is in
+  // place everywhere before the window's calculation runs.
+  AttachDocument();
 }
 
 void TZarvikForm::FormDestroy() {
@@ -235,14 +263,17 @@ void TZarvikForm::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu;
   menu.addAction(QStringLiteral("Mi&nimalizuj"), this, &QWidget::showMinimized);
   menu.addAction(QStringLiteral("&Zamknij"), this, &QWidget::close);
-  ShowWindowMenu(menu, event->globalPos());
+  ShowWindowMenu(menu, event->globalPos(), false);
 }
 
-void TZarvikForm::ShowWindowMenu(QMenu& menu, const QPoint& globalPos) {
+// Below an edit's own entries the window's entries stand apart, and the settings entry takes an
+// access key that the edit's "S&kopiuj" does not use.
+void TZarvikForm::ShowWindowMenu(QMenu& menu, const QPoint& globalPos, bool belowEditEntries) {
   menu.setObjectName(QStringLiteral("WindowMenu"));
-  menu.addActions(FeatureEntries);
+  if (belowEditEntries) menu.addSeparator();
+  menu.addActions(Features.entries);
   menu.addSeparator();
-  menu.addAction(actConfigure);
+  menu.addAction(belowEditEntries ? actConfigureInEdit : actConfigure);
   menu.exec(globalPos);
 }
 
@@ -271,6 +302,7 @@ void TZarvikForm::ShowSettingsDialog() {
   if (result != QDialog::Rejected) {
     LoadStartValues();
     Recalculate();
+    PublishMode();
   }
   delete dialog.data();
   CfgForm = nullptr;
@@ -314,6 +346,7 @@ void TZarvikForm::edParamChange(QObject* sender) {
     ShowInput(12);
   }
   Recalculate();
+  if (IsInputSlot(n)) PublishInputs({n, 12});
 }
 
 void TZarvikForm::Recalculate() {
@@ -393,6 +426,7 @@ void TZarvikForm::cbJednChange(QObject* sender) {
       UnitIndexForItem(n, box->currentIndex(), standard);
   ShowInput(n);
   Recalculate();
+  PublishInputs({n, partner, 12});
 }
 
 // True when the slot's value, shown in the unit of drop-down item `item`, gives an edit text that
@@ -435,10 +469,12 @@ void TZarvikForm::cbOdzStdClick(QObject* sender) {
     case 3:
       ui->cbIP->setChecked(!ui->cbISO->isChecked());
       ApplyUnitStandard();
+      PublishMode();
       break;
     case 4:
       ui->cbISO->setChecked(!ui->cbIP->isChecked());
       ApplyUnitStandard();
+      PublishMode();
       break;
     default: break;
   }
@@ -446,14 +482,18 @@ void TZarvikForm::cbOdzStdClick(QObject* sender) {
 
 void TZarvikForm::SetRecoveryMode(bool cold) {
   if (cold == ColdRecovery) return;
-  emit ModeAboutToSwitch();
   ColdRecovery = cold;
   ApplyModeLayout();
   ApplyUnitStandard();
-  LoadStartValues();
+  // While a case file is open a switch shows the case's season of that mode.
+  if (const std::optional<CaseSeason> season = document_->SeasonToShowOnSwitch(cold))
+    ShowSeason(*season);
+  else
+    LoadStartValues();
   // The rewrites above calculate only when an edit's text changes; when both modes show the same
   // texts nothing would run and the results of the other mode would stay in view.
   Recalculate();
+  PublishMode();
   repaint();
 }
 

@@ -7,9 +7,11 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "Calculation.h"
+#include "FeatureMenu.h"
 
 class QAction;
 class QComboBox;
@@ -23,21 +25,29 @@ class ZarvikForm;
 namespace zarvik {
 
 class Canvas;
+class CaseDocument;
+struct CaseInput;
+struct CaseSeason;
 class DecimalKeyFilter;
 class TCfgForm;
 
 class TZarvikForm : public QWidget {
   Q_OBJECT
  public:
+  // A window over a case document of its own, or over `document`, which outlives the window.
   explicit TZarvikForm(QWidget* parent = nullptr);
+  explicit TZarvikForm(CaseDocument& document, QWidget* parent = nullptr);
   ~TZarvikForm() override;
   TZarvikForm(const TZarvikForm&) = delete;
   TZarvikForm& operator=(const TZarvikForm&) = delete;
   TZarvikForm(TZarvikForm&&) = delete;
   TZarvikForm& operator=(TZarvikForm&&) = delete;
 
-  // What the dialogs and case files beyond the calculator read and drive (uZarvikFormAccess.cpp).
-  // Every change goes through the same handlers as the user's own action.
+  // The case the window shows; every view of it reads and changes it there.
+  [[nodiscard]] CaseDocument& Document() { return *document_; }
+
+  // What tests and the features' dialogs read and drive (uZarvikFormAccess.cpp). Every change
+  // goes through the same handlers as the user's own action.
   [[nodiscard]] const SlotArray& CurrentSlots() const { return Slots; }
   [[nodiscard]] bool IsColdRecovery() const { return ColdRecovery; }
   [[nodiscard]] bool IsIPStandard() const { return IPStandard(); }
@@ -50,24 +60,20 @@ class TZarvikForm : public QWidget {
   bool TypeValue(int slot, const QString& text);
   // The text of the slot's edit or result label, as shown.
   [[nodiscard]] QString ValueText(int slot) const;
-  // Text shown after the mode's caption, e.g. " – nazwa[*]" (with the modified-state mark).
-  void SetCaptionSuffix(const QString& suffix);
-  // Asked before the window closes; returning false keeps it open.
-  void SetCloseGuard(std::function<bool()> mayClose);
+  // Opens a case file as the window menu's entry does once a file is chosen; false when refused.
+  bool OpenCase(const QString& path);
 
  signals:
   // Emitted at the end of every run of the calculation, whatever it showed.
   void Recalculated();
-  // Emitted when a mode switch begins, while the inputs of the mode being left are still shown.
-  void ModeAboutToSwitch();
 
  protected:
-  void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Build();
   void ConnectControls();
   void FormCreate();
   void FormDestroy();
@@ -88,7 +94,7 @@ class TZarvikForm : public QWidget {
 
   void ShowSettingsDialog();
   void AppMessage(QEvent* event);
-  void ShowWindowMenu(QMenu& menu, const QPoint& globalPos);
+  void ShowWindowMenu(QMenu& menu, const QPoint& globalPos, bool belowEditEntries);
 
   [[nodiscard]] bool IPStandard() const;
   [[nodiscard]] bool ShowableInItem(int slot, int item);
@@ -96,12 +102,28 @@ class TZarvikForm : public QWidget {
   void ShowInput(int slot);
   void SetValueText(int slot, const QString& text);
 
+  // The window as a view of its document (uZarvikFormDocument.cpp).
+  void AttachDocument();
+  void DocumentChanged(unsigned changes, const void* origin);
+  void ShowCase();
+  void ShowMode(bool cold, const CaseSeason& season);
+  void ShowSeason(const CaseSeason& season);
+  void ShowFileState();
+  [[nodiscard]] CaseInput ShownInput(int slot) const;
+  [[nodiscard]] CaseSeason ShownSeason() const;
+  [[nodiscard]] bool DocumentShowsWindowMode() const;
+  void PublishInputs(std::initializer_list<int> changed);
+  void PublishMode();
+
   std::unique_ptr<::Ui::ZarvikForm> ui;
   DecimalKeyFilter* keyFilter = nullptr;
   QAction* actConfigure = nullptr;
-  QList<QAction*> FeatureEntries;
+  QAction* actConfigureInEdit = nullptr;
+  FeatureSet Features;
   QString CaptionSuffix;
-  std::function<bool()> CloseGuard;
+  std::unique_ptr<CaseDocument> ownDocument_;
+  CaseDocument* document_ = nullptr;
+  int documentListener_ = 0;
 
   SlotArray Slots;
   std::array<QWidget*, kLastSlot + 1> ValueControls{};
@@ -111,5 +133,8 @@ class TZarvikForm : public QWidget {
   std::array<QColor, 2> BarColors;
   TCfgForm* CfgForm = nullptr;
 };
+
+// As TZarvikForm::OpenCase.
+bool OpenCaseFile(TZarvikForm& form, const QString& path);
 
 }  // namespace zarvik

@@ -1,7 +1,6 @@
 // The main window's access for the features beyond the calculator: each change goes through the
 // handler of the user's own action, so that the window ends exactly as if the user had done it.
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,21 +49,8 @@ QString TZarvikForm::ValueText(int slot) const {
   return {};
 }
 
-void TZarvikForm::SetCaptionSuffix(const QString& suffix) {
-  CaptionSuffix = suffix;
-  ApplyModeLayout();
-}
+bool TZarvikForm::OpenCase(const QString& path) { return OpenCaseFile(Features, path); }
 
-void TZarvikForm::SetCloseGuard(std::function<bool()> mayClose) {
-  CloseGuard = std::move(mayClose);
-}
-
-void TZarvikForm::closeEvent(QCloseEvent* event) {
-  if (CloseGuard && !CloseGuard()) {
-    event->ignore();
-    return;
-  }
-  QWidget::closeEvent(event);
-}
+bool OpenCaseFile(TZarvikForm& form, const QString& path) { return form.OpenCase(path); }
 
 }  // namespace zarvik

@@ -290,10 +290,13 @@ std::optional<double> ParseWithMarks(std::string_view text, char mark, char othe
     mantissa_present = true;
   }
   if (i < n && (text[i] == mark || text[i] == other_mark)) {
-    mantissa_present = true;
     ++i;
-    for (; i < n && IsDigit(text[i]); ++i) take_digit(text[i], true);
+    for (; i < n && IsDigit(text[i]); ++i) {
+      take_digit(text[i], true);
+      mantissa_present = true;
+    }
   }
+  // A mark alone (",", "-,") is no number: the mantissa needs a digit on either side of it.
   if (!mantissa_present) return std::nullopt;
 
   std::int64_t exponent = 0;
@@ -304,10 +307,12 @@ std::optional<double> ParseWithMarks(std::string_view text, char mark, char othe
       exponent_negative = text[i] == '-';
       ++i;
     }
+    const std::size_t exponent_start = i;
     for (; i < n && IsDigit(text[i]); ++i) {
       // Saturates: any exponent past the limit is rejected anyway.
       if (exponent < kExponentLimit) exponent = exponent * 10 + (text[i] - '0');
     }
+    if (i == exponent_start) return std::nullopt;  // "1e", "1e-": an exponent needs its digits
     if (exponent >= kExponentLimit) return std::nullopt;
     if (exponent_negative) exponent = -exponent;
   }

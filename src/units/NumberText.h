@@ -39,6 +39,9 @@ std::string FormatFixed(double value, int precision, int decimals);
 std::string FormatGeneral(double value);
 
 // Whole-text conversion with the current separator; nullopt when the text does not convert.
+// Optional blanks and sign, digits with the separator among or after them, an optional exponent
+// ("e" or "E", optional sign, digits). The mantissa and a written exponent each need a digit:
+// ",", "-," and "1e" do not convert.
 std::optional<double> ParseNumber(std::string_view text);
 
 // The same syntax with either a decimal point or a decimal comma (one of them, once), whatever the

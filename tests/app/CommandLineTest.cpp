@@ -1,6 +1,7 @@
 // The program's own options: help, version and usage errors, answered without a display.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -46,6 +47,15 @@ TEST(ProgramOptions, SubcommandsKeepTheToolkitsEnvironmentNotesOffStandardError)
   const ProgramRun run = RunZarvik({QStringLiteral("report"), QStringLiteral("--help")});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+TEST(ProgramOptions, HelpNamesTheSettingsFileInUse) {
+  // The built program's folder in the build tree is writable, so the file lies beside it.
+  const ProgramRun run = RunZarvik({QStringLiteral("--help")});
+  const QString beside = QFileInfo(QStringLiteral(ZARVIK_PROGRAM)).canonicalPath();
+  EXPECT_TRUE(run.out.contains(
+      QStringLiteral("\nUstawienia: %1/Zarvik.ini (zob. man zarvik).\n").arg(beside)))
+      << run.out.toStdString();
 }
 
 TEST(ProgramOptions, UsageErrorsPrintNothingOnStandardOutput) {

@@ -62,7 +62,8 @@ class YearCommand : public ::testing::Test {
 
 TEST_F(YearCommand, GivesTheWorkedExampleOfBothSeasonsAsJson) {
   const QJsonObject year = Json({QStringLiteral("--investment"), QStringLiteral("100000")});
-  EXPECT_EQ(year.size(), 9);
+  EXPECT_EQ(year.size(), 10);
+  EXPECT_EQ(year[QStringLiteral("method")].toString(), QStringLiteral("design"));
   EXPECT_NEAR(year[QStringLiteral("energy_kwh")].toDouble(), 1705565.4, 1e-6);
   EXPECT_NEAR(year[QStringLiteral("saving_per_year")].toDouble(), 50151.6582, 1e-8);
   EXPECT_NEAR(year[QStringLiteral("chiller_saving")].toDouble(), 23104.95, 1e-8);

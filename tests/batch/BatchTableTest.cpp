@@ -164,6 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "a;chlod;24;46;16.500,5;1,2;93;38;76;7000;8760;15;22;0,1;250\n",
                   1,
                   {{{"message", "kolumna „V”: „16.500,5” nie jest liczbą"}}}},
+        TableCase{"a mark alone or an exponent without digits is no number",
+                  "name,mode,TWew,TZew,V,G,IZew,INaw,Nt,X1,X2,N1,N2,E2,E3\n"
+                  "a,chlod,24,46,.,1.2,93,38,76,7000,8760,15,22,0.1,250\n"
+                  "b,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.1,1e\n",
+                  1,
+                  {{{"message", "kolumna „V”: „.” nie jest liczbą"}, {"Q [kW]", ""}},
+                   {{"message", "kolumna „E3”: „1e” nie jest liczbą"}, {"Q [kW]", ""}}}},
         TableCase{"e1 of a row whose e2 fails is not taken from the row before",
                   "name,mode,TWew,TZew,V,G,IZew,INaw,Nt,X1,X2,N1,N2,E2,E3\n"
                   "a,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.1,250\n"

@@ -63,5 +63,29 @@ TEST(ChartLines, AreEmptyOutsideTheWindowOrForAnUnusableWindow) {
   EXPECT_TRUE(EnthalpyLine(NAN, kWindow).empty());
 }
 
+TEST(TickValues, AreTheStepsMultiplesWithinTheRangeEndsIncluded) {
+  struct Case {
+    double low, high, step;
+    std::vector<double> ticks;
+  };
+  const Case cases[] = {
+      {-20.0, 40.0, 10.0, {-20.0, -10.0, 0.0, 10.0, 20.0, 30.0, 40.0}},
+      {-4.1, 3.9, 2.0, {-4.0, -2.0, 0.0, 2.0}},
+      // The ends count even when the division leaves a rounding error.
+      {0.3, 0.9, 0.3, {0.3, 0.6, 0.9}},
+      {5.0, 4.0, 1.0, {}},
+      {0.0, 1.0, 0.0, {}},
+      {0.0, NAN, 1.0, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> ticks = TickValues(c.low, c.high, c.step);
+    ASSERT_EQ(ticks.size(), c.ticks.size()) << c.low << ".." << c.high;
+    for (std::size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.ticks[i], 1e-12);
+    // Zero is written without a sign.
+    for (const double tick : ticks) EXPECT_FALSE(tick == 0.0 && std::signbit(tick));
+  }
+  EXPECT_EQ(TickValues(0.0, 1e9, 1.0).size(), 200U);
+}
+
 }  // namespace
 }  // namespace zarvik

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "AirEntries.h"
+#include "CaseDocument.h"
 #include "MollierChart.h"
 #include "NumberText.h"
 #include "Psychrometrics.h"
@@ -33,6 +34,31 @@ using zarvik::testing::ModalDialogWatch;
 using zarvik::testing::WhenMenuOpen;
 
 namespace {
+
+// The moist-air inputs the window's case document keeps.
+zarvik::AirInputs KeptAir(TZarvikForm& form) {
+  return form.Document().Value().moistAir.value_or(zarvik::AirInputs{});
+}
+
+// Counts the changes of the moist-air inputs the case document announces.
+struct AirChangeCount {
+  explicit AirChangeCount(zarvik::CaseDocument& document) : document_(document) {
+    id_ = document_.Subscribe([this](unsigned changes, const void*) {
+      if ((changes & zarvik::kAirInputsChanged) != 0U) ++count;
+    });
+  }
+  ~AirChangeCount() { document_.Unsubscribe(id_); }
+  AirChangeCount(const AirChangeCount&) = delete;
+  AirChangeCount& operator=(const AirChangeCount&) = delete;
+  AirChangeCount(AirChangeCount&&) = delete;
+  AirChangeCount& operator=(AirChangeCount&&) = delete;
+
+  int count = 0;
+
+ private:
+  zarvik::CaseDocument& document_;
+  int id_ = 0;
+};
 
 // The order of the items of the humidity drop-downs.
 enum Kind { kRh = 0, kWetBulb = 1, kDewPoint = 2, kRatio = 3 };
@@ -212,6 +238,159 @@ class AirFormTest : public QObject {
     QCOMPARE(Text(dialog, "edExhaustHumidity"), QStringLiteral("40,0"));
   }
 
+  void thePressureEditShowsTheComputedPressureInTheAltitudeMode() {
+    const TAirForm* dialog = OpenDialog();
+    auto* pressure = Find<QLineEdit>(dialog, "edPressure");
+    Retype(dialog, "edAltitude", "500");
+    QCOMPARE(pressure->text(), QStringLiteral("95461"));
+    QVERIFY(pressure->isReadOnly());
+    // The computed pressure is no input: typing over it changes nothing.
+    pressure->setFocus();
+    QTest::keyClicks(pressure, QStringLiteral("1"));
+    QCOMPARE(pressure->text(), QStringLiteral("95461"));
+    // The typed pressure starts from the one shown.
+    QTest::mouseClick(Find<QWidget>(dialog, "rbPressure"), Qt::LeftButton);
+    QVERIFY(!pressure->isReadOnly());
+    QCOMPARE(pressure->text(), QStringLiteral("95461"));
+    QCOMPARE(Text(dialog, "lblSitePressure"), QStringLiteral("p = 95461 Pa"));
+    QCOMPARE(KeptAir(*form).site.pressure, 95461.0);
+    Retype(dialog, "edPressure", "90000");
+    auto* altitude = Find<QWidget>(dialog, "rbAltitude");  // clicked on its indicator
+    QTest::mouseClick(altitude, Qt::LeftButton, {}, QPoint(8, altitude->height() / 2));
+    QCOMPARE(pressure->text(), QStringLiteral("95461"));
+    QCOMPARE(KeptAir(*form).site.pressure, 90000.0);  // kept aside
+    // An altitude that gives no pressure leaves the last one shown and says why.
+    Retype(dialog, "edAltitude", "20000");
+    QVERIFY(Text(dialog, "lblSitePressure").contains("Wysokość"));
+  }
+
+  void statesTypedInOneSeasonAreMarkedInTheOther() {
+    QVERIFY(form->IsColdRecovery());
+    TAirForm* dialog = OpenDialog();
+    const auto* note = Find<QLabel>(dialog, "lblSeasonNote");
+    QVERIFY(note->isHidden());
+    TypeState(dialog, "Outdoor", "32", kRh, "40");
+    Click(dialog, "btnInsert");
+    form->SwitchRecoveryMode(false);
+    dialog = OpenDialog();
+    QVERIFY(!note->isHidden());
+    QVERIFY2(note->text().contains("przy odzysku chłodu (lato)"), qPrintable(note->text()));
+    dialog->grab().save(QStringLiteral("air-season.png"));
+    // The main window switching back while the dialog is open takes the note away.
+    form->SwitchRecoveryMode(true);
+    QVERIFY(note->isHidden());
+    form->SwitchRecoveryMode(false);
+    QVERIFY(!note->isHidden());
+    // Anuluj puts back the season with the states; typing in this season takes the note away.
+    Retype(dialog, "edOutdoorT", "-5");
+    QVERIFY(note->isHidden());
+    Click(dialog, "btnCancel");
+    dialog = OpenDialog();
+    QVERIFY(!note->isHidden());
+    Retype(dialog, "edOutdoorT", "-5");
+    Click(dialog, "btnInsert");
+    form->SwitchRecoveryMode(true);
+    dialog = OpenDialog();
+    QVERIFY(note->text().contains("przy odzysku ciepła (zima)"));
+    // States from a case file come with no season: nothing is claimed about them.
+    form->Document().SetAirInputs(zarvik::AirInputs{}, nullptr);
+    QVERIFY(note->isHidden());
+  }
+
+  void theSupplyAirComesFromTheDialogsStates_data() {
+    QTest::addColumn<bool>("cold");
+    QTest::addColumn<QString>("outdoorT");
+    QTest::addColumn<QString>("outdoorRh");
+    QTest::addColumn<QString>("exhaustT");
+    QTest::addColumn<double>("supplyT");
+    QTest::addColumn<bool>("saturated");
+    // n t of the main window is 76 %; its T zew and T wew (46 and 24 °C, -10 and 26 °C) differ.
+    QTest::newRow("winter") << false << "-10"
+                            << "80"
+                            << "22" << 14.32 << false;
+    QTest::newRow("dry summer") << true << "32"
+                                << "40"
+                                << "24" << 25.92 << false;
+    QTest::newRow("humid summer") << true << "32"
+                                  << "95"
+                                  << "24" << 25.92 << true;
+  }
+
+  void theSupplyAirComesFromTheDialogsStates() {
+    QFETCH(bool, cold);
+    QFETCH(QString, outdoorT);
+    QFETCH(QString, outdoorRh);
+    QFETCH(QString, exhaustT);
+    QFETCH(double, supplyT);
+    QFETCH(bool, saturated);
+    form->SwitchRecoveryMode(cold);
+    TAirForm* dialog = OpenDialog();
+    TypeState(dialog, "Exhaust", exhaustT, kRh, "50");
+    TypeState(dialog, "Outdoor", outdoorT, kRh, outdoorRh);
+    const auto outdoor = zarvik::ComputeAir(
+        {outdoorT.toDouble(), zarvik::HumidityKind::RelativeHumidity, outdoorRh.toDouble()},
+        101325.0);
+    const QList<zarvik::MollierChart::Marker>& markers = dialog->Chart().Markers();
+    QCOMPARE(markers.size(), 3);
+    const zarvik::MollierChart::Marker& supply = markers[1];
+    QCOMPARE(supply.name, QStringLiteral("nawiew po odzysku"));
+    QVERIFY(std::abs(supply.t - supplyT) < 1e-9);
+    const double x = saturated ? zarvik::SaturationHumidityRatio(supplyT, 101325.0)
+                               : outdoor.properties->humidityRatio;
+    QVERIFY(std::abs(supply.x - x) < 1e-12);
+    auto* verdict = Find<QLabel>(dialog, "lblSupplyVerdict");
+    QVERIFY2(verdict->text().startsWith(saturated ? "Kondensacja w nawiewie" : "Nawiew bez"),
+             qPrintable(verdict->text()));
+    QCOMPARE(verdict->palette().color(QPalette::WindowText),
+             saturated ? QColor(200, 0, 0) : QColor(0, 120, 0));
+    QVERIFY2(Text(dialog, "lblSupplyDetail")
+                 .contains(QStringLiteral("t = %1 °C")
+                               .arg(QString::number(supplyT, 'f', 2).replace('.', ','))),
+             qPrintable(Text(dialog, "lblSupplyDetail")));
+    if (saturated) {
+      QVERIFY(Text(dialog, "lblSupplyDetail").contains("Punkt rosy powietrza zewnętrznego"));
+      QCoreApplication::processEvents();  // the layout makes room for the longer texts
+      dialog->grab().save(QStringLiteral("air-summer-condensation.png"));
+    }
+    // n t typed in the main window moves the supply at once.
+    form->TypeValue(7, QStringLiteral("50"));
+    QVERIFY(std::abs(dialog->Chart().Markers()[1].t -
+                     (outdoorT.toDouble() + 0.5 * (exhaustT.toDouble() - outdoorT.toDouble()))) <
+            1e-9);
+  }
+
+  void typingRepaintsOnlyTheStatesOverAKeptBackground() {
+    TAirForm* dialog = OpenDialog();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    zarvik::MollierChart& chart = dialog->Chart();
+    const auto painted = [&chart] {
+      const QImage widget = chart.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QImage whole = chart.Render(chart.size(), chart.devicePixelRatioF())
+                               .convertToFormat(QImage::Format_RGB32);
+      return widget == whole;
+    };
+    Retype(dialog, "edOutdoorT", "30");  // from 46 °C: the window shrinks to 40 °C
+    QVERIFY(painted());
+    const int backgrounds = chart.BackgroundPaints();
+    QVERIFY(backgrounds >= 1);
+    for (const char* t : {"31", "29"}) {
+      Retype(dialog, "edOutdoorT", QString::fromLatin1(t));
+      QCoreApplication::processEvents();
+    }
+    QVERIFY(painted());
+    QCOMPARE(chart.BackgroundPaints(), backgrounds);
+    // A state beyond the window widens it: the background follows.
+    Retype(dialog, "edOutdoorT", "55");
+    QVERIFY(painted());
+    QCOMPARE(chart.BackgroundPaints(), backgrounds + 1);
+    // So does the standard, and the size.
+    form->SwitchUnitStandard(true);
+    QVERIFY(painted());
+    dialog->resize(dialog->size() + QSize(40, 30));
+    QVERIFY(painted());
+    QCOMPARE(chart.BackgroundPaints(), backgrounds + 3);
+  }
+
   void theSiteAltitudeOrATypedPressureSetsThePressure() {
     const TAirForm* dialog = OpenDialog();
     Retype(dialog, "edAltitude", "500");
@@ -289,6 +468,80 @@ class AirFormTest : public QObject {
     QVERIFY(form->ValueText(15) != coilBefore);
   }
 
+  void wstawTypesWhatTheModeReads_data() {
+    QTest::addColumn<bool>("cold");
+    QTest::addColumn<bool>("density");
+    QTest::addColumn<QString>("altitude");
+    QTest::addColumn<double>("outdoorT");
+    QTest::addColumn<double>("outdoorRh");
+    QTest::addColumn<double>("exhaustT");
+    QTest::addColumn<double>("exhaustRh");
+    QTest::addColumn<QString>("caption");
+    // Summer air in cold recovery: with the window's T zew of 46 °C left alone, these enthalpies
+    // gave a negative Q r and no correction message.
+    QTest::newRow("cold recovery") << true << false << "0" << 32.0 << 40.0 << 24.0 << 50.0
+                                   << "&Wstaw T zew, T wew, i zew, i naw";
+    QTest::newRow("cold recovery with the density")
+        << true << true << "500" << 32.0 << 40.0 << 24.0 << 50.0
+        << "&Wstaw T zew, T wew, i zew, i naw, g";
+    QTest::newRow("heat recovery")
+        << false << false << "0" << -5.0 << 80.0 << 21.0 << 40.0 << "&Wstaw T zew, T wew";
+    QTest::newRow("heat recovery with the density")
+        << false << true << "1500" << -5.0 << 80.0 << 21.0 << 40.0 << "&Wstaw T zew, T wew, g";
+  }
+
+  void wstawTypesWhatTheModeReads() {
+    QFETCH(bool, cold);
+    QFETCH(bool, density);
+    QFETCH(QString, altitude);
+    QFETCH(double, outdoorT);
+    QFETCH(double, outdoorRh);
+    QFETCH(double, exhaustT);
+    QFETCH(double, exhaustRh);
+    QFETCH(QString, caption);
+    form->SwitchRecoveryMode(cold);
+    const QStringList before = MainWindowTexts(*form);
+    TAirForm* dialog = OpenDialog();
+    Retype(dialog, "edAltitude", altitude);
+    const auto number = [](double value) { return QString::number(value).replace('.', ','); };
+    TypeState(dialog, "Outdoor", number(outdoorT), kRh, number(outdoorRh));
+    TypeState(dialog, "Exhaust", number(exhaustT), kRh, number(exhaustRh));
+    if (density) QTest::mouseClick(Find<QWidget>(dialog, "chkInsertDensity"), Qt::LeftButton);
+    QCOMPARE(Find<QPushButton>(dialog, "btnInsert")->text(), caption);
+    Click(dialog, "btnInsert");
+    QVERIFY(!dialog->isVisible());
+
+    const double pressure = zarvik::StandardAtmospherePressure(altitude.toDouble());
+    const auto outdoor =
+        zarvik::ComputeAir({outdoorT, zarvik::HumidityKind::RelativeHumidity, outdoorRh}, pressure);
+    const auto exhaust =
+        zarvik::ComputeAir({exhaustT, zarvik::HumidityKind::RelativeHumidity, exhaustRh}, pressure);
+    const auto shown = [this](int slot) {
+      return zarvik::ParseNumber(form->ValueText(slot).toStdString()).value_or(NAN);
+    };
+    QCOMPARE(shown(2), outdoorT);  // T zew
+    QCOMPARE(shown(1), exhaustT);  // T wew
+    if (cold) {
+      QVERIFY(std::abs(shown(5) - outdoor.properties->enthalpy) < 0.0006);
+      QVERIFY(std::abs(shown(6) - exhaust.properties->enthalpy) < 0.0006);
+    } else {  // heat recovery reads no enthalpy
+      QCOMPARE(form->ValueText(5), before[4]);
+      QCOMPARE(form->ValueText(6), before[5]);
+    }
+    if (density) {
+      QVERIFY2(std::abs(shown(4) - outdoor.properties->density) < 0.0006,
+               qPrintable(form->ValueText(4)));
+    } else {
+      QCOMPARE(form->ValueText(4), before[3]);
+    }
+    // The window computes: results shown, no correction message, nothing negative.
+    for (const int slot : cold ? QList<int>{15, 16, 17, 18, 19} : QList<int>{15, 17, 19}) {
+      const QString text = form->ValueText(slot);
+      QVERIFY2(!text.isEmpty(), qPrintable(QString::number(slot)));
+      QVERIFY2(!text.startsWith('-'), qPrintable(text));
+    }
+  }
+
   void wstawWritesInTheUnitTheEnthalpyEditShows() {
     QVERIFY(form->PickUnit(5, QStringLiteral("kcal/kg")));
     TAirForm* dialog = OpenDialog();
@@ -320,7 +573,7 @@ class AirFormTest : public QObject {
     TypeState(dialog, "Exhaust", "25", kRh, "45");
     QTest::keyClick(dialog, Qt::Key_Escape);
     QVERIFY(!dialog->isVisible());
-    QCOMPARE(zarvik::AirToolStateOf(*form)->Inputs().exhaust.dryBulb, 21.0);
+    QCOMPARE(KeptAir(*form).exhaust.dryBulb, 21.0);
   }
 
   void theInputsAreKeptForTheRunOfTheProgram() {
@@ -331,22 +584,21 @@ class AirFormTest : public QObject {
     dialog = OpenDialog();
     QCOMPARE(Text(dialog, "edOutdoorT"), QStringLiteral("35,00"));
     QCOMPARE(Find<QComboBox>(dialog, "cbOutdoorKind")->currentIndex(), int(kWetBulb));
-    const zarvik::AirInputs& kept = zarvik::AirToolStateOf(*form)->Inputs();
+    const zarvik::AirInputs& kept = KeptAir(*form);
     QCOMPARE(kept.outdoor.kind, zarvik::HumidityKind::WetBulb);
     QCOMPARE(kept.outdoor.humidity, 24.0);
   }
 
   void onlyARealChangeOfTheInputsIsAnnounced() {
-    zarvik::AirToolState& kept = *zarvik::AirToolStateOf(*form);
     TAirForm* dialog = OpenDialog();
-    QSignalSpy changes(&kept, &zarvik::AirToolState::InputsChanged);
+    AirChangeCount changes(form->Document());
     Click(dialog, "btnCancel");  // nothing typed: nothing changes
     dialog = OpenDialog();
-    QCOMPARE(changes.count(), 0);
+    QCOMPARE(changes.count, 0);
     Retype(dialog, "edExhaustT", "25");
-    QCOMPARE(changes.count(), 2);  // "2", then "25"
+    QCOMPARE(changes.count, 2);  // "2", then "25"
     Click(dialog, "btnCancel");
-    QCOMPARE(changes.count(), 3);  // back to 24
+    QCOMPARE(changes.count, 3);  // back to 24
   }
 
   void inputsSetFromOutsideShowInAnOpenDialog() {
@@ -354,7 +606,7 @@ class AirFormTest : public QObject {
     zarvik::AirInputs inputs;
     inputs.exhaust = {20.0, zarvik::HumidityKind::HumidityRatio, 7.0};
     inputs.site = {false, 0.0, 95000.0};
-    zarvik::AirToolStateOf(*form)->SetInputs(inputs);
+    form->Document().SetAirInputs(inputs, nullptr);
     QCOMPARE(Text(dialog, "edExhaustHumidity"), QStringLiteral("7,00"));
     QCOMPARE(Text(dialog, "lblExhaustHumidityUnit"), QStringLiteral("g/kg"));
     QCOMPARE(Text(dialog, "lblSitePressure"), QStringLiteral("p = 95000 Pa"));
@@ -375,7 +627,7 @@ class AirFormTest : public QObject {
     QVERIFY(Text(dialog, "lblIpNote").contains("0 °F"));
     dialog->grab().save(QStringLiteral("air-ip.png"));
     Retype(dialog, "edExhaustT", "32");
-    QCOMPARE(zarvik::AirToolStateOf(*form)->Inputs().exhaust.dryBulb, 0.0);
+    QCOMPARE(KeptAir(*form).exhaust.dryBulb, 0.0);
   }
 
   void theFrostVerdictSpeaksInWordsAndColour_data() {

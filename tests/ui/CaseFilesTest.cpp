@@ -19,6 +19,7 @@
 
 #include "AirEntries.h"
 #include "AnnualDefaults.h"
+#include "CaseDocument.h"
 #include "CaseEntries.h"
 #include "CaseFile.h"
 #include "Catalog.h"
@@ -141,7 +142,6 @@ class CaseFilesTest : public QObject {
   }
 
   void cleanup() {
-    form->SetCloseGuard({});
     form.reset();
     QCOMPARE(dialogs->UnexpectedCount(), 0);
     dialogs.reset();
@@ -150,13 +150,13 @@ class CaseFilesTest : public QObject {
   }
 
   void entriesStandBeforeTheSettingsEntryWithTheirShortcuts() {
-    QCOMPARE(Entry("actSaveCase")->text(), QStringLiteral("Zapisz &przypadek ..."));
+    QCOMPARE(Entry("actSaveCase")->text(), QStringLiteral("Zapi&sz przypadek ..."));
     QCOMPARE(Entry("actSaveCase")->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(Entry("actOpenCase")->text(), QStringLiteral("&Otwórz przypadek ..."));
     QCOMPARE(Entry("actOpenCase")->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
     QCOMPARE(Entry("actRecentCases")->text(), QStringLiteral("Ostatnie przypa&dki"));
     QVERIFY(Entry("actRecentCases")->menu() != nullptr);
-    QCOMPARE(Entry("actReport")->text(), QStringLiteral("Rapor&t ..."));
+    QCOMPARE(Entry("actReport")->text(), QStringLiteral("R&aport ..."));
     QCOMPARE(Entry("actReport")->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
     // The shortcuts work without the menu.
     QVERIFY(form->actions().contains(Entry("actSaveCase")));
@@ -232,6 +232,10 @@ class CaseFilesTest : public QObject {
     QTest::newRow("newer format") << QByteArray(valid).replace("\"formatVersion\": \"1.1\"",
                                                                "\"formatVersion\": \"2.0\"")
                                   << QStringLiteral("nowszej wersji formatu (2.0)");
+    QTest::newRow("nested 60 000 levels under an unknown key")
+        << QByteArray(valid).insert(
+               1, "\"x\": " + QByteArray(60000, '[') + QByteArray(60000, ']') + ", ")
+        << QStringLiteral("głębiej niż 16 poziomów");
     QTest::newRow("value that does not convert")
         << QByteArray(valid).replace("\"value\": 16500.0,\n        \"unit\": \"m^3/h\"",
                                      "\"value\": 16500.0,\n        \"unit\": \"jardy\"")
@@ -368,13 +372,13 @@ class CaseFilesTest : public QObject {
     zarvik::AirInputs air;
     air.outdoor = {28.5, zarvik::HumidityKind::WetBulb, 19.25};
     air.site = {false, 0.0, 97500.0};
-    zarvik::AirToolStateOf(*form)->SetInputs(air);
+    form->Document().SetAirInputs(air, nullptr);
     zarvik::AnnualInputs annual;
     annual.investment = 185000.0;
     annual.years = 20;
     annual.exchanger = zarvik::ExchangerKind::RunAroundCoil;
     annual.heatSeason = false;
-    zarvik::AnnualToolStateOf(*form)->SetInputs(annual);
+    form->Document().SetAnnualInputs(annual, nullptr);
     const QString path = CasePath(QStringLiteral("inwestycja.zarvik.json"));
     SaveThroughDialog(path, QStringLiteral("Inwestycja"), QString());
 
@@ -386,12 +390,12 @@ class CaseFilesTest : public QObject {
     auto* investment = year->findChild<QLineEdit*>(QStringLiteral("edInvestment"));
     investment->setText(QStringLiteral("1000"));
     year->findChild<QGroupBox*>(QStringLiteral("gbHeat"))->setChecked(true);
-    zarvik::AirToolStateOf(*form)->SetInputs(zarvik::AirInputs{});
+    form->Document().SetAirInputs(zarvik::AirInputs{}, nullptr);
     QVERIFY(form->isWindowModified());
 
     OpenThroughDialog(path);
-    QVERIFY(zarvik::AirToolStateOf(*form)->Inputs() == air);
-    QVERIFY(zarvik::AnnualToolStateOf(*form)->Inputs() == annual);
+    QVERIFY(form->Document().Value().moistAir == air);
+    QVERIFY(form->Document().Annual() == annual);
     QVERIFY(year->Inputs() == annual);
     QCOMPARE(investment->text(), QStringLiteral("185000,00"));
     QVERIFY(!year->findChild<QGroupBox*>(QStringLiteral("gbHeat"))->isChecked());
@@ -472,6 +476,59 @@ class CaseFilesTest : public QObject {
     QVERIFY(first->text().contains(path));
     first->trigger();
     QVERIFY(form->windowTitle().contains(QStringLiteral("Ostatni")));
+  }
+
+  void anOverDeepRecentListReadsAsEmptyAndTheNextSaveReplacesIt() {
+    QFile list(zarvik::RecentCasesFile());
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    list.write("{\"recent\": [\"/a.zarvik.json\", " + QByteArray(60000, '[') +
+               QByteArray(60000, ']') + "]}");
+    list.close();
+    QMenu* menu = Entry("actRecentCases")->menu();
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    QVERIFY(menu->findChild<QAction*>(QStringLiteral("actRecentCase1")) == nullptr);
+
+    const QString path = CasePath(QStringLiteral("po.zarvik.json"));
+    SaveThroughDialog(path, QStringLiteral("Po"), QString());
+    QMetaObject::invokeMethod(menu, "aboutToShow");
+    auto* first = menu->findChild<QAction*>(QStringLiteral("actRecentCase1"));
+    QVERIFY(first != nullptr);
+    QVERIFY(first->text().contains(path));
+    QVERIFY(menu->findChild<QAction*>(QStringLiteral("actRecentCase2")) == nullptr);
+  }
+
+  // The dialog keeps what a case file may hold, so that every saved case opens again.
+  void theSaveDialogKeepsNameAndNotesWithinWhatACaseHolds() {
+    const QString path = CasePath(QStringLiteral("dlugi.zarvik.json"));
+    const auto limit = static_cast<qsizetype>(zarvik::kMaxCaseNotesLength);
+    int refusals = 0;
+    dialogs->Expect([&](QDialog* dialog) {
+      if (dialog->objectName() != QStringLiteral("CaseSaveDialog")) {
+        ++refusals;
+        ModalDialogWatch::ClickFirstButtonOrReject(dialog);
+        return;
+      }
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("edName"));
+      auto* notes = dialog->findChild<QPlainTextEdit*>(QStringLiteral("edNotes"));
+      name->setText(QString(300, QChar(u'ż')));
+      QCOMPARE(name->text().size(), static_cast<qsizetype>(zarvik::kMaxCaseNameLength));
+      notes->setPlainText(QString(limit + 1, QChar(u'ż')));
+      dialog->findChild<QLineEdit*>(QStringLiteral("edFile"))->setText(path);
+      auto* save = dialog->findChild<QPushButton*>(QStringLiteral("btnSave"));
+      QTest::mouseClick(save, Qt::LeftButton);
+      QVERIFY(dialog->isVisible());  // refused: the dialog stays for the user to shorten
+      notes->setPlainText(QString(limit, QChar(u'ż')));
+      QTest::mouseClick(save, Qt::LeftButton);
+    });
+    Entry("actSaveCase")->trigger();
+    dialogs->StopExpecting();
+    QCOMPARE(refusals, 1);
+    QVERIFY2(
+        dialogs->Seen().at(1).text.contains(QStringLiteral("najwyżej 10000 znaków, a mają 10001")),
+        qPrintable(dialogs->Seen().at(1).text));
+    const zarvik::CaseReadResult read = zarvik::LoadCase(path.toStdString());
+    QVERIFY2(read.value, read.error.c_str());
+    QCOMPARE(QString::fromStdString(read.value->notes).size(), limit);
   }
 
   void reportOpensItsPreviewWithTheExports() {

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "CaseDocument.h"
 #include "Catalog.h"
 #include "UiTestSupport.h"
 #include "uZarvikForm.h"
@@ -60,18 +61,20 @@ class FormAccessTest : public QObject {
              QStringLiteral("m^3/h"));
   }
 
-  void aModeSwitchAnnouncesItselfWhileTheOldInputsAreStillShown() {
+  void aModeSwitchKeepsTheSeasonLeftInTheDocument() {
     QVERIFY(form->TypeValue(3, QStringLiteral("12345")));
-    QString shownAtAnnouncement;
-    connect(form.get(), &TZarvikForm::ModeAboutToSwitch, this,
-            [&] { shownAtAnnouncement = form->ValueText(3); });
     form->SwitchRecoveryMode(false);
-    QCOMPARE(shownAtAnnouncement, QStringLiteral("12345"));
     QVERIFY(!form->IsColdRecovery());
     QVERIFY(form->findChild<QCheckBox*>(QStringLiteral("cbOdzyskCiepla"))->isChecked());
-    QSignalSpy spy(form.get(), &TZarvikForm::ModeAboutToSwitch);
+    const std::optional<zarvik::CaseSeason> left = form->Document().Season(true);
+    QVERIFY(left.has_value());
+    QCOMPARE(left->inputs[3].text.value_or(""), std::string("12345"));
+    QCOMPARE(left->inputs[3].value, 12345.0);
+    int heard = 0;
+    const int id = form->Document().Subscribe([&](unsigned, const void*) { ++heard; });
     form->SwitchRecoveryMode(false);  // already there
-    QCOMPARE(spy.count(), 0);
+    form->Document().Unsubscribe(id);
+    QCOMPARE(heard, 0);
   }
 
   void aStandardSwitchActsAsTheCheckBox() {
@@ -83,29 +86,15 @@ class FormAccessTest : public QObject {
              QStringLiteral("ft^3/h"));
   }
 
-  void theCaptionSuffixOutlivesAModeSwitch() {
-    form->SetCaptionSuffix(QStringLiteral(" – AHU-1[*]"));
-    form->setWindowModified(true);
+  void theCaptionNamesAnOpenCaseAcrossAModeSwitch() {
+    zarvik::Case value = form->Document().Snapshot();
+    value.name = "AHU-1";
+    form->Document().Open(value, "/tmp/ahu-1.zarvik.json", nullptr);
     QCOMPARE(form->windowTitle(), QStringLiteral("Zarvik energii chłodu – AHU-1[*]"));
+    QVERIFY(!form->isWindowModified());
     form->SwitchRecoveryMode(false);
     QCOMPARE(form->windowTitle(), QStringLiteral("Zarvik energii ciepła – AHU-1[*]"));
-  }
-
-  void aCloseGuardThatRefusesKeepsTheWindowOpen() {
-    form->show();
-    int asked = 0;
-    form->SetCloseGuard([&] {
-      ++asked;
-      return false;
-    });
-    QVERIFY(!form->close());
-    QVERIFY(form->isVisible());
-    form->SetCloseGuard([&] {
-      ++asked;
-      return true;
-    });
-    QVERIFY(form->close());
-    QCOMPARE(asked, 2);
+    QVERIFY(form->isWindowModified());  // the case held no heat season
   }
 };
 

@@ -911,7 +911,8 @@ class ZarvikFormTest : public QObject {
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, edit->mapToGlobal(at));
     QApplication::sendEvent(edit, &menuKey);
     QTRY_VERIFY(!entries.isEmpty());
-    QCOMPARE(entries.last(), QString("&Konfiguracia parametrów programu ..."));
+    // Below the edit's "S&kopiuj" the settings entry takes another access key.
+    QCOMPARE(entries.last(), QString("Konf&iguracia parametrów programu ..."));
     QCOMPARE(entries.at(entries.size() - 2), QString("-"));
   }
 };

@@ -407,8 +407,8 @@ constexpr std::optional<double> kFails = std::nullopt;
 INSTANTIATE_TEST_SUITE_P(
     EditTextsWithTheComma, ParseNumberTest,
     ::testing::Values(ParseNumberCase{"12,5", ',', 12.5}, ParseNumberCase{"1e3", ',', 1000},
-                      ParseNumberCase{"2,5E-1", ',', 0.25}, ParseNumberCase{"1e", ',', 1},
-                      ParseNumberCase{" 7 ", ',', 7}, ParseNumberCase{",", ',', 0},
+                      ParseNumberCase{"2,5E-1", ',', 0.25}, ParseNumberCase{"1e", ',', kFails},
+                      ParseNumberCase{" 7 ", ',', 7}, ParseNumberCase{",", ',', kFails},
                       ParseNumberCase{"5,", ',', 5}, ParseNumberCase{",5", ',', 0.5},
                       ParseNumberCase{"-5", ',', -5}, ParseNumberCase{"-", ',', kFails},
                       ParseNumberCase{"1 000", ',', kFails}, ParseNumberCase{"1,2,3", ',', kFails},
@@ -429,9 +429,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     SignsBlanksAndExponents, ParseNumberTest,
     ::testing::Values(ParseNumberCase{"  -2,5e1  ", ',', -25}, ParseNumberCase{"+,5", ',', 0.5},
-                      ParseNumberCase{"-,", ',', 0}, ParseNumberCase{"1E+2", ',', 100},
-                      ParseNumberCase{"1e-", ',', 1}, ParseNumberCase{"1E+", ',', 1},
-                      ParseNumberCase{",e5", ',', 0}, ParseNumberCase{"00012", ',', 12},
+                      ParseNumberCase{"-,", ',', kFails}, ParseNumberCase{"1E+2", ',', 100},
+                      ParseNumberCase{"1e-", ',', kFails}, ParseNumberCase{"1E+", ',', kFails},
+                      ParseNumberCase{",e5", ',', kFails}, ParseNumberCase{"00012", ',', 12},
                       ParseNumberCase{"e5", ',', kFails}, ParseNumberCase{"+-1", ',', kFails},
                       ParseNumberCase{"--1", ',', kFails}, ParseNumberCase{"1 e3", ',', kFails},
                       ParseNumberCase{"1e 3", ',', kFails}, ParseNumberCase{"1e3,5", ',', kFails},
@@ -541,14 +541,33 @@ TEST_F(ParseNumberTextTest, LongTextsConvertByTheirValue) {
   EXPECT_EQ(ParseNumber("0," + std::string(1'000'000, '0') + "1e4999"), 0.0);
 }
 
-TEST_F(ParseNumberTextTest, OnlyDigitsAndTheSeparatorConvertAlone) {
+TEST_F(ParseNumberTextTest, OnlyDigitsConvertAlone) {
   for (int byte = 0; byte < 256; ++byte) {
     const char c = static_cast<char>(byte);
     SCOPED_TRACE(byte);
     const bool digit = c >= '0' && c <= '9';
-    EXPECT_EQ(ParseNumber(std::string(1, c)).has_value(), digit || c == ',');
-    EXPECT_EQ(ParseNumber("1" + std::string(1, c)).has_value(),
-              digit || c == ',' || c == 'e' || c == 'E' || c == ' ');
+    EXPECT_EQ(ParseNumber(std::string(1, c)).has_value(), digit);
+    EXPECT_EQ(ParseNumber("1" + std::string(1, c)).has_value(), digit || c == ',' || c == ' ');
+  }
+}
+
+// A mark or an exponent letter without digits is no number, whichever reader takes the text and
+// whichever mark it accepts: the window's edits, option values and table cells all refuse it.
+TEST_F(ParseNumberTextTest, AMarkOrAnExponentWithoutDigitsDoesNotConvert) {
+  for (const char separator : {',', '.'}) {
+    const ScopedDecimalSeparator scope(separator);
+    const std::string mark(1, separator);
+    for (const std::string& text : std::initializer_list<std::string>{
+             mark, "-" + mark, "+" + mark, " " + mark + " ", mark + "e5", "1e", "1E", "1e-", "1e+",
+             "1" + mark + "e", mark + "5e", "-e1", "1e" + mark + "5"}) {
+      SCOPED_TRACE(text);
+      EXPECT_EQ(ParseNumber(text), std::nullopt);
+      EXPECT_EQ(ParseNumberEitherMark(text), std::nullopt);
+    }
+    // A digit on either side of the mark is enough.
+    EXPECT_EQ(ParseNumber("5" + mark), 5.0);
+    EXPECT_EQ(ParseNumber("-" + mark + "5"), -0.5);
+    EXPECT_EQ(ParseNumber(mark + "5e1"), 5.0);
   }
 }
 

@@ -1,0 +1,63 @@
+// The unit seen by the climate year: what one hour of outdoor air gives, shared by the hourly
+// loop and the sorted hours. Internal to the climate library.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ClimateYear.h"
+
+namespace zarvik::climate_detail {
+
+// Slots read here, by their keys.
+enum : std::size_t { TWew = 1, V = 3, G = 4, INaw = 6, Nt = 7, X1 = 8 };
+
+inline constexpr double kAirSpecificHeat = 1.005;  // kJ/(kg K), as the window computes
+inline constexpr double kLatentHeat = 2501.0;      // kJ/kg, water vapour at 0 °C
+inline constexpr double kSecondsPerHour = 3600.0;
+
+enum class HourKind { Heating, Cooling, Bypass };
+
+struct UnitModel {
+  bool heatOn = false;
+  bool coldOn = false;
+  double setpoint = kDefaultSupplySetpoint;
+  // Heat season: m c (kW/K), n t as a fraction, T wew.
+  double heatMc = 0.0;
+  double heatEfficiency = 0.0;
+  double heatExhaust = 0.0;
+  std::optional<double> frostOnset;  // set only with frost protection on and the heat season on
+  // Cold season.
+  double coldMc = 0.0;
+  double coldEfficiency = 0.0;
+  double coldExhaust = 0.0;
+  // Sorption in cooling hours: m ε_x (kg/s) and the exhaust air's humidity ratio.
+  double moistureFlow = 0.0;
+  double exhaustHumidityRatio = 0.0;
+
+  // Cooling hours lie above this temperature (never below the set point).
+  [[nodiscard]] double CoolingLimit() const;
+  [[nodiscard]] HourKind Kind(double t) const;
+  // Recovered heat of a heating hour at t, kW (frost hold included), never below 0.
+  [[nodiscard]] double HeatPower(double t) const;
+  // The same without the frost hold.
+  [[nodiscard]] double UnheldHeatPower(double t) const;
+  // Sensible recovered cold of a cooling hour at t, kW.
+  [[nodiscard]] double ColdPower(double t) const;
+  // Latent recovered cold of a cooling hour with the outdoor humidity ratio x, kW.
+  [[nodiscard]] double MoisturePower(double x) const;
+  [[nodiscard]] bool Frost(double t) const;
+};
+
+// The model of the seasons' inputs (base units) and the climate inputs.
+UnitModel MakeUnitModel(const SeasonInputs& cold, const SeasonInputs& heat,
+                        const AnnualInputs& annual, const ClimateInputs& climate);
+
+// Humidity ratio of outdoor air at t, RH (%) and p (Pa).
+double OutdoorHumidityRatio(double t, double relativeHumidity, double pressure);
+
+// The design method, the money on the counted year and the problem text; `year` is filled in.
+ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const SeasonInputs& heat,
+                             const AnnualInputs& annual, const ClimateInputs& climate);
+
+}  // namespace zarvik::climate_detail

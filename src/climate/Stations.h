@@ -1,0 +1,49 @@
+// The built-in stations: a synthetic typical year for each, made from monthly climate normals.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "WeatherYear.h"
+
+namespace zarvik {
+
+// Monthly normals of one station.
+struct StationMonth {
+  double meanTemperature = 0.0;   // °C, mean of the month
+  double dailyRange = 0.0;        // K, mean daily maximum minus mean daily minimum
+  double relativeHumidity = 0.0;  // %, mean of the month
+};
+
+struct Station {
+  std::string name;        // as typed on the command line and stored in case files ("Warszawa")
+  int zone = 0;            // climate zone of heating design, 1..5 (I..V)
+  double latitude = 0.0;   // °, north
+  double longitude = 0.0;  // °, east
+  double altitude = 0.0;   // m above sea level
+  std::array<StationMonth, 12> months{};
+  std::string source;  // Polish: where the normals come from and what they are
+};
+
+// The stations of the table compiled into the program, in the table's order.
+const std::vector<Station>& BuiltInStations();
+
+// The station of that name (letter case and Polish letters as in the table; a name without the
+// Polish letters also matches), or nullptr.
+const Station* FindStation(std::string_view name);
+
+// The station's synthetic year (made once, then kept): labelled synthetic with its source.
+const WeatherYear& StationYear(const Station& station);
+
+// Makes the synthetic year of the monthly normals (see ARCHITECTURE.md, "The climate year"):
+// the daily mean follows a smooth curve through the monthly means, each day swings as a cosine
+// of the month's daily range (maximum at 15:00, minimum at 03:00), RH is the month's mean, the
+// pressure is the standard atmosphere at the station's altitude; the year starts on a Monday.
+WeatherYear MakeSyntheticYear(const Station& station);
+
+// Roman numeral of a zone, "I".."V".
+std::string_view ZoneName(int zone);
+
+}  // namespace zarvik

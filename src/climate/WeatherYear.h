@@ -1,0 +1,82 @@
+// A weather year hour by hour, and the readers of the weather files a user may load.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zarvik {
+
+inline constexpr int kDaysPerYear = 365;
+inline constexpr int kHoursPerDay = 24;
+inline constexpr int kHoursPerYear = kDaysPerYear * kHoursPerDay;  // 8760
+inline constexpr std::array<int, 12> kDaysInMonth{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+// Days of the week, Monday first (the Polish calendar's order).
+enum class Weekday : std::uint8_t {
+  Monday,
+  Tuesday,
+  Wednesday,
+  Thursday,
+  Friday,
+  Saturday,
+  Sunday
+};
+
+// One hour's outdoor air.
+struct WeatherHour {
+  double dryBulb = 0.0;           // °C
+  double relativeHumidity = 0.0;  // %, 0..100
+  double pressure = 0.0;          // Pa
+};
+
+// A year of 365 days from 1 January, hour 0 being 00:00-01:00 of 1 January. A leap-year file
+// loses its 29 February when read (the 24 hours of that day are dropped; the weekdays of the
+// days after it stay those of the file's calendar), so every year has 8760 hours and the same
+// months.
+struct WeatherYear {
+  std::vector<WeatherHour> hours;  // kHoursPerYear entries
+  std::vector<Weekday> weekdays;   // kDaysPerYear entries: the weekday of each day
+  std::string sourceLabel;         // Polish: what the year is and where it comes from
+  bool synthetic = false;          // made from monthly normals, not measured
+};
+
+// The month (0..11) of an hour of a WeatherYear.
+int MonthOfHour(int hour);
+
+// The outcome of reading a weather file: the year, or a Polish message that names the file, the
+// line (when there is one) and the reason.
+struct WeatherRead {
+  std::optional<WeatherYear> year;
+  std::string error;
+};
+
+// Larger weather files are refused before parsing (an hourly year is 1-2 MB).
+inline constexpr std::size_t kMaxWeatherFileSize = 64U * 1024U * 1024U;
+
+// An EPW file: eight header lines (the DATA PERIODS line gives the weekday of 1 January), then
+// 8760 or 8784 data rows of which the dry bulb (field 7), dew point (8), relative humidity (9)
+// and station pressure (10) are read. A missing value (99.9 for the temperatures, 999 for the
+// humidity, 999999 for the pressure) is refused, except a missing dew point or pressure when the
+// other fields give the state. `displayName` names the file in messages.
+WeatherRead ParseEpw(std::string_view text, const std::string& displayName);
+
+// An hourly CSV file: an optional header line, then rows "timestamp;t;RH" (a comma also
+// separates fields when the decimal mark is a point): the timestamp "YYYY-MM-DD HH:MM" or
+// "YYYY-MM-DDTHH:MM" in hour order from 1 January 00:00, t in °C, RH in %; 8760 or 8784 rows.
+// Pressure is the standard atmosphere at sea level.
+WeatherRead ParseHourlyCsv(std::string_view text, const std::string& displayName);
+
+// Reads a weather file: ".csv" (any letter case) as an hourly CSV, anything else as EPW.
+WeatherRead ReadWeatherFile(const std::filesystem::path& path);
+
+// The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits; nullopt when the file
+// cannot be read.
+std::optional<std::string> WeatherFileChecksum(const std::filesystem::path& path);
+std::string ChecksumOfBytes(std::string_view bytes);
+
+}  // namespace zarvik

@@ -1,0 +1,222 @@
+// The case being edited and the notifications of its views.
+#include "CaseDocument.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "AnnualDefaults.h"
+#include "NumberText.h"
+
+namespace zarvik {
+namespace {
+
+// A season left in another standard, as a change of standard leaves the window: every unit at
+// the standard's default, the values kept.
+std::optional<CaseSeason> InStandard(std::optional<CaseSeason> season, UnitStandard leftIn,
+                                     UnitStandard standard) {
+  if (!season || leftIn == standard) return season;
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    CaseInput& input = season->inputs.at(static_cast<std::size_t>(n));
+    input.unit = DefaultUnitName(n, standard);
+    input.text.reset();
+  }
+  return season;
+}
+
+// The slots of the window's temperatures the moist-air tool starts from.
+constexpr int kTWewSlot = 1;
+constexpr int kTZewSlot = 2;
+
+}  // namespace
+
+CaseDocument::CaseDocument() : CaseDocument(LoadAnnualDefaults) {}
+
+CaseDocument::CaseDocument(std::function<AnnualInputs()> annualDefaults)
+    : annualDefaults_(std::move(annualDefaults)) {
+  case_.cold = CaseSeason{};
+  case_.programVersion = std::string(ProgramVersion());
+}
+
+int CaseDocument::Subscribe(Listener listener) {
+  const int id = nextListener_++;
+  listeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void CaseDocument::Unsubscribe(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void CaseDocument::Notify(unsigned changes, const void* origin) {
+  // A listener may subscribe or unsubscribe others while it runs.
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) {
+    const int current = id;
+    if (std::any_of(listeners_.begin(), listeners_.end(),
+                    [current](const auto& entry) { return entry.first == current; }))
+      listener(changes, origin);
+  }
+}
+
+std::optional<CaseSeason> CaseDocument::Season(bool coldSeason) const {
+  if (coldSeason == case_.coldRecovery) return case_.Season(coldSeason);
+  return InStandard(case_.Season(coldSeason), coldSeason ? coldStandard_ : heatStandard_,
+                    case_.standard);
+}
+
+SeasonInputs CaseDocument::SeasonValues(bool coldSeason, const StartValueTable& start) const {
+  SeasonInputs values{};
+  const std::optional<CaseSeason>& season = case_.Season(coldSeason);
+  const auto& block = start.at(static_cast<std::size_t>(coldSeason ? kColdBlock : kHeatBlock));
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    const auto index = static_cast<std::size_t>(n);
+    values.at(index) = season ? season->inputs.at(index).value : block.at(index);
+  }
+  return values;
+}
+
+const CaseInput& CaseDocument::ShownInput(int slot) const {
+  return case_.Season(case_.coldRecovery)->inputs.at(static_cast<std::size_t>(slot));
+}
+
+Case CaseDocument::Snapshot(Tools tools) const {
+  return SnapshotNamed(case_.name, case_.notes, tools);
+}
+
+Case CaseDocument::SnapshotNamed(const std::string& name, const std::string& notes,
+                                 Tools tools) const {
+  Case value = case_;  // whatever else a case holds, as held
+  value.name = name;
+  value.notes = notes;
+  value.coldRecovery = case_.coldRecovery;
+  value.standard = case_.standard;
+  value.decimals = Precisions;  // the decimal places the program runs with
+  value.programVersion = std::string(ProgramVersion());
+  value.formatMajor = kCaseFormatMajor;
+  value.formatMinor = kCaseFormatMinor;
+  value.cold = Season(true);
+  value.heat = Season(false);
+  if (tools == Tools::All) {
+    value.moistAir = AirInputsToShow();
+    value.annual = Annual();
+  } else {
+    value.moistAir = case_.moistAir;
+    value.annual = case_.annual;
+  }
+  return value;
+}
+
+void CaseDocument::SetShownInput(int slot, const CaseInput& input, const void* origin) {
+  if (!IsInputSlot(slot)) return;
+  CaseInput& held = case_.Season(case_.coldRecovery)->inputs.at(static_cast<std::size_t>(slot));
+  if (held == input) return;
+  held = input;
+  Notify(kShownInputsChanged, origin);
+}
+
+void CaseDocument::SetShownSeason(const CaseSeason& season, const void* origin) {
+  std::optional<CaseSeason>& held = case_.Season(case_.coldRecovery);
+  if (held == season) return;
+  held = season;
+  Notify(kShownInputsChanged, origin);
+}
+
+void CaseDocument::SetMode(bool coldRecovery, UnitStandard standard, const CaseSeason& season,
+                           const void* origin) {
+  (case_.coldRecovery ? coldStandard_ : heatStandard_) = case_.standard;
+  case_.coldRecovery = coldRecovery;
+  case_.standard = standard;
+  case_.Season(coldRecovery) = season;
+  (coldRecovery ? coldStandard_ : heatStandard_) = standard;
+  Notify(kModeChanged | kShownInputsChanged, origin);
+}
+
+std::optional<CaseSeason> CaseDocument::SeasonToShowOnSwitch(bool coldSeason) const {
+  if (!HasFile() || coldSeason == case_.coldRecovery) return std::nullopt;
+  return Season(coldSeason);
+}
+
+AirInputs CaseDocument::AirInputsToShow() const {
+  if (case_.moistAir) return *case_.moistAir;
+  AirInputs inputs;
+  if (case_.coldRecovery) {  // humid summer air outdoors, a conditioned room
+    inputs.outdoor.humidity = 40.0;
+    inputs.exhaust.humidity = 50.0;
+  }
+  inputs.outdoor.dryBulb = ShownInput(kTZewSlot).value;
+  inputs.exhaust.dryBulb = ShownInput(kTWewSlot).value;
+  return inputs;
+}
+
+void CaseDocument::SetAirInputs(const AirInputs& inputs, const void* origin) {
+  if (case_.moistAir == inputs) return;
+  case_.moistAir = inputs;
+  Notify(kAirInputsChanged, origin);
+}
+
+AnnualInputs CaseDocument::Annual() const {
+  if (case_.annual) return *case_.annual;
+  if (!defaultAnnual_) defaultAnnual_ = annualDefaults_ ? annualDefaults_() : AnnualInputs{};
+  return *defaultAnnual_;
+}
+
+void CaseDocument::SetAnnualInputs(const AnnualInputs& inputs, const void* origin) {
+  if (case_.annual == inputs) return;
+  case_.annual = inputs;
+  Notify(kAnnualInputsChanged, origin);
+}
+
+void CaseDocument::Open(const Case& value, const std::string& path, const void* origin) {
+  const std::optional<AirInputs> keptAir = case_.moistAir;
+  const std::optional<AnnualInputs> keptAnnual = case_.annual;
+  case_ = value;
+  // A case from before the tools leaves their inputs as they are.
+  if (!case_.moistAir) case_.moistAir = keptAir;
+  if (!case_.annual) case_.annual = keptAnnual;
+  coldStandard_ = value.standard;
+  heatStandard_ = value.standard;
+  // A case's decimal places apply for this run of the program, as the settings dialog's "Ok" does.
+  Precisions = value.decimals;
+  path_ = path;
+  saved_ = Snapshot();
+  Notify(kCaseReplaced | kFileChanged, origin);
+}
+
+void CaseDocument::MarkSaved(const std::string& path, const std::string& name,
+                             const std::string& notes, const void* origin) {
+  case_.name = name;
+  case_.notes = notes;
+  path_ = path;
+  saved_ = Snapshot();
+  Notify(kFileChanged, origin);
+}
+
+bool CaseDocument::Modified() const { return HasFile() && saved_ && Snapshot() != *saved_; }
+
+void CaseDocument::DiscardChanges(const void* origin) {
+  if (!HasFile()) return;
+  saved_ = Snapshot();
+  Notify(kFileChanged, origin);
+}
+
+CaseInput TypedInput(int slot, const std::string& unit, double baseValue, int decimals) {
+  CaseInput input;
+  input.unit = unit;
+  input.value = baseValue;
+  const std::unique_ptr<TMetricClass> quantity = InputQuantity(slot, input);
+  std::string text = FormatFixed(quantity->GetValue(), kInputPrecision, decimals);
+  quantity->SetValue(ParseNumber(text).value_or(0.0));
+  input.value = quantity->BaseValue;
+  input.text = std::move(text);
+  return input;
+}
+
+CaseInput InputOf(const TMetricClass& quantity, std::string text) {
+  CaseInput input;
+  input.value = quantity.BaseValue;
+  input.unit = std::string(quantity.UnitName());
+  input.text = std::move(text);
+  return input;
+}
+
+}  // namespace zarvik

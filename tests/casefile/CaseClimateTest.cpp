@@ -1,0 +1,121 @@
+// The climate inputs of a case file: written, read back, refused, and the weather file's notices.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
+#include "CaseFile.h"
+#include "NumberText.h"
+#include "WeatherYear.h"
+
+namespace zarvik {
+namespace {
+
+Case SmallCase() {
+  Case value;
+  value.coldRecovery = false;
+  CaseSeason season;
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    season.inputs[static_cast<std::size_t>(n)].value = n;
+    season.inputs[static_cast<std::size_t>(n)].unit = DefaultUnitName(n, UnitStandard::ISO);
+  }
+  value.heat = season;
+  return value;
+}
+
+ClimateInputs FileClimate(const std::string& path, const std::string& checksum) {
+  ClimateInputs climate;
+  climate.method = YearMethod::Climate;
+  climate.weatherPath = path;
+  climate.weatherChecksum = checksum;
+  climate.schedule = {7, 19, ScheduleDays::MondayToSaturday};
+  climate.supplySetpoint = 18.5;
+  climate.frostProtection = false;
+  climate.exhaustRh = 1.0 / 3.0;
+  climate.moistureEfficiency = 62.5;
+  return climate;
+}
+
+class CaseClimate : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(folder);
+    std::ofstream(weather) << "rok pogodowy";
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("zarvik-case-climate-" + std::to_string(::getpid()));
+  std::filesystem::path weather = folder / "rok.epw";
+  std::filesystem::path file = folder / "a.zarvik.json";
+};
+
+TEST_F(CaseClimate, ReadsBackExactlyAndOlderFilesHaveNone) {
+  ScopedDecimalSeparator comma(',');
+  for (const ClimateInputs& climate :
+       {FileClimate(weather.string(), *WeatherFileChecksum(weather)),
+        ClimateInputs{YearMethod::Design, "Suwałki", "", "", {}, 20, true, 40, 0}}) {
+    Case value = SmallCase();
+    value.climate = climate;
+    ASSERT_TRUE(SaveCase(file, value, nullptr));
+    const CaseReadResult read = LoadCase(file);
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->climate, climate);
+    EXPECT_TRUE(read.notices.empty()) << read.notices.front();
+  }
+  ASSERT_TRUE(SaveCase(file, SmallCase(), nullptr));
+  const CaseReadResult old = LoadCase(file);
+  ASSERT_TRUE(old.value) << old.error;
+  EXPECT_FALSE(old.value->climate);
+  EXPECT_EQ(CaseToJson(SmallCase()).find("climate"), std::string::npos);
+}
+
+TEST_F(CaseClimate, AMovedOrChangedWeatherFileIsANoticeAndTheCaseStillOpens) {
+  Case value = SmallCase();
+  value.climate = FileClimate(weather.string(), *WeatherFileChecksum(weather));
+  ASSERT_TRUE(SaveCase(file, value, nullptr));
+  std::ofstream(weather, std::ios::app) << " zmieniony";
+  CaseReadResult read = LoadCase(file);
+  ASSERT_TRUE(read.value) << read.error;
+  ASSERT_EQ(read.notices.size(), 1U);
+  EXPECT_NE(read.notices[0].find("zmienił się"), std::string::npos) << read.notices[0];
+  std::filesystem::remove(weather);
+  read = LoadCase(file);
+  ASSERT_TRUE(read.value) << read.error;
+  ASSERT_EQ(read.notices.size(), 1U);
+  EXPECT_NE(read.notices[0].find("Nie ma pliku pogodowego"), std::string::npos) << read.notices[0];
+  EXPECT_EQ(read.value->climate, value.climate);
+}
+
+TEST_F(CaseClimate, RefusesBadClimateInputsNamingTheField) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* fragment;
+  };
+  const std::string good = [] {
+    zarvik::Case value = SmallCase();
+    value.climate = ClimateInputs{};
+    value.climate->station = "Warszawa";
+    return CaseToJson(value);
+  }();
+  for (const Case c :
+       {Case{"\"method\": \"design\"", "\"method\": \"hourly\"", "climate.method"},
+        Case{"\"toHour\": 24", "\"toHour\": 25", "climate.toHour"},
+        Case{"\"toHour\": 24", "\"toHour\": 0", "Godziny pracy"},
+        Case{"\"days\": \"pn-nd\"", "\"days\": \"sb-nd\"", "climate.days"},
+        Case{"\"exhaustRh\": 40.0", "\"exhaustRh\": 140.0", "wywiewanego"},
+        Case{"\"station\": \"Warszawa\"", "\"station\": \"Warszawa\", \"weatherPath\": \"x.epw\"",
+             "wykluczają"}}) {
+    std::string text = good;
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.from << "\n" << text;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    const CaseReadResult read = ParseCase(text, "zly.zarvik.json");
+    EXPECT_FALSE(read.value) << c.to;
+    EXPECT_NE(read.error.find(c.fragment), std::string::npos) << read.error;
+  }
+}
+
+}  // namespace
+}  // namespace zarvik

@@ -1,0 +1,281 @@
+// The climate year against hand sums on weather years made here.
+#include "ClimateYear.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ClimateTestSupport.h"
+#include "Stations.h"
+
+namespace zarvik {
+namespace {
+
+using test::ColdSeason;
+using test::ConstantYear;
+using test::HeatSeason;
+using test::kMc;
+
+ClimateInputs NoFrost() {
+  ClimateInputs inputs;
+  inputs.method = YearMethod::Climate;
+  inputs.frostProtection = false;
+  return inputs;
+}
+
+ClimateYear YearOf(const WeatherYear& weather, const ClimateInputs& climate,
+                   const SeasonInputs& cold = ColdSeason(), const SeasonInputs& heat = HeatSeason(),
+                   const AnnualInputs& annual = {}) {
+  const ClimateOutcome outcome = ComputeClimateYear(weather, cold, heat, annual, climate);
+  EXPECT_TRUE(outcome.year.has_value()) << outcome.problem;
+  return outcome.year.value_or(ClimateYear{});
+}
+
+TEST(ClimateYearConstantWeather, EqualsTheDesignPowerTimesTheHours) {
+  // The design method's Qw at the same outdoor temperature, times the 8760 hours.
+  struct Case {
+    double outdoor;
+    bool heating;
+  };
+  for (const Case c : {Case{-10.0, true}, Case{5.0, true}, Case{30.0, false}, Case{35.0, false}}) {
+    SCOPED_TRACE(c.outdoor);
+    SeasonInputs cold = ColdSeason();
+    SeasonInputs heat = HeatSeason();
+    (c.heating ? heat : cold)[2] = c.outdoor;
+    (c.heating ? heat : cold)[8] = kHoursPerYear;  // x1: the season lasts the whole year
+    const ClimateOutcome outcome =
+        ComputeClimateYear(ConstantYear(c.outdoor), cold, heat, AnnualInputs{}, NoFrost());
+    ASSERT_TRUE(outcome.year) << outcome.problem;
+    const ClimateYear& year = *outcome.year;
+    const double design = c.heating ? outcome.design.heat.energy : outcome.design.cold.energy;
+    EXPECT_NEAR(c.heating ? year.heatKwh : year.coldKwh, design, 1e-6);
+    EXPECT_DOUBLE_EQ(c.heating ? year.coldKwh : year.heatKwh, 0.0);
+    EXPECT_EQ(c.heating ? year.heatingHours : year.coolingHours, kHoursPerYear);
+    EXPECT_EQ(year.operatingHours, kHoursPerYear);
+    EXPECT_EQ(year.bypassHours, 0);
+    EXPECT_NEAR(year.designEnergyKwh, outcome.design.heat.energy + outcome.design.cold.energy,
+                1e-9);
+  }
+}
+
+TEST(ClimateYearHeating, TheSetPointCapsWhatTheExchangerGives) {
+  // Q = m c · min(n t (T wew - t), t zad - t), T wew 20 °C.
+  struct Case {
+    double outdoor, efficiency, setpoint, kelvins;
+  };
+  for (const Case c : {Case{10, 80, 20, 8}, Case{10, 80, 15, 5}, Case{-10, 50, 20, 15},
+                       Case{-10, 100, 18, 28}, Case{19.5, 50, 20, 0.25}, Case{25, 50, 30, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.outdoor << " " << c.efficiency << " " << c.setpoint);
+    SeasonInputs heat = HeatSeason();
+    heat[7] = c.efficiency;
+    ClimateInputs climate = NoFrost();
+    climate.supplySetpoint = c.setpoint;
+    const ClimateYear year = YearOf(ConstantYear(c.outdoor), climate, ColdSeason(), heat);
+    EXPECT_NEAR(year.heatKwh, kHoursPerYear * kMc * c.kelvins, 1e-6);
+    EXPECT_EQ(year.heatingHours, kHoursPerYear);
+  }
+}
+
+TEST(ClimateYearBypass, HoursBetweenTheRangesAndOfASwitchedOffSeasonRecoverNothing) {
+  struct Case {
+    double outdoor;
+    bool heatSeason, coldSeason;
+  };
+  // 22 °C: above the set point (20), not above the cold season's T wew (24).
+  for (const Case c : {Case{22, true, true}, Case{20, true, true}, Case{24, true, true},
+                       Case{-5, false, true}, Case{30, true, false}}) {
+    SCOPED_TRACE(c.outdoor);
+    AnnualInputs annual;
+    annual.heatSeason = c.heatSeason;
+    annual.coldSeason = c.coldSeason;
+    const ClimateYear year =
+        YearOf(ConstantYear(c.outdoor), NoFrost(), ColdSeason(), HeatSeason(), annual);
+    EXPECT_DOUBLE_EQ(year.heatKwh, 0.0);
+    EXPECT_DOUBLE_EQ(year.coldKwh, 0.0);
+    EXPECT_EQ(year.bypassHours, kHoursPerYear);
+    EXPECT_EQ(year.heatingHours + year.coolingHours, 0);
+  }
+}
+
+TEST(ClimateYearSchedule, CountsTheHoursOfTheChosenDaysOnTheFilesCalendar) {
+  // 365 days from a Monday: 261 working days, 313 without Sundays; from a Sunday: 260 and 312.
+  struct Case {
+    const char* hours;
+    ScheduleDays days;
+    Weekday first;
+    int expected;
+  };
+  for (const Case c : {Case{"0-24", ScheduleDays::EveryDay, Weekday::Monday, 8760},
+                       Case{"8-18", ScheduleDays::MondayToFriday, Weekday::Monday, 2610},
+                       Case{"8-18", ScheduleDays::MondayToSaturday, Weekday::Monday, 3130},
+                       Case{"8-18", ScheduleDays::MondayToFriday, Weekday::Sunday, 2600},
+                       Case{"6-22", ScheduleDays::MondayToSaturday, Weekday::Sunday, 312 * 16},
+                       Case{"23-24", ScheduleDays::EveryDay, Weekday::Friday, 365}}) {
+    SCOPED_TRACE(testing::Message() << c.hours << " " << static_cast<int>(c.first));
+    ClimateInputs climate = NoFrost();
+    climate.schedule = ParseScheduleHours(c.hours).value();
+    climate.schedule.days = c.days;
+    const WeatherYear weather = ConstantYear(-10.0, 50.0, c.first);
+    const ClimateYear year = YearOf(weather, climate);
+    EXPECT_EQ(year.operatingHours, c.expected);
+    EXPECT_NEAR(year.heatKwh, c.expected * kMc * 15.0, 1e-6);
+    // The fans run in the operating hours only: C2 = e2 (N2 - N1) hours.
+    const ClimateOutcome outcome =
+        ComputeClimateYear(weather, ColdSeason(), HeatSeason(), AnnualInputs{}, climate);
+    ASSERT_TRUE(outcome.annual.figures);
+    EXPECT_NEAR(outcome.annual.figures->fanCost, 0.5 * 2.0 * c.expected, 1e-9);
+  }
+}
+
+TEST(ClimateYearSchedule, RunsOnlyInTheHoursOfTheRange) {
+  // The hour's temperature is its hour of the day: 8-18 runs the hours 8..17.
+  const WeatherYear weather = test::MadeYear([](int h) {
+    return WeatherHour{static_cast<double>(h % 24) - 30.0, 50.0, 101325.0};
+  });
+  ClimateInputs climate = NoFrost();
+  climate.schedule = *ParseScheduleHours("8-18");
+  const ClimateYear year = YearOf(weather, climate);
+  ASSERT_EQ(year.operatingTemperatures.size(), 3650U);
+  EXPECT_DOUBLE_EQ(year.operatingTemperatures.front(), 17.0 - 30.0);
+  EXPECT_DOUBLE_EQ(year.operatingTemperatures.back(), 8.0 - 30.0);
+}
+
+TEST(ClimateYearFrost, HoldsRecoveryAtTheOnsetAndCountsTheHours) {
+  // T wew 20 °C at 40 %: dew point about 6 °C, so frost begins where the exhaust leaves at 0 °C:
+  // t = 20 - 20 / n t. With n t 80 %: -5 °C, and the hold gives 0,8 · 25 = 20 K.
+  SeasonInputs heat = HeatSeason();
+  heat[7] = 80;
+  ClimateInputs climate = NoFrost();
+  climate.frostProtection = true;
+  const ClimateYear held = YearOf(ConstantYear(-20.0), climate, ColdSeason(), heat);
+  ASSERT_TRUE(held.frostBelow);
+  EXPECT_NEAR(*held.frostBelow, -5.0, 1e-9);
+  EXPECT_EQ(held.frostHours, kHoursPerYear);
+  EXPECT_NEAR(held.heatKwh, kHoursPerYear * kMc * 20.0, 1e-6);
+
+  const ClimateYear warmer = YearOf(ConstantYear(-4.0), climate, ColdSeason(), heat);
+  EXPECT_EQ(warmer.frostHours, 0);
+  EXPECT_NEAR(warmer.heatKwh, kHoursPerYear * kMc * 0.8 * 24.0, 1e-6);
+
+  climate.frostProtection = false;
+  const ClimateYear unheld = YearOf(ConstantYear(-20.0), climate, ColdSeason(), heat);
+  EXPECT_EQ(unheld.frostHours, 0);
+  EXPECT_FALSE(unheld.frostBelow);
+  EXPECT_NEAR(unheld.heatKwh, kHoursPerYear * kMc * 32.0, 1e-6);
+}
+
+TEST(ClimateYearSorption, AddsLatentColdOnlyWhenTheOutdoorAirIsMoister) {
+  ClimateInputs climate = NoFrost();
+  climate.moistureEfficiency = 60;
+  // Exhaust: 24 °C with the enthalpy 45 kJ/kg; x = (45 - 1,006 · 24) / (2501 + 1,86 · 24).
+  const double exhaustX = (45.0 - 1.006 * 24.0) / (2501.0 + 1.86 * 24.0);
+  const double sensible = kHoursPerYear * kMc * 0.5 * 6.0;  // 30 °C outdoors
+  const double humidX = 0.622 * 0.6 * 4246.03 / (101325.0 - 0.6 * 4246.03);
+  const ClimateYear humid = YearOf(ConstantYear(30.0, 60.0), climate);
+  EXPECT_NEAR(humid.coldKwh, sensible + kHoursPerYear * 0.6 * (humidX - exhaustX) * 2501.0,
+              0.002 * humid.coldKwh);
+  EXPECT_GT(humid.coldKwh, sensible * 1.5);
+  const ClimateYear dry = YearOf(ConstantYear(30.0, 20.0), climate);
+  EXPECT_NEAR(dry.coldKwh, sensible, 1e-6);
+}
+
+TEST(ClimateYearMonths, SplitTheYearByTheMonthsDays) {
+  const ClimateYear year = YearOf(ConstantYear(-10.0), NoFrost());
+  double sum = 0.0;
+  for (std::size_t m = 0; m < 12; ++m) {
+    EXPECT_NEAR(year.months[m].heatKwh, kDaysInMonth[m] * 24 * kMc * 15.0, 1e-6) << m;
+    sum += year.months[m].heatKwh;
+  }
+  EXPECT_NEAR(sum, year.heatKwh, 1e-6);
+}
+
+TEST(ClimateYearMoney, FollowsTheClimateEnergy) {
+  const ClimateOutcome outcome = ComputeClimateYear(ConstantYear(-10.0), ColdSeason(), HeatSeason(),
+                                                    AnnualInputs{}, NoFrost());
+  ASSERT_TRUE(outcome.year && outcome.annual.figures);
+  const AnnualFigures& f = *outcome.annual.figures;
+  EXPECT_NEAR(f.energyKwh, outcome.year->heatKwh, 1e-6);
+  EXPECT_NEAR(f.moneySaved, 0.2 * outcome.year->heatKwh, 1e-6);
+  EXPECT_NEAR(f.savingPerYear, 0.2 * outcome.year->heatKwh - 0.5 * 2 * kHoursPerYear, 1e-6);
+  // C3 stays the design cold season's: e3 · Qw at 30 °C.
+  EXPECT_NEAR(f.chillerSaving, 10 * kMc * 0.5 * 6.0, 1e-9);
+  EXPECT_NEAR(f.co2KgPerYear, outcome.year->heatKwh * 0.22 - 2 * kHoursPerYear * 0.553, 1e-6);
+}
+
+TEST(ClimateYearInputs, RefusesValuesOutOfRange) {
+  struct Case {
+    void (*change)(ClimateInputs&);
+    const char* fragment;
+  };
+  for (const Case c : {Case{[](ClimateInputs& in) { in.supplySetpoint = NAN; }, "nawiewu"},
+                       Case{[](ClimateInputs& in) { in.exhaustRh = 0; }, "wywiewanego"},
+                       Case{[](ClimateInputs& in) { in.moistureEfficiency = 101; }, "wilgoci"},
+                       Case{[](ClimateInputs& in) {
+                              in.schedule.fromHour = 18;
+                              in.schedule.toHour = 8;
+                            },
+                            "Godziny"}}) {
+    ClimateInputs climate = NoFrost();
+    c.change(climate);
+    const ClimateOutcome outcome =
+        ComputeClimateYear(ConstantYear(0), ColdSeason(), HeatSeason(), AnnualInputs{}, climate);
+    EXPECT_FALSE(outcome.year);
+    EXPECT_NE(outcome.problem.find(c.fragment), std::string::npos) << outcome.problem;
+  }
+}
+
+TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
+  struct Variant {
+    const char* hours;
+    ScheduleDays days;
+    double setpoint, heatEfficiency, moisture;
+    bool frost;
+  };
+  const Variant variants[] = {
+      {"0-24", ScheduleDays::EveryDay, 20, 50, 0, true},
+      {"8-18", ScheduleDays::MondayToFriday, 18, 80, 0, true},
+      {"6-22", ScheduleDays::MondayToSaturday, 22, 100, 40, false},
+      {"0-24", ScheduleDays::EveryDay, 5, 65, 70, true},
+  };
+  for (const Station& station : BuiltInStations()) {
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(station.name + " " + v.hours);
+      ClimateInputs climate;
+      climate.method = YearMethod::Climate;
+      climate.schedule = *ParseScheduleHours(v.hours);
+      climate.schedule.days = v.days;
+      climate.supplySetpoint = v.setpoint;
+      climate.frostProtection = v.frost;
+      climate.moistureEfficiency = v.moisture;
+      SeasonInputs heat = HeatSeason();
+      heat[7] = v.heatEfficiency;
+      SeasonInputs cold = ColdSeason();
+      cold[1] = 21;  // below the warmest set point: the cooling range starts at the set point
+      const WeatherYear& weather = StationYear(station);
+      const ClimateOutcome loop = ComputeClimateYear(weather, cold, heat, AnnualInputs{}, climate);
+      const SortedClimateHours sorted(weather, climate.schedule);
+      const ClimateOutcome fast = sorted.Compute(cold, heat, AnnualInputs{}, climate);
+      ASSERT_TRUE(loop.year && fast.year) << loop.problem << fast.problem;
+      const ClimateYear& a = *loop.year;
+      const ClimateYear& b = *fast.year;
+      EXPECT_GT(a.heatKwh, 0.0);
+      EXPECT_NEAR(a.heatKwh, b.heatKwh, 1e-9 * a.heatKwh);
+      EXPECT_NEAR(a.coldKwh, b.coldKwh, 1e-9 * a.heatKwh);
+      EXPECT_EQ(a.operatingHours, b.operatingHours);
+      EXPECT_EQ(a.heatingHours, b.heatingHours);
+      EXPECT_EQ(a.coolingHours, b.coolingHours);
+      EXPECT_EQ(a.bypassHours, b.bypassHours);
+      EXPECT_EQ(a.frostHours, b.frostHours);
+      for (std::size_t m = 0; m < 12; ++m) {
+        EXPECT_NEAR(a.months[m].heatKwh, b.months[m].heatKwh, 1e-9 * a.heatKwh) << m;
+        EXPECT_NEAR(a.months[m].coldKwh, b.months[m].coldKwh, 1e-9 * a.heatKwh) << m;
+      }
+      ASSERT_TRUE(loop.annual.figures && fast.annual.figures);
+      EXPECT_NEAR(loop.annual.figures->npv, fast.annual.figures->npv,
+                  1e-6 * std::fabs(loop.annual.figures->npv) + 1e-6);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zarvik

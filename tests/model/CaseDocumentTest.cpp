@@ -1,0 +1,145 @@
+// The case document: what its views hear, which season each mode shows, and what a file holds.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "CaseDocument.h"
+
+namespace zarvik {
+namespace {
+
+CaseSeason SeasonOf(double offset, UnitStandard standard) {
+  CaseSeason season;
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    CaseInput& input = season.inputs[static_cast<std::size_t>(n)];
+    input.value = n + offset;
+    input.unit = DefaultUnitName(n, standard);
+    input.text = std::to_string(n);
+  }
+  return season;
+}
+
+AnnualInputs Investment(double price) {
+  AnnualInputs inputs;
+  inputs.investment = price;
+  return inputs;
+}
+
+// A document whose defaults of the whole year are fixed, with a record of what it announced.
+class CaseDocumentTest : public ::testing::Test {
+ protected:
+  CaseDocumentTest() : document([] { return Investment(500.0); }) {
+    document.SetMode(true, UnitStandard::ISO, SeasonOf(0.0, UnitStandard::ISO), nullptr);
+    document.Subscribe([this](unsigned changes, const void* origin) {
+      heard.push_back({changes, origin});
+    });
+  }
+
+  struct Heard {
+    unsigned changes;
+    const void* origin;
+  };
+  CaseDocument document;
+  std::vector<Heard> heard;
+  const int view = 0;  // stands for a window
+};
+
+TEST_F(CaseDocumentTest, AChangeIsAnnouncedWithItsOriginAndOnlyWhenSomethingChanged) {
+  CaseInput input = document.ShownInput(3);
+  input.value = 17000.0;
+  document.SetShownInput(3, input, &view);
+  document.SetShownInput(3, input, &view);
+  ASSERT_EQ(heard.size(), 1U);
+  EXPECT_EQ(heard[0].changes, kShownInputsChanged);
+  EXPECT_EQ(heard[0].origin, &view);
+  EXPECT_EQ(document.ShownInput(3).value, 17000.0);
+}
+
+TEST_F(CaseDocumentTest, ASeasonNeverShownFallsBackToTheStartValuesOfItsMode) {
+  StartValueTable start{};
+  start[kHeatBlock][2] = -20.0;
+  EXPECT_FALSE(document.Season(false).has_value());
+  EXPECT_EQ(document.SeasonValues(false, start)[2], -20.0);
+  EXPECT_EQ(document.SeasonValues(true, start)[2], 2.0);  // the season shown
+}
+
+TEST_F(CaseDocumentTest, TheSeasonLeftIsKeptAndShownInTheCurrentStandard) {
+  document.SetMode(false, UnitStandard::ISO, SeasonOf(100.0, UnitStandard::ISO), &view);
+  EXPECT_EQ(document.Season(true)->inputs[1].value, 1.0);
+  document.SetMode(false, UnitStandard::IP, SeasonOf(100.0, UnitStandard::IP), &view);
+  const std::optional<CaseSeason> left = document.Season(true);
+  ASSERT_TRUE(left.has_value());
+  EXPECT_EQ(left->inputs[1].value, 1.0);
+  EXPECT_EQ(left->inputs[1].unit, DefaultUnitName(1, UnitStandard::IP));
+  EXPECT_FALSE(left->inputs[1].text.has_value());
+  EXPECT_EQ(heard.back().changes, kModeChanged | kShownInputsChanged);
+}
+
+TEST_F(CaseDocumentTest, OnlyAnOpenCaseShowsItsOwnSeasonOnASwitch) {
+  document.SetMode(false, UnitStandard::ISO, SeasonOf(100.0, UnitStandard::ISO), &view);
+  EXPECT_FALSE(document.SeasonToShowOnSwitch(true).has_value());
+  Case value = document.Snapshot();
+  document.Open(value, "/tmp/a.zarvik.json", nullptr);
+  ASSERT_TRUE(document.SeasonToShowOnSwitch(true).has_value());
+  EXPECT_EQ(document.SeasonToShowOnSwitch(true)->inputs[1].value, 1.0);
+  EXPECT_FALSE(document.SeasonToShowOnSwitch(false).has_value());  // the mode shown
+}
+
+TEST_F(CaseDocumentTest, AnOpenCaseIsModifiedUntilSavedOrDiscarded) {
+  EXPECT_FALSE(document.Modified());  // no file: nothing to lose
+  document.Open(document.Snapshot(), "/tmp/a.zarvik.json", nullptr);
+  EXPECT_EQ(heard.back().changes, kCaseReplaced | kFileChanged);
+  EXPECT_FALSE(document.Modified());
+  document.SetAnnualInputs(Investment(1000.0), &view);
+  EXPECT_TRUE(document.Modified());
+  document.DiscardChanges(nullptr);
+  EXPECT_FALSE(document.Modified());
+  document.SetAnnualInputs(Investment(2000.0), &view);
+  document.MarkSaved("/tmp/b.zarvik.json", "Hala", "", nullptr);
+  EXPECT_FALSE(document.Modified());
+  EXPECT_EQ(document.Path(), "/tmp/b.zarvik.json");
+  EXPECT_EQ(document.Value().name, "Hala");
+}
+
+TEST_F(CaseDocumentTest, AFileHoldsEveryToolsInputsAndAReportOnlyThoseUsed) {
+  using Tools = CaseDocument::Tools;
+  EXPECT_FALSE(document.Snapshot(Tools::Used).annual.has_value());
+  EXPECT_FALSE(document.Snapshot(Tools::Used).moistAir.has_value());
+  EXPECT_EQ(document.Snapshot(Tools::All).annual->investment, 500.0);  // the defaults
+  EXPECT_EQ(document.Snapshot(Tools::All).moistAir->outdoor.dryBulb, 2.0);
+  document.SetAnnualInputs(Investment(1000.0), &view);
+  EXPECT_EQ(document.Snapshot(Tools::Used).annual->investment, 1000.0);
+}
+
+TEST_F(CaseDocumentTest, ACaseWithoutToolInputsLeavesTheToolsAsTheyWere) {
+  AirInputs air;
+  air.outdoor.dryBulb = 31.0;
+  document.SetAirInputs(air, &view);
+  document.SetAnnualInputs(Investment(1000.0), &view);
+  Case older = document.Snapshot();
+  older.moistAir.reset();
+  older.annual.reset();
+  document.Open(older, "/tmp/a.zarvik.json", nullptr);
+  EXPECT_EQ(document.Value().moistAir, air);
+  EXPECT_EQ(document.Annual().investment, 1000.0);
+}
+
+TEST_F(CaseDocumentTest, TheAirToolStartsFromTheShownTemperaturesUntilItsInputsAreKept) {
+  const AirInputs shown = document.AirInputsToShow();
+  EXPECT_EQ(shown.outdoor.dryBulb, document.ShownInput(2).value);
+  EXPECT_EQ(shown.exhaust.dryBulb, document.ShownInput(1).value);
+  EXPECT_EQ(shown.outdoor.humidity, 40.0);  // summer air in cold recovery
+  EXPECT_FALSE(document.HasAirInputs());
+}
+
+TEST_F(CaseDocumentTest, AListenerMayUnsubscribeAnotherWhileChangesAreAnnounced) {
+  int second = 0;
+  int calls = 0;
+  document.Subscribe([&](unsigned, const void*) { document.Unsubscribe(second); });
+  second = document.Subscribe([&](unsigned, const void*) { ++calls; });
+  document.SetAnnualInputs(Investment(1.0), &view);
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace zarvik
