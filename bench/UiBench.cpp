@@ -1,12 +1,13 @@
 // Benchmarks of the windows under the offscreen platform: one keystroke from the key to the nine
 // result texts and on to the painted frame, a mode switch and a standard switch up to the painted
-// frame, opening and closing the settings dialog, one keystroke in the moist-air dialog up to its
-// painted frame.
+// frame, opening and closing the settings dialog, one keystroke in the moist-air dialog and one in
+// the whole-year dialog up to their painted frames.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -180,6 +181,41 @@ void BM_KeystrokeInAirDialogToPaintedFrame(benchmark::State& state) {
     state.SkipWithError("a keystroke did not repaint the chart");
 }
 BENCHMARK(BM_KeystrokeInAirDialogToPaintedFrame)->Unit(benchmark::kMicrosecond);
+
+// A keystroke of the whole-year dialog, counted apart from the main window's.
+[[gnu::noinline]] void TypeKeyInYearAndPaint(QLineEdit* edit, Qt::Key key) {
+  QTest::keyClick(edit, key);
+  QCoreApplication::processEvents();
+}
+
+// One keystroke in the whole-year dialog's investment (100000 and 1000005 in turn), up to the
+// painted frame: the year, its sensitivity table and its chart computed and shown again.
+void BM_KeystrokeInYearDialogToPaintedFrame(benchmark::State& state) {
+  TZarvikForm form;
+  form.show();
+  auto* entry = form.findChild<QAction*>(QStringLiteral("actYear"));
+  if (entry == nullptr) {
+    state.SkipWithError("no whole-year dialog");
+    return;
+  }
+  entry->trigger();
+  auto* dialog = form.findChild<QDialog*>(QStringLiteral("YearForm"));
+  auto* edit = dialog != nullptr ? Child<QLineEdit>(*dialog, "edInvestment") : nullptr;
+  if (edit == nullptr) {
+    state.SkipWithError("no investment edit");
+    return;
+  }
+  edit->setFocus();
+  edit->setText(QStringLiteral("100000"));
+  edit->end(false);
+  QCoreApplication::processEvents();  // the first frame
+  bool typed = false;
+  for (auto _ : state) {
+    TypeKeyInYearAndPaint(edit, typed ? Qt::Key_Backspace : Qt::Key_5);
+    typed = !typed;
+  }
+}
+BENCHMARK(BM_KeystrokeInYearDialogToPaintedFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zarvik

@@ -10,7 +10,7 @@ build=${ZARVIK_FUZZ_BUILD:-build-fuzz}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DZARVIK_BUILD_FUZZERS=ON -DZARVIK_BUILD_TESTS=OFF > /dev/null
 targets=(parse_number parse_integer format_fixed settings_file settings_roundtrip case_file
-         case_roundtrip)
+         case_roundtrip batch_csv)
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
 findings="$PWD/$build/fuzz-findings"
 mkdir -p "$findings"

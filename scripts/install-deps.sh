@@ -17,10 +17,11 @@ packages=(
   nlohmann-json3-dev                     # case files (JSON)
   libqt6printsupport6                    # the report's print preview and printing (Qt Print Support)
   libssl-dev                             # weather files: the SHA-256 a case keeps to notice a changed file
-  libcsv-dev libxlsxwriter-dev           # portfolio tables: CSV in, CSV/XLSX out
+  libcsv-dev                             # portfolio tables: CSV in, CSV out
+  zlib1g-dev                             # portfolio XLSX output: deflate of the workbook's parts
+  unzip                                  # tests read the XLSX output back
   libfmt-dev                             # portfolio output: shortest number digits (header-only)
-  qt6-charts-dev qt6-svg-dev             # charts and their SVG export (lazily loaded plugins)
-  libqt6opengl6-dev                      # Qt Charts' CMake package needs Qt's OpenGL package
+  qt6-svg-dev                            # the charts' SVG export (a lazily loaded plugin)
   poppler-utils                          # report tests read the PDF's text and render its pages
   openbox                                # window-placement tests under a real window manager
   libxcb1-dev                            # the placement test reads frames from the X server

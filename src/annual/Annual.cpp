@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "AnnualChecks.h"
+
 namespace zarvik {
 namespace {
 
@@ -77,15 +79,28 @@ Real Npv(Real netInvestment, Real saving, Real rate, Real escalation, int years)
   return sum;
 }
 
+OptionalFigure NoPayback(std::string_view never) {
+  OptionalFigure figure = Missing(kNoPayback);
+  figure.never = never;
+  return figure;
+}
+
 OptionalFigure SimplePayback(double netInvestment, double saving, int years) {
   if (netInvestment <= 0) return {0.0, {}};
-  if (saving <= 0) return Missing(kNoPayback);
+  if (saving <= 0) return NoPayback(kNoNetSaving);
   const double payback = netInvestment / saving;
-  if (!(payback <= years)) return Missing(kNoPayback);
+  if (!(payback <= years)) {
+    OptionalFigure figure = Missing(kNoPayback);
+    figure.beyondLifetime = payback;
+    return figure;
+  }
   return {payback, {}};
 }
 
-OptionalFigure DiscountedPayback(const std::vector<double>& cumulative) {
+// The year the cumulative flow turns non-negative, in the lifetime or, following the same flows,
+// within the payback horizon after it.
+OptionalFigure DiscountedPayback(const std::vector<double>& cumulative, Real saving, Real rate,
+                                 Real escalation) {
   if (cumulative.front() >= 0) return {0.0, {}};
   for (std::size_t t = 1; t < cumulative.size(); ++t) {
     if (cumulative[t] >= 0) {
@@ -93,7 +108,21 @@ OptionalFigure DiscountedPayback(const std::vector<double>& cumulative) {
       return {static_cast<double>(t - 1) - cumulative[t - 1] / step, {}};
     }
   }
-  return Missing(kNoPayback);
+  if (saving <= 0) return NoPayback(kNoNetSaving);
+  const int lifetime = static_cast<int>(cumulative.size()) - 1;
+  Real sum = cumulative.back();
+  Real flow = saving / (1 + rate);
+  const Real step = (1 + escalation) / (1 + rate);
+  for (int t = 1; t <= kPaybackHorizonYears; ++t) {
+    if (t > lifetime && sum + flow >= 0) {
+      OptionalFigure figure = Missing(kNoPayback);
+      figure.beyondLifetime = static_cast<double>(t - 1 - sum / flow);
+      return figure;
+    }
+    if (t > lifetime) sum += flow;
+    flow *= step;
+  }
+  return NoPayback(kFlowsNeverCover);
 }
 
 bool Finite(const OptionalFigure& figure) { return !figure.value || std::isfinite(*figure.value); }
@@ -108,20 +137,6 @@ bool AllFinite(const AnnualFigures& f) {
   }
   return Finite(f.simplePayback) && Finite(f.discountedPayback) && Finite(f.irrPercent) &&
          Finite(f.addedSfp);
-}
-
-std::string CheckInputs(const AnnualInputs& in) {
-  if (!std::isfinite(in.investment)) return "Popraw nakład inwestycyjny";
-  if (in.years < 1 || in.years > kMaxYears) return "Okres eksploatacji: od 1 do 100 lat";
-  const auto rateOk = [](double percent) {
-    return std::isfinite(percent) && percent >= kMinRatePercent && percent <= kMaxRatePercent;
-  };
-  if (!rateOk(in.ratePercent)) return "Stopa dyskontowa: od -99 do 1000 %";
-  if (!rateOk(in.escalationPercent)) return "Wzrost cen energii: od -99 do 1000 %";
-  if (!std::isfinite(in.gridEmission) || !std::isfinite(in.heatEmission))
-    return "Popraw wskaźniki emisji";
-  if (!std::isfinite(in.coolingEer) || !(in.coolingEer > 0)) return "EER musi być większy od 0";
-  return {};
 }
 
 }  // namespace
@@ -168,6 +183,7 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
     outcome.problem = "Popraw dane sezonów";
     return outcome;
   }
+  outcome.warning = PlausibilityWarning(cold, heat, inputs);
   try {
     outcome.cold = ComputeSeason(cold, heat, true, inputs.coldSeason);
     outcome.heat = ComputeSeason(heat, heat, false, inputs.heatSeason);
@@ -183,7 +199,7 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
     outcome.problem = SeasonProblem("Zima", outcome.heat.verdict);
     return outcome;
   }
-  if (const std::string problem = CheckInputs(inputs); !problem.empty()) {
+  if (const std::string problem = CheckAnnualInputs(inputs); !problem.empty()) {
     outcome.problem = problem;
     return outcome;
   }
@@ -219,7 +235,8 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
   });
   f.npv = f.cumulativeDiscounted.back();
   f.simplePayback = SimplePayback(f.netInvestment, f.savingPerYear, inputs.years);
-  f.discountedPayback = DiscountedPayback(f.cumulativeDiscounted);
+  f.discountedPayback =
+      DiscountedPayback(f.cumulativeDiscounted, f.savingPerYear, rate, escalation);
   f.irrPercent = InternalRateOfReturn(f.netInvestment, f.savingPerYear,
                                       static_cast<double>(escalation), inputs.years);
 

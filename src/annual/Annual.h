@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Calculation.h"
@@ -45,8 +46,10 @@ inline constexpr LabelledFactor kAddedSfpAllowance{
 
 // Texts of the figures that do not exist.
 inline constexpr std::string_view kNoPayback = "nie zwraca się";
-inline constexpr std::string_view kIrrUndefinedImmediate =
-    "nieokreślona: inwestycja netto ≤ 0, zwrot natychmiastowy";
+inline constexpr std::string_view kNoNetSaving = "S ≤ 0";
+// Not within kPaybackHorizonYears.
+inline constexpr std::string_view kFlowsNeverCover = "ponad 1000 lat";
+inline constexpr std::string_view kIrrUndefinedImmediate = "nieokreślona (zwrot natychmiastowy)";
 inline constexpr std::string_view kIrrBelowRange = "poniżej -99 %";
 inline constexpr std::string_view kIrrAboveRange = "powyżej 1000000 %";
 inline constexpr std::string_view kNoAirFlow = "brak przepływu powietrza";
@@ -72,8 +75,15 @@ inline constexpr double kMaxRatePercent = 1000.0;
 
 // A figure that may not exist; `reason` says why when it does not.
 struct OptionalFigure {
+  OptionalFigure() = default;
+  OptionalFigure(std::optional<double> figure, std::string why)
+      : value(figure), reason(std::move(why)) {}
+
   std::optional<double> value;
   std::string reason;
+  // A payback not reached in the lifetime: the period after which it comes, or why it never does.
+  std::optional<double> beyondLifetime;
+  std::string_view never;
 };
 
 struct SeasonOutcome {
@@ -111,6 +121,9 @@ struct AnnualOutcome {
   SeasonOutcome heat;
   std::optional<AnnualFigures> figures;  // nullopt together with a Polish `problem`
   std::string problem;
+  // Inputs that compute but are implausible for a year (PlausibilityWarning); the figures are
+  // still given.
+  std::string warning;
 };
 
 // Computes every figure of the year from the two seasons' inputs (base units). The heat season's
@@ -137,6 +150,9 @@ SeasonInputs SeasonInputsOf(const SlotArray& slots);
 // (fractions, not percent).
 double NetPresentValue(double netInvestment, double saving, double rate, double escalation,
                        int years);
+
+// Years in which a payback is looked for after the lifetime.
+inline constexpr int kPaybackHorizonYears = 1000;
 
 // The rate (percent) at which the net present value is zero, or why there is none.
 OptionalFigure InternalRateOfReturn(double netInvestment, double saving, double escalation,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "AnnualChecks.h"
 #include "IniFile.h"
 #include "NumberText.h"
 #include "SettingsFileLocation.h"
@@ -28,8 +29,10 @@ std::optional<double> ReadNumber(const IniFile& file, std::string_view key) {
   return std::nullopt;
 }
 
-bool RateInRange(double percent) {
-  return percent >= kMinRatePercent && percent <= kMaxRatePercent;
+// The value when it lies in the field's range.
+std::optional<double> InRange(std::optional<double> value, AnnualField field) {
+  if (value && AnnualRangeProblem(field, *value).empty()) return value;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -41,13 +44,12 @@ AnnualInputs LoadAnnualDefaults() {
   const IniFile file(path.has_parent_path() ? path : std::filesystem::path());
   if (const std::optional<std::int32_t> years =
           ParseInteger(file.Read(kAnnualSection, kYearsKey, ""))) {
-    if (*years >= 1 && *years <= kMaxYears) inputs.years = *years;
+    if (AnnualRangeProblem(AnnualField::Years, *years).empty()) inputs.years = *years;
   }
-  if (const auto rate = ReadNumber(file, kRateKey); rate && RateInRange(*rate)) {
+  if (const auto rate = InRange(ReadNumber(file, kRateKey), AnnualField::Rate)) {
     inputs.ratePercent = *rate;
   }
-  if (const auto escalation = ReadNumber(file, kEscalationKey);
-      escalation && RateInRange(*escalation)) {
+  if (const auto escalation = InRange(ReadNumber(file, kEscalationKey), AnnualField::Escalation)) {
     inputs.escalationPercent = *escalation;
   }
   if (const std::optional<std::int32_t> kind =
@@ -55,13 +57,15 @@ AnnualInputs LoadAnnualDefaults() {
     if (*kind == 0) inputs.exchanger = ExchangerKind::AirToAir;
     if (*kind == 1) inputs.exchanger = ExchangerKind::RunAroundCoil;
   }
-  if (const auto factor = ReadNumber(file, kGridEmissionKey); factor && *factor >= 0) {
+  if (const auto factor = InRange(ReadNumber(file, kGridEmissionKey), AnnualField::GridEmission)) {
     inputs.gridEmission = *factor;
   }
-  if (const auto factor = ReadNumber(file, kHeatEmissionKey); factor && *factor >= 0) {
+  if (const auto factor = InRange(ReadNumber(file, kHeatEmissionKey), AnnualField::HeatEmission)) {
     inputs.heatEmission = *factor;
   }
-  if (const auto eer = ReadNumber(file, kEerKey); eer && *eer > 0) inputs.coolingEer = *eer;
+  if (const auto eer = InRange(ReadNumber(file, kEerKey), AnnualField::CoolingEer)) {
+    inputs.coolingEer = *eer;
+  }
   return inputs;
 }
 

@@ -151,6 +151,8 @@ int RunBatchCommand(const QStringList& arguments) {
     return Refuse(QStringLiteral("--separator i --decimal-comma dotyczą tylko formatu csv."));
   }
   options.output.decimalComma = parser.isSet(decimalComma);
+  // A CSV file is mostly opened in a spreadsheet program, which needs the mark to read UTF-8.
+  options.output.byteOrderMark = parser.isSet(out);
   options.output.separator = options.output.decimalComma ? ';' : ',';
   if (parser.isSet(separator)) {
     const QString text = parser.value(separator);

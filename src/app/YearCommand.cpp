@@ -5,9 +5,13 @@
 #include <QJsonValue>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "Annual.h"
+#include "AnnualChecks.h"
 #include "AnnualDefaults.h"
+#include "AnnualText.h"
 #include "CaseFile.h"
 #include "ClimateYear.h"
 #include "CommandLine.h"
@@ -25,13 +29,17 @@ QString FigureText(const OptionalFigure& figure, int decimals, const QString& un
   return Number(*figure.value, decimals) + QLatin1Char(' ') + unit;
 }
 
+QString Payback(const OptionalFigure& figure, int years) {
+  const ScopedDecimalSeparator comma(',');
+  return QString::fromStdString(PaybackText(figure, years));
+}
+
 QJsonValue FigureJson(const OptionalFigure& figure) {
   return figure.value ? QJsonValue(*figure.value) : QJsonValue(QJsonValue::Null);
 }
 
-QString YearText(const AnnualFigures& f, const AnnualInputs& in) {
+QString YearText(const AnnualFigures& f, const AnnualInputs& in, const std::string& warning) {
   const QString money = QStringLiteral("PLN");
-  const QString years = QStringLiteral("lat");
   QString text;
   const auto line = [&text](const QString& label, const QString& value) {
     text += QStringLiteral("%1 %2\n").arg(label + QLatin1Char(':'), -44).arg(value);
@@ -41,18 +49,19 @@ QString YearText(const AnnualFigures& f, const AnnualInputs& in) {
   line(QStringLiteral("Jednorazowa oszczędność na agregacie C3"),
        Number(f.chillerSaving, 2) + " " + money);
   line(QStringLiteral("Nakład netto I0"), Number(f.netInvestment, 2) + " " + money);
-  line(QStringLiteral("NPV (%1 lat, r %2 %, g %3 %)")
-           .arg(in.years)
-           .arg(Number(in.ratePercent, 2), Number(in.escalationPercent, 2)),
+  line(QStringLiteral("NPV (%1, r %2 %, g %3 %)")
+           .arg(QString::fromStdString(YearsText(in.years, 0)), Number(in.ratePercent, 2),
+                Number(in.escalationPercent, 2)),
        Number(f.npv, 2) + " " + money);
-  line(QStringLiteral("Prosty okres zwrotu"), FigureText(f.simplePayback, 2, years));
-  line(QStringLiteral("Zdyskontowany okres zwrotu"), FigureText(f.discountedPayback, 2, years));
+  line(QStringLiteral("Prosty okres zwrotu"), Payback(f.simplePayback, in.years));
+  line(QStringLiteral("Zdyskontowany okres zwrotu"), Payback(f.discountedPayback, in.years));
   line(QStringLiteral("IRR"), FigureText(f.irrPercent, 2, QStringLiteral("%")));
   line(QStringLiteral("Uniknięta emisja CO2"), Number(f.co2KgPerYear, 1) + " kg/rok");
+  if (!warning.empty()) line(QStringLiteral("Uwaga"), QString::fromStdString(warning));
   return text;
 }
 
-QString YearJson(const AnnualFigures& f, const ClimateYear* climate) {
+QString YearJson(const AnnualFigures& f, const std::string& warning, const ClimateYear* climate) {
   QJsonObject object{
       {QStringLiteral("energy_kwh"), f.energyKwh},
       {QStringLiteral("saving_per_year"), f.savingPerYear},
@@ -65,6 +74,8 @@ QString YearJson(const AnnualFigures& f, const ClimateYear* climate) {
       {QStringLiteral("co2_kg_per_year"), f.co2KgPerYear},
       {QStringLiteral("method"),
        climate != nullptr ? QStringLiteral("climate") : QStringLiteral("design")},
+      {QStringLiteral("warning"), warning.empty() ? QJsonValue(QJsonValue::Null)
+                                                  : QJsonValue(QString::fromStdString(warning))},
   };
   if (climate != nullptr) {
     object.insert(QStringLiteral("heat_kwh"), climate->heatKwh);
@@ -166,7 +177,8 @@ int RunYearCommand(const QStringList& arguments) {
       QStringLiteral(
           "Wynik jako obiekt JSON (klucze energy_kwh, saving_per_year, chiller_saving, "
           "net_investment, npv, simple_payback_years, discounted_payback_years, "
-          "irr_percent, co2_kg_per_year, method; null, gdy wielkość nie istnieje; z rokiem "
+          "irr_percent, co2_kg_per_year, method, warning: ostrzeżenie o nieprawdopodobnych danych "
+          "sezonów; null, gdy wielkość nie istnieje; z rokiem "
           "klimatycznym także heat_kwh, cold_kwh, operating_hours, heating_hours, "
           "cooling_hours, bypass_hours, frost_hours, design_energy_kwh i monthly)."));
   const QCommandLineOption caseFile(
@@ -304,28 +316,27 @@ int RunYearCommand(const QStringList& arguments) {
     if (const std::string problem = CheckClimateInputs(*climate); !problem.empty())
       return Refuse(QString::fromStdString(problem) + QLatin1Char('.'));
   }
-  if (parser.isSet(investment)) {
-    const std::optional<double> value = CommandLineNumber(parser.value(investment));
-    if (!value) return Refuse(QStringLiteral("wartość opcji --investment nie jest liczbą."));
-    inputs.investment = *value;
-  }
-  if (parser.isSet(years)) {
-    bool ok = false;
-    const int value = parser.value(years).trimmed().toInt(&ok);
-    if (!ok || value < 1 || value > kMaxYears) {
-      return Refuse(QStringLiteral("wartość opcji --years musi być liczbą całkowitą od 1 do 100."));
-    }
-    inputs.years = value;
-  }
-  for (const auto& [option, target] :
-       {std::pair{&rate, &inputs.ratePercent}, std::pair{&escalation, &inputs.escalationPercent}}) {
+  // Each option's value is checked against its input's one range.
+  const std::pair<const QCommandLineOption*, AnnualField> checked[] = {
+      {&investment, AnnualField::Investment},
+      {&years, AnnualField::Years},
+      {&rate, AnnualField::Rate},
+      {&escalation, AnnualField::Escalation}};
+  for (const auto& [option, field] : checked) {
     if (!parser.isSet(*option)) continue;
+    const QString name = option->names().first();
     const std::optional<double> value = CommandLineNumber(parser.value(*option));
-    if (!value || *value < kMinRatePercent || *value > kMaxRatePercent) {
-      return Refuse(QStringLiteral("wartość opcji --%1 musi być liczbą od -99 do 1000 (%).")
-                        .arg(option->names().first()));
+    if (!value) return Refuse(QStringLiteral("wartość opcji --%1 nie jest liczbą.").arg(name));
+    if (const std::string problem = AnnualRangeProblem(field, *value); !problem.empty()) {
+      return Refuse(
+          QStringLiteral("wartość opcji --%1 %2.").arg(name, QString::fromStdString(problem)));
     }
-    *target = *value;
+    switch (field) {
+      case AnnualField::Investment: inputs.investment = *value; break;
+      case AnnualField::Years: inputs.years = static_cast<int>(*value); break;
+      case AnnualField::Rate: inputs.ratePercent = *value; break;
+      default: inputs.escalationPercent = *value; break;
+    }
   }
 
   if (climate) {
@@ -339,15 +350,16 @@ int RunYearCommand(const QStringList& arguments) {
         ComputeClimateYear(*source.year, coldSeason, heatSeason, inputs, *climate);
     if (!outcome.year) return Refuse(QString::fromStdString(outcome.problem));
     const AnnualFigures& figures = *outcome.annual.figures;
-    PrintOut(parser.isSet(json)
-                 ? YearJson(figures, &*outcome.year)
-                 : ClimateText(*outcome.year, *climate, *source.year) + YearText(figures, inputs));
+    const std::string& warning = outcome.annual.warning;
+    PrintOut(parser.isSet(json) ? YearJson(figures, warning, &*outcome.year)
+                                : ClimateText(*outcome.year, *climate, *source.year) +
+                                      YearText(figures, inputs, warning));
     return kExitOk;
   }
   const AnnualOutcome outcome = ComputeAnnual(coldSeason, heatSeason, inputs);
   if (!outcome.figures) return Refuse(QString::fromStdString(outcome.problem));
-  PrintOut(parser.isSet(json) ? YearJson(*outcome.figures, nullptr)
-                              : YearText(*outcome.figures, inputs));
+  PrintOut(parser.isSet(json) ? YearJson(*outcome.figures, outcome.warning, nullptr)
+                              : YearText(*outcome.figures, inputs, outcome.warning));
   return kExitOk;
 }
 

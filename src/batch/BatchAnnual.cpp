@@ -1,15 +1,25 @@
 // The whole-year figures of a portfolio row: investment, years, rates and what they give.
+#include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Annual.h"
+#include "AnnualChecks.h"
 #include "BatchClimate.h"
 #include "BatchRow.h"
 #include "BatchText.h"
 #include "NumberText.h"
 
 namespace zarvik::batch {
+namespace {
+
+// The input of each of kAnnualInputKeys, whose range it has.
+constexpr std::array kAnnualInputFields{AnnualField::Investment, AnnualField::Years,
+                                        AnnualField::Rate, AnnualField::Escalation};
+
+}  // namespace
 
 const SortedClimateHours* ClimateCache::Hours(const ClimateInputs& inputs, std::string& error) {
   Source& source = sources_[{inputs.station, inputs.weatherPath}];
@@ -100,15 +110,13 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
     const std::optional<double> value = ParseNumberEitherMark(text);
     if (!value) {
       errors.push_back(where + ": " + Quoted(text) + " nie jest liczbą");
+    } else if (const std::string problem = AnnualRangeProblem(kAnnualInputFields[k], *value);
+               !problem.empty()) {
+      std::string error = where + ": wartość ";
+      error += problem;
+      errors.push_back(std::move(error));
     } else if (targets[k] == nullptr) {
-      if (*value != std::trunc(*value) || *value < 1 || *value > kMaxYears) {
-        errors.push_back(where + ": liczba lat musi być całkowita od 1 do " +
-                         std::to_string(kMaxYears));
-      } else {
-        inputs.years = static_cast<int>(*value);
-      }
-    } else if (k != 0 && (*value < kMinRatePercent || *value > kMaxRatePercent)) {
-      errors.push_back(where + ": stopa musi być od -99 do 1000 (%)");
+      inputs.years = static_cast<int>(*value);
     } else {
       *targets[k] = *value;
     }
@@ -139,10 +147,15 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
       return;
     }
     ClimateOutcome year = hours->Compute(season, season, inputs, *climate);
-    outcome = year.year ? std::move(year.annual) : AnnualOutcome{{}, {}, {}, year.problem};
+    if (year.year) {
+      outcome = std::move(year.annual);
+    } else {
+      outcome.problem = year.problem;
+    }
   } else {
     outcome = ComputeAnnual(season, season, inputs);
   }
+  result.warning = outcome.warning;
   if (!outcome.figures) {
     result.message = outcome.problem;
     return;

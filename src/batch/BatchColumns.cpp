@@ -177,6 +177,8 @@ std::vector<std::string> OutputColumnNames(bool annual) {
   for (int n = 1; n <= kLastSlot; ++n) names.push_back(OutputColumnName(n));
   if (annual) names.insert(names.end(), kAnnualColumnNames.begin(), kAnnualColumnNames.end());
   names.emplace_back("message");
+  // What makes the inputs implausible for a whole year, beside the figures still computed.
+  if (annual) names.emplace_back("warning");
   return names;
 }
 

@@ -73,6 +73,7 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
   result.annual.fill(std::nullopt);
   result.outcome = RowOutcome::Failed;
   result.message.clear();
+  result.warning.clear();
 
   // "wiersz N", built only for a row that needs a message.
   const auto row = [rowNumber] { return "wiersz " + std::to_string(rowNumber); };

@@ -54,6 +54,7 @@ struct RowResult {
   std::array<std::optional<double>, kLastSlot + 1> values{};
   RowOutcome outcome = RowOutcome::Failed;
   std::string message;  // correction message, or the row's errors joined by "; "
+  std::string warning;  // implausible inputs of the whole-year figures (PlausibilityWarning)
   // For an input typed in its base unit as the shortest text of its value: that text with a
   // decimal point, so that writers copy it instead of converting the number again.
   std::array<ShortText, kLastInputSlot + 1> inputTexts{};

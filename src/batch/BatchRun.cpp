@@ -18,26 +18,23 @@
 #include "CaseFile.h"
 #include "CsvInput.h"
 #include "NumberText.h"
+#include "SafeFile.h"
 
 namespace zarvik::batch {
 namespace {
 
-// Rows each thread takes from a block.
+// Rows each thread takes from a block, and the most their texts may take: wide rows make smaller
+// blocks, so that memory stays bounded whatever the table.
 constexpr std::size_t kRowsPerJob = 4096;
+constexpr std::size_t kBytesPerJob = std::size_t{4} << 20;
+constexpr std::size_t kMaxBlockBytes = std::size_t{64} << 20;
 
 std::string DisplayName(const std::string& input) {
   return input == "-" ? std::string("standardowe wejście") : Quoted(input);
 }
 
 std::string OpenFailure(const std::string& input, int error) {
-  std::string reason;
-  switch (error) {
-    case ENOENT: reason = "nie ma takiego pliku"; break;
-    case EACCES: reason = "brak uprawnień"; break;
-    case EISDIR: reason = "to jest folder"; break;
-    default: reason = std::strerror(error); break;
-  }
-  return "nie można odczytać " + DisplayName(input) + ": " + reason;
+  return "nie można odczytać " + DisplayName(input) + ": " + SystemErrorText(error);
 }
 
 class Input {
@@ -51,13 +48,14 @@ class Input {
   Input(Input&&) = delete;
   Input& operator=(Input&&) = delete;
 
-  // Opens the input; a folder is refused here rather than at its first read.
+  // Opens the input. Only a regular file is read under a name: a FIFO or a device would block or
+  // never end (their contents can come through standard input, "-").
   bool Open(const std::string& name, std::string& error) {
     name_ = name;
     if (name == "-") {
       fd_ = STDIN_FILENO;
     } else {
-      fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+      fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
       if (fd_ < 0) {
         error = OpenFailure(name, errno);
         return false;
@@ -65,12 +63,21 @@ class Input {
       owned_ = true;
     }
     struct stat info {};
-    if (::fstat(fd_, &info) == 0) {
-      if (S_ISDIR(info.st_mode)) {
-        error = OpenFailure(name, EISDIR);
-        return false;
-      }
-      if (S_ISREG(info.st_mode)) size_ = static_cast<std::uint64_t>(info.st_size);
+    if (::fstat(fd_, &info) != 0) {
+      error = OpenFailure(name, errno);
+      return false;
+    }
+    if (S_ISREG(info.st_mode)) {
+      size_ = static_cast<std::uint64_t>(info.st_size);
+      const int flags = ::fcntl(fd_, F_GETFL);
+      if (owned_ && flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    } else if (name != "-") {
+      error = S_ISDIR(info.st_mode)
+                  ? OpenFailure(name, EISDIR)
+                  : "nie można odczytać " + DisplayName(name) +
+                        ": to nie jest zwykły plik (potok albo urządzenie); jego treść można "
+                        "podać na standardowe wejście: - < plik";
+      return false;
     }
     return true;
   }
@@ -89,8 +96,7 @@ class Input {
 class Run {
  public:
   Run(const BatchOptions& options, const BatchReport& report, RowWriter& writer)
-      : options_(options),
-        report_(report),
+      : report_(report),
         writer_(writer),
         jobs_(std::max(1U, options.jobs)),
         texts_(jobs_),
@@ -117,6 +123,7 @@ class Run {
     }
     if (writer_.WritesText()) {
       writer_.AppendRowText(row, texts_[0]);
+      writer_.SealText(texts_[0], 1);
       if (row.outcome == RowOutcome::Failed) failures_[0].push_back(row.message);
     }
     return Write(1, input.Name());
@@ -137,20 +144,28 @@ class Run {
       std::uint64_t bytes = 0;
     };
     const std::size_t blockRows = jobs_ * kRowsPerJob;
-    const auto read = [&reader, blockRows](RowBlock& block) {
+    const std::size_t blockBytes = std::min(kMaxBlockBytes, jobs_ * kBytesPerJob);
+    const auto read = [&reader, blockRows, blockBytes](RowBlock& block) {
       Read result;
-      result.ok = reader.ReadRows(block, blockRows, result.error);
+      result.ok = reader.ReadRows(block, blockRows, result.error, blockBytes);
       result.bytes = reader.BytesRead();
       return result;
     };
     std::array<RowBlock, 2> blocks;
     const auto launch = jobs_ > 1 ? std::launch::async : std::launch::deferred;
     std::future<Read> next = std::async(launch, read, std::ref(blocks[0]));
+    bool encodingNoted = false;
     for (std::size_t current = 0;; current = 1 - current) {
       const Read done = next.get();
       if (!done.ok) {
         Report(DisplayName(input.Name()) + ": " + done.error);
         return false;
+      }
+      if (!encodingNoted && reader.ReadsWindows1250()) {
+        Report(DisplayName(input.Name()) +
+               ": plik nie jest zapisany w UTF-8; czytany jest jako Windows-1250 (tak zapisują "
+               "„CSV” polskie programy kalkulacyjne)");
+        encodingNoted = true;
       }
       RowBlock& block = blocks[current];
       if (block.RowCount() == 0) return true;
@@ -183,6 +198,12 @@ class Run {
     const bool text = writer_.WritesText();
     if (!text && results_.size() < count) results_.resize(count);
     const std::size_t share = (count + jobs_ - 1) / jobs_;
+    // A block of fewer rows than threads leaves some threads idle: their texts of the previous
+    // block must not be written again.
+    for (std::size_t job = 0; job < jobs_; ++job) {
+      texts_[job].clear();
+      failures_[job].clear();
+    }
     const auto work = [&](unsigned job) {
       const std::size_t begin = std::min(count, job * share);
       const std::size_t end = std::min(count, begin + share);
@@ -195,6 +216,7 @@ class Run {
         writer_.AppendRowText(row, texts_[job]);
         if (row.outcome == RowOutcome::Failed) failures_[job].push_back(row.message);
       }
+      if (text && end > begin) writer_.SealText(texts_[job], end - begin);
     };
     std::vector<std::thread> threads;
     for (unsigned job = 1; job < jobs_ && job * share < count; ++job) {
@@ -234,7 +256,6 @@ class Run {
     return true;
   }
 
-  const BatchOptions& options_;
   const BatchReport& report_;
   RowWriter& writer_;
   unsigned jobs_;
@@ -297,8 +318,10 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
     if (options.outPath.empty()) {
       output = DescriptorSink(STDOUT_FILENO);
     } else {
-      output = FileSink(options.outPath);
-      if (!output) return fail("nie można zapisać pliku " + Quoted(options.outPath));
+      std::string reason;
+      output = FileSink(options.outPath, reason);
+      if (!output)
+        return fail("nie można zapisać pliku " + Quoted(options.outPath) + ": " + reason);
     }
   }
   const std::unique_ptr<RowWriter> writer = MakeWriter(options.output, std::move(output));

@@ -2,11 +2,9 @@
 #include "BatchWriters.h"
 
 #include <csv.h>
-#include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <array>
@@ -16,89 +14,69 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <system_error>
-#include <type_traits>
+#include <optional>
 #include <utility>
 
 #include "SafeFile.h"
 #include "ShortestText.h"
+#include "ZipStream.h"
 
 namespace zarvik::batch {
 namespace {
 
 // --- sinks --------------------------------------------------------------------------------------
 
+// A descriptor that stays open: standard output, a device or a FIFO named by --out.
 class FdSink final : public ByteSink {
  public:
-  explicit FdSink(int fd) : fd_(fd) {}
+  explicit FdSink(int fd, bool owned = false) : fd_(fd), owned_(owned) {}
+  ~FdSink() override {
+    if (owned_) ::close(fd_);
+  }
+  FdSink(const FdSink&) = delete;
+  FdSink& operator=(const FdSink&) = delete;
+  FdSink(FdSink&&) = delete;
+  FdSink& operator=(FdSink&&) = delete;
+
   bool Write(std::string_view bytes) override {
     while (!bytes.empty()) {
       const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
+      if (n < 0) {
+        error_ = errno;
+        return false;
+      }
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
   }
-  bool Finish() override { return true; }
+  bool Finish() override {
+    if (!owned_) return true;
+    owned_ = false;
+    if (::close(fd_) == 0) return true;
+    error_ = errno;
+    return false;
+  }
+  [[nodiscard]] int ErrorNumber() const override { return error_; }
 
  private:
   int fd_;
+  bool owned_;
+  int error_ = 0;
 };
 
-// The output goes to an unnamed scratch file beside the target while it is produced, so that
-// memory does not grow with it; when complete, the scratch file is mapped and handed whole to the
-// safe replacement of files.
-class SafeSink final : public ByteSink {
+// A file replaced when the output is complete: the output goes to a temporary file beside it as
+// it is produced and is put in place by a rename, so memory does not grow with it.
+class ReplacingSink final : public ByteSink {
  public:
-  explicit SafeSink(std::filesystem::path path) : path_(std::move(path)) {}
-  ~SafeSink() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  SafeSink(const SafeSink&) = delete;
-  SafeSink& operator=(const SafeSink&) = delete;
-  SafeSink(SafeSink&&) = delete;
-  SafeSink& operator=(SafeSink&&) = delete;
-
-  bool Open() {
-    const std::filesystem::path folder =
-        path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path();
-    fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd_ >= 0) return true;
-    std::string name = (folder / ".zarvik-batch-XXXXXX").string();
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0) return false;
-    ::unlink(name.c_str());
-    return true;
-  }
-
-  bool Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      size_ += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-
-  bool Finish() override {
-    if (size_ == 0) return WriteFileSafely(path_, "");
-    void* map = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd_, 0);
-    if (map == MAP_FAILED) return false;
-    const bool written =
-        WriteFileSafely(path_, std::string_view(static_cast<const char*>(map), size_));
-    ::munmap(map, size_);
-    return written;
-  }
+  bool Open(const std::filesystem::path& path) { return replacement_.Open(path); }
+  bool Write(std::string_view bytes) override { return replacement_.Write(bytes); }
+  bool Finish() override { return replacement_.Commit(); }
+  [[nodiscard]] int ErrorNumber() const override { return replacement_.Error(); }
 
  private:
-  std::filesystem::path path_;
-  int fd_ = -1;
-  std::size_t size_ = 0;
+  FileReplacement replacement_;
 };
 
 class MemorySink final : public ByteSink {
@@ -114,10 +92,11 @@ class MemorySink final : public ByteSink {
   std::string& target_;
 };
 
-// Output is handed to the sink in pieces of about this size.
-constexpr std::size_t kFlushSize = 1 << 16;
-
-constexpr std::string_view kWriteFailed = "nie można zapisać wyniku";
+std::string WriteFailure(const ByteSink& sink) {
+  std::string message = "nie można zapisać wyniku";
+  if (sink.ErrorNumber() != 0) message += ": " + SystemErrorText(sink.ErrorNumber());
+  return message;
+}
 
 // --- text -------------------------------------------------------------------------------------
 
@@ -148,13 +127,6 @@ void AppendCsvField(std::string_view text, char separator, std::string& out) {
 
 namespace {
 
-// Replaces invalid UTF-8 sequences by U+FFFD, as a spreadsheet file must hold valid text.
-std::string ValidUtf8(std::string_view text) {
-  const nlohmann::json value = std::string(text);
-  const std::string dumped = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return nlohmann::json::parse(dumped).get<std::string>();
-}
-
 // --- CSV ----------------------------------------------------------------------------------------
 
 // A writer of text formats: its bytes go straight to the sink.
@@ -164,13 +136,13 @@ class TextRowWriter : public RowWriter {
 
   bool WriteText(std::string_view text) override {
     if (sink_->Write(text)) return true;
-    error_ = kWriteFailed;
+    error_ = WriteFailure(*sink_);
     return false;
   }
 
   bool Finish() override {
     if (sink_->Finish()) return true;
-    error_ = kWriteFailed;
+    error_ = WriteFailure(*sink_);
     return false;
   }
 
@@ -220,12 +192,18 @@ class CsvWriter final : public TextRowWriter {
     *end++ = separator;
     out.append(figures.data(), end);
     AppendCsvField(row.message, separator, out);
+    if (annual_) {
+      out.push_back(separator);
+      AppendCsvField(row.warning, separator, out);
+    }
     out.push_back('\n');
   }
 
   bool Begin(const std::vector<std::string>& columns) override {
     annual_ = columns.size() > OutputColumnNames(false).size();
-    std::string line;
+    // The byte order mark tells a spreadsheet program that the file is UTF-8 ("°C", Polish
+    // letters).
+    std::string line = options_.byteOrderMark ? "\xEF\xBB\xBF" : "";
     for (std::size_t i = 0; i < columns.size(); ++i) {
       if (i > 0) line.push_back(options_.separator);
       AppendCsvField(columns[i], options_.separator, line);
@@ -257,8 +235,10 @@ class JsonLinesWriter final : public TextRowWriter {
         AppendString(row.name, out);
       } else if (i == 1) {
         AppendString(row.mode, out);
-      } else if (i == keys_.size() - 1) {
+      } else if (i == messageKey_) {
         AppendString(row.message, out);
+      } else if (i == warningKey_) {
+        AppendString(row.warning, out);
       } else {
         const std::size_t slot = i - 1;
         const auto& value = slot <= kLastSlot ? row.values[slot] : row.annual[slot - kLastSlot - 1];
@@ -279,6 +259,12 @@ class JsonLinesWriter final : public TextRowWriter {
   bool Begin(const std::vector<std::string>& columns) override {
     keys_.clear();
     for (const std::string& column : columns) keys_.push_back(nlohmann::json(column).dump());
+    const auto key = [&columns](std::string_view name) {
+      return static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) -
+                                      columns.begin());
+    };
+    messageKey_ = key("message");
+    warningKey_ = key("warning");
     return true;
   }
 
@@ -288,176 +274,267 @@ class JsonLinesWriter final : public TextRowWriter {
   }
 
   std::vector<std::string> keys_;  // the column names as JSON strings
+  std::size_t messageKey_ = 0;     // the keys of the texts; keys_.size() when absent
+  std::size_t warningKey_ = 0;
 };
 
 // --- XLSX ---------------------------------------------------------------------------------------
 
-// libxlsxwriter, loaded on the first XLSX output: linked into the program it would load, with
-// its compression and crypto libraries, at every start of the window.
-struct XlsxLibrary {
-  decltype(&::workbook_new_opt) newWorkbook = nullptr;
-  decltype(&::workbook_add_worksheet) addWorksheet = nullptr;
-  decltype(&::worksheet_write_string) writeString = nullptr;
-  decltype(&::worksheet_write_number) writeNumber = nullptr;
-  decltype(&::workbook_close) close = nullptr;
-  decltype(&::lxw_strerror) describe = nullptr;
+// The parts of a workbook around its sheets. Every .xml part that has no override is a sheet.
+constexpr std::string_view kContentTypes =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/>)"
+    R"(<Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/>)"
+    R"(<Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>)"
+    R"(</Types>)";
+constexpr std::string_view kPackageRelationships =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+    R"(</Relationships>)";
+constexpr std::string_view kStyles =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<fonts count="1"><font><sz val="11"/></font></fonts>)"
+    R"(<fills count="2"><fill><patternFill patternType="none"/></fill>)"
+    R"(<fill><patternFill patternType="gray125"/></fill></fills>)"
+    R"(<borders count="1"><border><left/><right/><top/><bottom/><diagonal/></border></borders>)"
+    R"(<cellStyleXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0"/></cellStyleXfs>)"
+    R"(<cellXfs count="1"><xf numFmtId="0" fontId="0" fillId="0" borderId="0" xfId="0"/></cellXfs>)"
+    R"(<cellStyles count="1"><cellStyle name="Normal" xfId="0" builtinId="0"/></cellStyles>)"
+    R"(</styleSheet>)";
+// A sheet up to its first row; the header row stays in view when the sheet scrolls.
+constexpr std::string_view kSheetStart =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    "\n"
+    R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+    R"(<sheetViews><sheetView workbookViewId="0">)"
+    R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"
+    R"(</sheetView></sheetViews><sheetData>)";
+constexpr std::string_view kSheetEnd = "</sheetData></worksheet>";
 
-  // The library's functions, or nullptr when it cannot be loaded. Loaded once, kept loaded.
-  static const XlsxLibrary* Load() {
-    static const XlsxLibrary* const library = []() -> const XlsxLibrary* {
-      void* handle = ::dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
-      if (handle == nullptr) return nullptr;
-      static XlsxLibrary loaded;
-      const auto find = [handle](auto& function, const char* name) {
-        function =
-            reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(handle, name));
-        return function != nullptr;
-      };
-      if (!find(loaded.newWorkbook, "workbook_new_opt") ||
-          !find(loaded.addWorksheet, "workbook_add_worksheet") ||
-          !find(loaded.writeString, "worksheet_write_string") ||
-          !find(loaded.writeNumber, "worksheet_write_number") ||
-          !find(loaded.close, "workbook_close") || !find(loaded.describe, "lxw_strerror")) {
-        return nullptr;
+// Rows of a sheet, the header included.
+constexpr std::uint64_t kMaxSheetRows = 1048576;
+// Characters of a cell (counted in UTF-16 units, as the spreadsheet counts them).
+constexpr std::size_t kMaxCellUnits = 32767;
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// Appends `text` as XML character data that a spreadsheet accepts: markup escaped, invalid UTF-8
+// and characters XML cannot hold replaced by U+FFFD, cut after the most a cell holds.
+void AppendXmlText(std::string_view text, std::string& out) {
+  std::size_t units = 0;
+  std::size_t i = 0;
+  while (i < text.size() && units < kMaxCellUnits) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;
+        case '\t':
+        case '\n': out.push_back(static_cast<char>(c)); break;
+        default:
+          if (c < 0x20) {
+            out += kReplacementCharacter;
+          } else {
+            out.push_back(static_cast<char>(c));
+          }
       }
-      return &loaded;
-    }();
-    return library;
+      ++i;
+      ++units;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
+    const bool noCharacter = length == 3 && c == 0xEF && text[i + 1] == '\xBF' &&
+                             (text[i + 2] == '\xBE' || text[i + 2] == '\xBF');
+    if (length == 0 || noCharacter) {
+      out += kReplacementCharacter;
+      i += std::max<std::size_t>(length, 1);
+      ++units;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+    units += length == 4 ? 2 : 1;
   }
+}
+
+void AppendStringCell(std::string_view text, std::string& out) {
+  if (text.empty()) {
+    out += "<c/>";
+    return;
+  }
+  const bool spaced = text.front() == ' ' || text.back() == ' ' || text.front() == '\t' ||
+                      text.back() == '\t' || text.front() == '\n' || text.back() == '\n';
+  out +=
+      spaced ? R"(<c t="inlineStr"><is><t xml:space="preserve">)" : R"(<c t="inlineStr"><is><t>)";
+  AppendXmlText(text, out);
+  out += "</t></is></c>";
+}
+
+void AppendNumberCell(const std::optional<double>& value, std::string_view known,
+                      std::string& out) {
+  if (!value) {
+    out += "<c/>";
+    return;
+  }
+  out += "<c><v>";
+  if (known.empty()) {
+    std::array<char, kShortestTextSize> buffer{};
+    out.append(buffer.data(), WriteShortest(buffer.data(), *value));
+  } else {
+    out += known;
+  }
+  out += "</v></c>";
+}
+
+// A block of rows as the writer hands it on: the lengths and checksum of the text, the number of
+// rows, then the deflated text.
+struct SealedHeader {
+  std::uint64_t length = 0;
+  std::uint64_t rows = 0;
+  std::uint32_t crc = 0;
 };
 
-// The workbook is built by libxlsxwriter in a private scratch folder (its worksheets stream to
-// temporary files there), then copied to the sink.
+// The workbook is written as it goes: its sheets are streams of deflated rows, compressed on the
+// threads that format them, in a ZIP archive written front to back, so that it goes to any sink
+// with memory that does not grow with the output.
 class XlsxWriter final : public RowWriter {
  public:
-  explicit XlsxWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {}
-  ~XlsxWriter() override {
-    if (workbook_ != nullptr) xlsx_->close(workbook_);
-    RemoveScratch();
-  }
-  XlsxWriter(const XlsxWriter&) = delete;
-  XlsxWriter& operator=(const XlsxWriter&) = delete;
-  XlsxWriter(XlsxWriter&&) = delete;
-  XlsxWriter& operator=(XlsxWriter&&) = delete;
+  explicit XlsxWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)), zip_(*sink_) {}
 
-  [[nodiscard]] bool WritesText() const override { return false; }
+  [[nodiscard]] bool WritesText() const override { return true; }
+
+  void AppendRowText(const RowResult& row, std::string& out) const override {
+    out += "<row>";
+    AppendStringCell(row.name, out);
+    AppendStringCell(row.mode, out);
+    for (int n = 1; n <= kLastSlot; ++n) {
+      const auto index = static_cast<std::size_t>(n);
+      AppendNumberCell(row.values[index], n <= kLastInputSlot ? row.inputTexts[index].View() : "",
+                       out);
+    }
+    if (annual_) {
+      for (const auto& value : row.annual) AppendNumberCell(value, "", out);
+    }
+    AppendStringCell(row.message, out);
+    if (annual_) AppendStringCell(row.warning, out);
+    out += "</row>";
+  }
+
+  void SealText(std::string& text, std::size_t rows) const override {
+    const DeflatedPiece piece = DeflatePiece(text);
+    const SealedHeader header{piece.length, rows, piece.crc};
+    text.resize(sizeof header + piece.bytes.size());
+    std::memcpy(text.data(), &header, sizeof header);
+    std::memcpy(text.data() + sizeof header, piece.bytes.data(), piece.bytes.size());
+  }
 
   bool Begin(const std::vector<std::string>& columns) override {
-    xlsx_ = XlsxLibrary::Load();
-    if (xlsx_ == nullptr) {
-      error_ =
-          "nie można zapisać pliku XLSX: brak biblioteki libxlsxwriter (pakiet libxlsxwriter4)";
-      return false;
-    }
-    std::error_code ignored;
-    std::string scratch =
-        (std::filesystem::temp_directory_path(ignored) / "zarvik-xlsx-XXXXXX").string();
-    if (::mkdtemp(scratch.data()) == nullptr) {
-      error_ = "nie można utworzyć folderu tymczasowego dla pliku XLSX";
-      return false;
-    }
-    scratch_ = scratch;
-    workbookPath_ = (scratch_ / "portfel.xlsx").string();
-    tmpdir_ = scratch_.string();
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    options.tmpdir = tmpdir_.data();
-    options.use_zip64 = LXW_TRUE;
-    workbook_ = xlsx_->newWorkbook(workbookPath_.c_str(), &options);
-    if (workbook_ == nullptr) {
-      error_ = "nie można utworzyć pliku XLSX";
-      return false;
-    }
     columns_ = columns;
     annual_ = columns.size() > OutputColumnNames(false).size();
-    return NewSheet();
+    return Check(zip_.BeginEntry("[Content_Types].xml") && zip_.AddText(kContentTypes) &&
+                 zip_.EndEntry() && zip_.BeginEntry("_rels/.rels") &&
+                 zip_.AddText(kPackageRelationships) && zip_.EndEntry() && NewSheet());
   }
 
-  bool WriteRow(const RowResult& row) override {
-    if (row_ >= LXW_ROW_MAX && !NewSheet()) return false;
-    WriteString(0, row.name);
-    WriteString(1, row.mode);
-    for (int n = 1; n <= kLastSlot; ++n) {
-      const auto& value = row.values[static_cast<std::size_t>(n)];
-      if (value) xlsx_->writeNumber(sheet_, row_, static_cast<lxw_col_t>(n + 1), *value, nullptr);
+  bool WriteText(std::string_view sealed) override {
+    if (sealed.size() < sizeof(SealedHeader)) return true;
+    SealedHeader header;
+    std::memcpy(&header, sealed.data(), sizeof header);
+    DeflatedPiece piece;
+    piece.bytes = sealed.substr(sizeof header);
+    piece.crc = header.crc;
+    piece.length = header.length;
+    if (rows_ + header.rows <= kMaxSheetRows) {
+      rows_ += header.rows;
+      return Check(zip_.AddPiece(piece));
     }
-    auto column = static_cast<lxw_col_t>(kLastSlot + 2);
-    if (annual_) {
-      for (const auto& value : row.annual) {
-        if (value) xlsx_->writeNumber(sheet_, row_, column, *value, nullptr);
-        ++column;
-      }
+    // The block reaches past the end of the sheet: its rows are split where the sheet ends.
+    const std::string text = InflatePiece(piece.bytes, piece.length);
+    const std::uint64_t fitting = kMaxSheetRows - rows_;
+    std::size_t split = 0;
+    for (std::uint64_t row = 0; row < fitting; ++row) {
+      split = text.find("</row>", split) + std::string_view("</row>").size();
     }
-    WriteString(column, row.message);
-    ++row_;
-    return true;
+    const std::string_view all(text);
+    if (!Check(zip_.AddText(all.substr(0, split))) || !EndSheet() || !NewSheet()) return false;
+    rows_ += header.rows - fitting;
+    return Check(zip_.AddText(all.substr(split)));
   }
 
   bool Finish() override {
-    const lxw_error closed = xlsx_->close(workbook_);
-    workbook_ = nullptr;
-    if (closed != LXW_NO_ERROR) {
-      error_ = std::string("nie można utworzyć pliku XLSX: ") + xlsx_->describe(closed);
+    if (!EndSheet()) return false;
+    std::string workbook =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        "\n"
+        R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
+    std::string relationships =
+        R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+        "\n"
+        R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    for (int sheet = 1; sheet <= sheets_; ++sheet) {
+      const std::string number = std::to_string(sheet);
+      workbook.append(R"(<sheet name=")")
+          .append(SheetName(sheet))
+          .append(R"(" sheetId=")")
+          .append(number)
+          .append(R"(" r:id="rId)")
+          .append(number)
+          .append(R"("/>)");
+      relationships.append(R"(<Relationship Id="rId)")
+          .append(number)
+          .append(
+              R"(" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet)")
+          .append(number)
+          .append(R"(.xml"/>)");
+    }
+    workbook += "</sheets></workbook>";
+    relationships +=
+        R"(<Relationship Id="rIdStyles" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+        "</Relationships>";
+    if (!Check(zip_.BeginEntry("xl/workbook.xml") && zip_.AddText(workbook) && zip_.EndEntry() &&
+               zip_.BeginEntry("xl/_rels/workbook.xml.rels") && zip_.AddText(relationships) &&
+               zip_.EndEntry() && zip_.BeginEntry("xl/styles.xml") && zip_.AddText(kStyles) &&
+               zip_.EndEntry() && zip_.Finish())) {
       return false;
     }
-    std::ifstream built(workbookPath_, std::ios::binary);
-    std::string buffer(kFlushSize, '\0');
-    while (built) {
-      built.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-      const auto got = static_cast<std::size_t>(built.gcount());
-      if (got > 0 && !sink_->Write(std::string_view(buffer.data(), got))) {
-        error_ = kWriteFailed;
-        return false;
-      }
-    }
-    if (!built.eof() || !sink_->Finish()) {
-      error_ = kWriteFailed;
-      return false;
-    }
-    RemoveScratch();
-    return true;
+    return Check(sink_->Finish());
   }
 
  private:
+  static std::string SheetName(int sheet) {
+    return sheet == 1 ? std::string("Portfel") : "Portfel " + std::to_string(sheet);
+  }
+
+  bool Check(bool written) {
+    if (!written) error_ = WriteFailure(*sink_);
+    return written;
+  }
+
   bool NewSheet() {
     ++sheets_;
-    const std::string name = sheets_ == 1 ? "Portfel" : "Portfel " + std::to_string(sheets_);
-    sheet_ = xlsx_->addWorksheet(workbook_, name.c_str());
-    if (sheet_ == nullptr) {
-      error_ = "nie można dodać arkusza do pliku XLSX";
-      return false;
-    }
-    row_ = 0;
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-      WriteString(static_cast<lxw_col_t>(i), columns_[i]);
-    }
-    row_ = 1;
-    return true;
+    std::string start(kSheetStart);
+    start += "<row>";
+    for (const std::string& column : columns_) AppendStringCell(column, start);
+    start += "</row>";
+    rows_ = 1;
+    return Check(zip_.BeginEntry("xl/worksheets/sheet" + std::to_string(sheets_) + ".xml") &&
+                 zip_.AddText(start));
   }
 
-  void WriteString(lxw_col_t column, const std::string& text) {
-    if (text.empty()) return;
-    constexpr std::size_t kMaxCellText = 32767;
-    std::string valid = ValidUtf8(text);
-    if (valid.size() > kMaxCellText) valid.resize(kMaxCellText);
-    xlsx_->writeString(sheet_, row_, column, valid.c_str(), nullptr);
-  }
-
-  void RemoveScratch() {
-    if (scratch_.empty()) return;
-    std::error_code ignored;
-    std::filesystem::remove_all(scratch_, ignored);
-    scratch_.clear();
-  }
+  bool EndSheet() { return Check(zip_.AddText(kSheetEnd) && zip_.EndEntry()); }
 
   std::unique_ptr<ByteSink> sink_;
-  const XlsxLibrary* xlsx_ = nullptr;
-  std::filesystem::path scratch_;
-  std::string workbookPath_;
-  std::string tmpdir_;
-  lxw_workbook* workbook_ = nullptr;
-  lxw_worksheet* sheet_ = nullptr;
-  lxw_row_t row_ = 0;
+  ZipStream zip_;
+  std::uint64_t rows_ = 0;  // rows of the current sheet, the header included
   int sheets_ = 0;
   std::vector<std::string> columns_;
   bool annual_ = false;
@@ -467,10 +544,36 @@ class XlsxWriter final : public RowWriter {
 
 std::unique_ptr<ByteSink> DescriptorSink(int fd) { return std::make_unique<FdSink>(fd); }
 
-std::unique_ptr<ByteSink> FileSink(const std::filesystem::path& path) {
-  if (!MayReplaceFile(path)) return nullptr;
-  auto sink = std::make_unique<SafeSink>(path);
-  if (!sink->Open()) return nullptr;
+std::unique_ptr<ByteSink> FileSink(const std::filesystem::path& path, std::string& error) {
+  struct stat target {};
+  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    // The file standard output already goes to, as /dev/stdout names it.
+    struct stat output {};
+    if (::fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == target.st_dev &&
+        output.st_ino == target.st_ino) {
+      return DescriptorSink(STDOUT_FILENO);
+    }
+    // A device such as /dev/null, or a FIFO that someone reads, is written to as it is; nothing
+    // is replaced there. Without a reader a FIFO is refused rather than waited for.
+    if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode)) {
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      if (fd < 0) {
+        error = SystemErrorText(errno);
+        return nullptr;
+      }
+      const int flags = ::fcntl(fd, F_GETFL);
+      if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+      return std::make_unique<FdSink>(fd, true);
+    }
+    error = S_ISDIR(target.st_mode) ? SystemErrorText(EISDIR)
+                                    : "to nie jest zwykły plik, urządzenie znakowe ani potok";
+    return nullptr;
+  }
+  auto sink = std::make_unique<ReplacingSink>();
+  if (!sink->Open(path)) {
+    error = SystemErrorText(sink->ErrorNumber());
+    return nullptr;
+  }
   return sink;
 }
 
@@ -491,6 +594,8 @@ void AppendNumber(double value, bool decimalComma, std::string& out) {
 }
 
 void RowWriter::AppendRowText(const RowResult& /*row*/, std::string& /*out*/) const {}
+
+void RowWriter::SealText(std::string& /*text*/, std::size_t /*rows*/) const {}
 
 bool RowWriter::WriteText(std::string_view /*text*/) { return true; }
 

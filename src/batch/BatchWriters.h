@@ -25,12 +25,18 @@ class ByteSink {
   [[nodiscard]] virtual bool Write(std::string_view bytes) = 0;
   // Completes the output; a file is put in place only here.
   [[nodiscard]] virtual bool Finish() = 0;
+  // The system error number of a failed Write or Finish; 0 when there is none to tell.
+  [[nodiscard]] virtual int ErrorNumber() const { return 0; }
 };
 
 // A file descriptor that stays open (standard output).
 std::unique_ptr<ByteSink> DescriptorSink(int fd);
-// A file replaced in one step when the output is complete; nullptr when it cannot be created.
-std::unique_ptr<ByteSink> FileSink(const std::filesystem::path& path);
+// The output file named by --out: a regular file (or a new one) is replaced in one step when the
+// output is complete; a character device (/dev/null) or a FIFO with a reader is written to as it
+// is; the file standard output goes to (/dev/stdout) is written through standard output.
+// nullptr, with the reason in Polish in `error`, when it cannot be opened or is another kind of
+// file.
+std::unique_ptr<ByteSink> FileSink(const std::filesystem::path& path, std::string& error);
 // Bytes kept in memory, for tests.
 std::unique_ptr<ByteSink> StringSink(std::string& target);
 
@@ -38,8 +44,9 @@ enum class OutputFormat { Csv, Xlsx, JsonLines };
 
 struct OutputOptions {
   OutputFormat format = OutputFormat::Csv;
-  char separator = ',';       // CSV only
-  bool decimalComma = false;  // CSV only
+  char separator = ',';        // CSV only
+  bool decimalComma = false;   // CSV only
+  bool byteOrderMark = false;  // CSV only: starts with the UTF-8 byte order mark
 };
 
 // "1.25" or "1,25": the shortest text that reads back to the same double.
@@ -62,6 +69,9 @@ class RowWriter {
   // the texts are then written in order by WriteText. Otherwise rows go through WriteRow.
   [[nodiscard]] virtual bool WritesText() const = 0;
   virtual void AppendRowText(const RowResult& row, std::string& out) const;
+  // Turns the text of `rows` rows made by AppendRowText into what WriteText takes (for example
+  // compressed); runs on the thread that made the text.
+  virtual void SealText(std::string& text, std::size_t rows) const;
 
   [[nodiscard]] virtual bool Begin(const std::vector<std::string>& columns) = 0;
   [[nodiscard]] virtual bool WriteText(std::string_view text);

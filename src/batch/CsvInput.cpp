@@ -1,17 +1,97 @@
 // Streaming CSV input through libcsv.
 #include "CsvInput.h"
 
+#include <iconv.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "SafeFile.h"
 
 namespace zarvik::batch {
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// What a file that is no CSV table starts with, and what to do about it.
+struct ForeignStart {
+  std::string_view signature;
+  const char* message;
+};
+constexpr std::array<ForeignStart, 4> kForeignStarts{{
+    {std::string_view("PK\x03\x04", 4),
+     "to jest skoroszyt XLSX (archiwum ZIP), a czytane są tylko tabele CSV: zapisz arkusz w "
+     "programie kalkulacyjnym jako „CSV UTF-8” albo „CSV”"},
+    {"\xD0\xCF\x11\xE0",
+     "to jest skoroszyt w starym formacie XLS, a czytane są tylko tabele CSV: zapisz arkusz jako "
+     "„CSV UTF-8” albo „CSV”"},
+    {"\xFF\xFE",
+     "plik jest zapisany w kodowaniu UTF-16 („tekst Unicode”): zapisz arkusz jako „CSV UTF-8” "
+     "albo „CSV”"},
+    {"\xFE\xFF",
+     "plik jest zapisany w kodowaniu UTF-16 („tekst Unicode”): zapisz arkusz jako „CSV UTF-8” "
+     "albo „CSV”"},
+}};
+
+// True when `text` is UTF-8 from its first byte on; a sequence cut by the end of the text counts
+// as UTF-8, as the rest of it may follow.
+bool LooksLikeUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
+    if (length == 0) return text.size() - i < 4 && static_cast<unsigned char>(text[i]) >= 0xC2;
+    i += length;
+  }
+  return true;
+}
+
+// Windows-1250 to UTF-8 through the C library's converters; the five bytes the code page leaves
+// undefined become U+FFFD.
+std::string FromWindows1250(std::string_view bytes) {
+  std::string text;
+  iconv_t converter = ::iconv_open("UTF-8", "WINDOWS-1250");
+  // iconv_open's failure value is (iconv_t)-1.
+  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    // Without the converters, at least the ASCII part reads.
+    for (const char c : bytes) {
+      if (static_cast<unsigned char>(c) < 0x80) {
+        text.push_back(c);
+      } else {
+        text += kReplacementCharacter;
+      }
+    }
+    return text;
+  }
+  text.resize(bytes.size() * 3);
+  // iconv reads through a non-const pointer but does not write.
+  char* in = const_cast<char*>(bytes.data());
+  std::size_t inLeft = bytes.size();
+  char* out = text.data();
+  std::size_t outLeft = text.size();
+  while (inLeft > 0) {
+    if (::iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
+    if (errno != EILSEQ && errno != EINVAL) break;
+    ++in;
+    --inLeft;
+    std::copy(kReplacementCharacter.begin(), kReplacementCharacter.end(), out);
+    out += kReplacementCharacter.size();
+    outLeft -= kReplacementCharacter.size();
+  }
+  ::iconv_close(converter);
+  text.resize(text.size() - outLeft);
+  return text;
+}
+
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kKiB = 1024;
+  if (bytes % (kKiB * kKiB) == 0) return std::to_string(bytes / kKiB / kKiB) + "\u00A0MiB";
+  return std::to_string(bytes / kKiB) + "\u00A0KiB";
+}
 
 }  // namespace
 
@@ -81,6 +161,13 @@ CsvReader::~CsvReader() { csv_free(&parser_); }
 
 void CsvReader::OnCell(void* data, std::size_t size, void* self) {
   auto& reader = *static_cast<CsvReader*>(self);
+  reader.recordBytes_ += size + 1;
+  ++reader.recordCells_;
+  if (size > kMaxCellBytes || reader.recordBytes_ > kMaxRecordBytes ||
+      reader.recordCells_ > kMaxRecordCells) {
+    reader.tooLong_ = true;
+  }
+  if (reader.tooLong_) return;
   const std::string_view text(data == nullptr ? "" : static_cast<const char*>(data), size);
   if (reader.recordsSeen_ == 0) {
     reader.header_.emplace_back(text);
@@ -91,30 +178,77 @@ void CsvReader::OnCell(void* data, std::size_t size, void* self) {
 
 void CsvReader::OnRowEnd(int /*terminator*/, void* self) {
   auto& reader = *static_cast<CsvReader*>(self);
+  if (reader.recordBytes_ > kMaxRecordBytes) reader.tooLong_ = true;
+  if (reader.tooLong_) return;
+  reader.recordBytes_ = 0;
+  reader.recordCells_ = 0;
   ++reader.recordsSeen_;
   if (reader.recordsSeen_ > 1) reader.current_.EndRow(reader.recordsSeen_);
 }
 
 bool CsvReader::ReadChunk(std::string& error) {
+  const bool first = bytesRead_ == 0;
   chunk_.resize(kChunkSize);
   for (;;) {
     const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = std::string("błąd odczytu: ") + std::strerror(errno);
+      error = "błąd odczytu: " + SystemErrorText(errno);
       chunk_.clear();
       return false;
     }
     chunk_.resize(static_cast<std::size_t>(n));
     bytesRead_ += static_cast<std::uint64_t>(n);
     if (n == 0) ended_ = true;
-    return true;
+    break;
   }
+  if (first) {
+    for (const ForeignStart& foreign : kForeignStarts) {
+      if (chunk_.starts_with(foreign.signature)) {
+        error = foreign.message;
+        return false;
+      }
+    }
+  }
+  if (chunk_.find('\0') != std::string::npos) {
+    error = "plik zawiera bajty zerowe (NUL): to nie jest tabela CSV";
+    return false;
+  }
+  Decode();
+  return true;
+}
+
+void CsvReader::Decode() {
+  if (encoding_ == Encoding::Undecided) {
+    const auto outside = std::find_if(chunk_.begin(), chunk_.end(),
+                                      [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (outside == chunk_.end()) return;
+    const auto from = static_cast<std::size_t>(outside - chunk_.begin());
+    encoding_ = LooksLikeUtf8(std::string_view(chunk_).substr(from)) ? Encoding::Utf8
+                                                                     : Encoding::Windows1250;
+  }
+  if (encoding_ == Encoding::Windows1250) chunk_ = FromWindows1250(chunk_);
 }
 
 bool CsvReader::Feed(std::string_view bytes, std::string& error) {
   if (csv_parse(&parser_, bytes.data(), bytes.size(), OnCell, OnRowEnd, this) != bytes.size()) {
     error = std::string("błąd składni CSV: ") + csv_strerror(csv_error(&parser_));
+    return false;
+  }
+  // The cell being read is in the parser's buffer; the record's earlier cells are counted.
+  if (tooLong_ || parser_.entry_pos > kMaxCellBytes ||
+      recordBytes_ + parser_.entry_pos > kMaxRecordBytes) {
+    const std::string row = "wiersz " + std::to_string(recordsSeen_ + 1) + ": ";
+    if (recordCells_ > kMaxRecordCells) {
+      error = row + "więcej niż " + std::to_string(kMaxRecordCells) +
+              " komórek (to nie wygląda na tabelę portfela)";
+    } else if (recordBytes_ + parser_.entry_pos > kMaxRecordBytes) {
+      error = row + "wiersz dłuższy niż " + SizeText(kMaxRecordBytes) +
+              " (to nie wygląda na tabelę portfela)";
+    } else {
+      error = row + "komórka dłuższa niż " + SizeText(kMaxCellBytes) +
+              " (to nie wygląda na tabelę portfela)";
+    }
     return false;
   }
   return true;
@@ -160,8 +294,9 @@ bool CsvReader::ReadHeader(std::vector<std::string>& header, std::string& error)
   return true;
 }
 
-bool CsvReader::ReadRows(RowBlock& block, std::size_t minRows, std::string& error) {
-  while (current_.RowCount() < minRows && !finished_) {
+bool CsvReader::ReadRows(RowBlock& block, std::size_t minRows, std::string& error,
+                         std::size_t maxBytes) {
+  while (current_.RowCount() < minRows && current_.Bytes() < maxBytes && !finished_) {
     if (!ParseNextChunk(error)) return false;
   }
   std::swap(block, current_);

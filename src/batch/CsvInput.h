@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ class RowBlock {
 
   void Clear();
   [[nodiscard]] std::size_t RowCount() const { return numbers_.size(); }
+  // Memory the rows' texts and cell bounds take, roughly.
+  [[nodiscard]] std::size_t Bytes() const {
+    return text_.size() + cellEnds_.size() * sizeof(std::size_t);
+  }
   [[nodiscard]] long RowNumber(std::size_t row) const { return numbers_[row]; }
   [[nodiscard]] Row At(std::size_t row) const { return {*this, row}; }
 
@@ -47,7 +52,15 @@ class RowBlock {
   std::size_t pendingCells_ = 0;  // cells of the row being read
 };
 
-// Reads one table from a file descriptor (not owned). The first record is the header.
+// The most a record (a line, or several inside quotes) and a cell may hold; longer ones are
+// refused, so that no input makes memory grow without bound.
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxCellBytes = std::size_t{64} << 10;
+inline constexpr std::size_t kMaxRecordCells = 4096;
+
+// Reads one table from a file descriptor (not owned). The first record is the header. The text is
+// UTF-8, with or without a byte order mark; a table whose first bytes outside ASCII are not UTF-8
+// is read as Windows-1250, what Polish spreadsheet programs save as "CSV".
 class CsvReader {
  public:
   explicit CsvReader(int fd);
@@ -61,9 +74,14 @@ class CsvReader {
   // or holds no header.
   [[nodiscard]] bool ReadHeader(std::vector<std::string>& header, std::string& error);
 
-  // Clears `block` and fills it with the next rows, at least `minRows` unless the input ends.
-  // False with a message on a read error; an empty block then means the end of the input.
-  [[nodiscard]] bool ReadRows(RowBlock& block, std::size_t minRows, std::string& error);
+  // Clears `block` and fills it with the next rows, at least `minRows` unless the input ends or
+  // the rows take `maxBytes` (RowBlock::Bytes). False with a message on a read error or a record
+  // too long; an empty block then means the end of the input.
+  [[nodiscard]] bool ReadRows(RowBlock& block, std::size_t minRows, std::string& error,
+                              std::size_t maxBytes = SIZE_MAX);
+
+  // True once the table was found not to be UTF-8 and is read as Windows-1250.
+  [[nodiscard]] bool ReadsWindows1250() const { return encoding_ == Encoding::Windows1250; }
 
   [[nodiscard]] char Separator() const { return separator_; }
   [[nodiscard]] std::uint64_t BytesRead() const { return bytesRead_; }
@@ -75,6 +93,10 @@ class CsvReader {
   bool ParseNextChunk(std::string& error);
   bool Feed(std::string_view bytes, std::string& error);
   bool ReadChunk(std::string& error);
+  // Decides the encoding at the first bytes outside ASCII and turns chunk_ into UTF-8.
+  void Decode();
+
+  enum class Encoding { Undecided, Utf8, Windows1250 };
 
   int fd_;
   csv_parser parser_{};
@@ -83,6 +105,11 @@ class CsvReader {
   bool finished_ = false;
   std::uint64_t bytesRead_ = 0;
   long recordsSeen_ = 0;
+  std::size_t recordBytes_ = 0;  // bytes of the cells of the record being read
+  std::size_t recordCells_ = 0;  // cells of the record being read
+  bool tooLong_ = false;         // a cell or a record went past its limit
+  Encoding encoding_ = Encoding::Undecided;
+  std::string decoded_;
   std::vector<std::string> header_;
   RowBlock current_;  // rows parsed but not handed out, and the cells of an unfinished row
   std::string chunk_;

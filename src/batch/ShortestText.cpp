@@ -19,6 +19,10 @@ namespace {
 // then writes the exact integer), so std::to_chars writes those numbers itself.
 constexpr double kExactIntegerLimit = 9007199254740992.0;
 
+// The plain form is written from 1e-7 up to below 1e21, the exponent form outside.
+constexpr double kPlainLimit = 1e21;
+constexpr int kSmallestPlainExponent = -7;
+
 // "00" to "99": the digits are written two at a time.
 constexpr std::array<char, 200> kDigitPairs = [] {
   std::array<char, 200> pairs{};
@@ -93,8 +97,11 @@ int CountDigits(std::uint64_t value) {
 }  // namespace
 
 char* WriteShortest(char* first, double value) {
-  if (!std::isfinite(value) || std::fabs(value) >= kExactIntegerLimit) {
+  if (!std::isfinite(value) || std::fabs(value) >= kPlainLimit) {
     return std::to_chars(first, first + kShortestTextSize, value).ptr;
+  }
+  if (std::fabs(value) >= kExactIntegerLimit) {
+    return std::to_chars(first, first + kShortestTextSize, value, std::chars_format::fixed).ptr;
   }
   char* out = first;
   if (std::signbit(value)) *out++ = '-';
@@ -111,18 +118,7 @@ char* WriteShortest(char* first, double value) {
   }
   const int count = CountDigits(digits);
   const int scientificExponent = exponent + count - 1;
-  const int scientificLength =
-      count + (count > 1 ? 1 : 0) + 2 + (std::abs(scientificExponent) >= 100 ? 3 : 2);
-  int fixedLength = 0;
-  if (exponent >= 0) {
-    fixedLength = count + exponent;
-  } else if (scientificExponent >= 0) {
-    fixedLength = count + 1;
-  } else {
-    fixedLength = 2 - exponent;  // "0." and the places
-  }
-
-  if (fixedLength <= scientificLength) {
+  if (scientificExponent >= kSmallestPlainExponent) {
     if (exponent >= 0) {
       out = WriteDigits(out, digits, count);
       for (int k = 0; k < exponent; ++k) *out++ = '0';
@@ -189,13 +185,12 @@ bool IsShortestText(std::string_view text) {
   constexpr std::size_t kRoundTripDigits = 15;
   if (significant > kRoundTripDigits) return false;
 
-  // The exponent form: digits, a point when more than one, "e", sign, at least two digits.
+  // Plain from 1e-7 on; below 1e15, where every integer is a double, so that the plain text of
+  // at most fifteen digits is the one WriteShortest gives.
   const long exponent = firstNonzero < mark ? static_cast<long>(mark - firstNonzero) - 1
                                             : -static_cast<long>(firstNonzero - mark);
-  const std::size_t exponentDigits = std::labs(exponent) >= 100 ? 3 : 2;
-  const std::size_t exponentForm =
-      start + significant + (significant > 1 ? 1 : 0) + 2 + exponentDigits;
-  return n <= exponentForm;
+  constexpr long kLargestCopiedExponent = 14;
+  return exponent >= kSmallestPlainExponent && exponent <= kLargestCopiedExponent;
 }
 
 }  // namespace zarvik::batch

@@ -8,6 +8,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 
 #include "NumberText.h"
 
@@ -74,12 +76,103 @@ class InputParking {
   std::array<std::int32_t, kLastInputSlot + 1> saved_{};
 };
 
+// A value of a recorded run: the number, computed exactly as the plain run computes it, and the
+// expression that gave it.
+struct Traced {
+  Real value = 0;
+  std::vector<RecordedToken> tokens;
+  int precedence = 3;  // 1 sum or difference, 2 product or quotient, 3 a single operand
+};
+
+Traced Operand(int slot, Real value) {
+  Traced traced;
+  traced.value = value;
+  traced.tokens.push_back({{}, true, {slot, value}});
+  return traced;
+}
+
+void AppendTokens(std::vector<RecordedToken>& to, const Traced& part, bool bracketed) {
+  if (bracketed) to.push_back({"(", false, {}});
+  to.insert(to.end(), part.tokens.begin(), part.tokens.end());
+  if (bracketed) to.push_back({")", false, {}});
+}
+
+// Both sides written as evaluated: a side of lower precedence than the operator is bracketed, and
+// so is a right side of equal precedence (the brackets of a * (b * c) stay).
+Traced Combine(const Traced& left, const Traced& right, Real value, std::string_view op,
+               int precedence) {
+  Traced traced;
+  traced.value = value;
+  traced.precedence = precedence;
+  traced.tokens.reserve(left.tokens.size() + right.tokens.size() + 5);
+  AppendTokens(traced.tokens, left, left.precedence < precedence);
+  traced.tokens.push_back({std::string(op), false, {}});
+  AppendTokens(traced.tokens, right, right.precedence <= precedence);
+  return traced;
+}
+
+Traced operator+(const Traced& a, const Traced& b) {
+  return Combine(a, b, a.value + b.value, " + ", 1);
+}
+Traced operator-(const Traced& a, const Traced& b) {
+  return Combine(a, b, a.value - b.value, " - ", 1);
+}
+Traced operator*(const Traced& a, const Traced& b) {
+  return Combine(a, b, a.value * b.value, " · ", 2);
+}
+Traced operator/(const Traced& a, const Traced& b) {
+  return Combine(a, b, a.value / b.value, " / ", 2);
+}
+// A constant of a formula.
+Traced operator*(const Traced& a, Real b) { return a * Operand(0, b); }
+Traced operator/(const Traced& a, Real b) { return a / Operand(0, b); }
+
+// A check's condition and its outcome.
+struct TracedCondition {
+  bool holds = false;
+  std::vector<RecordedToken> tokens;
+};
+TracedCondition Compare(const Traced& a, const Traced& b, bool holds, std::string_view op) {
+  TracedCondition condition{holds, a.tokens};
+  condition.tokens.push_back({std::string(op), false, {}});
+  condition.tokens.insert(condition.tokens.end(), b.tokens.begin(), b.tokens.end());
+  return condition;
+}
+TracedCondition operator>(const Traced& a, const Traced& b) {
+  return Compare(a, b, a.value > b.value, " > ");
+}
+TracedCondition operator<(const Traced& a, const Traced& b) {
+  return Compare(a, b, a.value < b.value, " < ");
+}
+
+// The slots as one run sees them. `Value` is Real for the window's run and Traced when the run
+// records its steps; the formulas are the same text for both, so both compute the same bits.
+template <class Value>
 class Run {
  public:
-  explicit Run(SlotArray& slots) : slots_(slots) {}
+  Run(SlotArray& slots, CalculationRecord* record) : slots_(slots), record_(record) {}
 
   // The value of a slot as the run sees it: inputs parked, results stored in base units.
-  [[nodiscard]] Real operator[](std::size_t n) const { return slots_[n]->GetValue(); }
+  [[nodiscard]] Value operator[](std::size_t n) const {
+    const Real value = slots_[n]->GetValue();
+    if constexpr (std::is_same_v<Value, Real>) {
+      return value;
+    } else {
+      return Operand(static_cast<int>(n), value);
+    }
+  }
+
+  // True when the condition holds; a recording run writes the check down.
+  bool Check(const bool& holds, Verdict /*failure*/) { return holds; }
+  bool Check(const TracedCondition& condition, Verdict failure) {
+    RecordedStep step;
+    step.kind = RecordedStep::Kind::Check;
+    step.expression = condition.tokens;
+    step.passed = condition.holds;
+    step.failure = failure;
+    record_->steps.push_back(std::move(step));
+    return condition.holds;
+  }
 
   void ParkResults() {
     for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
@@ -88,21 +181,36 @@ class Run {
   }
 
   // Stores one result; a value beyond the double range abandons the run here.
-  void Store(std::size_t n, Real value) {
+  void Store(std::size_t n, const Value& computed) {
+    Real value = 0;
+    if constexpr (std::is_same_v<Value, Real>) {
+      value = computed;
+    } else {
+      value = computed.value;
+      RecordedStep step;
+      step.kind = RecordedStep::Kind::Formula;
+      step.slot = static_cast<int>(n);
+      step.expression = computed.tokens;
+      record_->steps.push_back(std::move(step));
+    }
     if (!std::isfinite(value) || std::fabs(value) > static_cast<Real>(DBL_MAX)) {
+      if constexpr (!std::is_same_v<Value, Real>) record_->steps.back().overflowed = true;
       throw FloatingPointOverflow();
     }
     slots_[n]->SetValue(static_cast<double>(value));
+    if constexpr (!std::is_same_v<Value, Real>) record_->steps.back().result = slots_[n]->BaseValue;
   }
 
  private:
   SlotArray& slots_;
+  CalculationRecord* record_;
 };
 
-Verdict ColdRecoveryRun(Run& s) {
-  if (!(s[TZew] > s[TWew])) return Verdict::TWewTooHigh;
-  if (!(s[INaw] < s[IZew])) return Verdict::FixEnthalpies;
-  if (!(s[N2] > s[N1])) return Verdict::FixPowers;
+template <class Value>
+Verdict ColdRecoveryRun(Run<Value>& s) {
+  if (!s.Check(s[TZew] > s[TWew], Verdict::TWewTooHigh)) return Verdict::TWewTooHigh;
+  if (!s.Check(s[INaw] < s[IZew], Verdict::FixEnthalpies)) return Verdict::FixEnthalpies;
+  if (!s.Check(s[N2] > s[N1], Verdict::FixPowers)) return Verdict::FixPowers;
   s.ParkResults();
   s.Store(Q, (s[IZew] - s[INaw]) * s[G] * s[V] / kSecondsPerHour);
   s.Store(TOdz, s[TZew] + (s[TWew] - s[TZew]) * s[Nt] * kPercent);
@@ -117,9 +225,10 @@ Verdict ColdRecoveryRun(Run& s) {
 }
 
 // Heat recovery never reads IZew, INaw or E3 and leaves TOdz, Qr and Cr as they were.
-Verdict HeatRecoveryRun(Run& s) {
-  if (!(s[TZew] < s[TWew])) return Verdict::TWewTooLow;
-  if (!(s[N2] > s[N1])) return Verdict::FixPowers;
+template <class Value>
+Verdict HeatRecoveryRun(Run<Value>& s) {
+  if (!s.Check(s[TZew] < s[TWew], Verdict::TWewTooLow)) return Verdict::TWewTooLow;
+  if (!s.Check(s[N2] > s[N1], Verdict::FixPowers)) return Verdict::FixPowers;
   s.ParkResults();
   s.Store(Q, (s[TWew] - s[TZew]) * s[G] * s[V] / kSecondsPerHour * kAirSpecificHeat);
   s.Store(Qw, s[Nt] * (s[Q] * kPercent));
@@ -128,6 +237,12 @@ Verdict HeatRecoveryRun(Run& s) {
   s.Store(C2, s[E2] * s[X2] * (s[N2] - s[N1]));
   s.Store(C3, s[C1] - s[C2]);
   return Verdict::Results;
+}
+
+template <class Value>
+Verdict RunMode(SlotArray& slots, bool coldRecovery, CalculationRecord* record) {
+  Run<Value> run(slots, record);
+  return coldRecovery ? ColdRecoveryRun(run) : HeatRecoveryRun(run);
 }
 
 }  // namespace
@@ -163,12 +278,17 @@ int DisplayUnitSource(int resultSlot) {
   }
 }
 
-Verdict Calculate(SlotArray& slots, bool coldRecovery) {
+Verdict Calculate(SlotArray& slots, bool coldRecovery, CalculationRecord* record) {
   Verdict verdict = Verdict::Results;
   {
     InputParking parking(slots);
-    Run run(slots);
-    verdict = coldRecovery ? ColdRecoveryRun(run) : HeatRecoveryRun(run);
+    if (record == nullptr) {
+      verdict = RunMode<Real>(slots, coldRecovery, nullptr);
+    } else {
+      record->coldRecovery = coldRecovery;
+      record->steps.clear();
+      verdict = RunMode<Traced>(slots, coldRecovery, record);
+    }
   }
   if (verdict == Verdict::Results) {
     for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
@@ -186,6 +306,45 @@ std::string ResultText(const TMetricClass& slot, int decimals) {
   text += slot.UnitName();
   text += ']';
   return text;
+}
+
+std::string SlotSymbol(int slot, bool coldRecovery) {
+  if (slot == C3 && !coldRecovery) return SlotSymbol(Cr, true);
+  std::string_view text = IsInputSlot(slot) ? Slot(slot).caption : Slot(slot).designText;
+  if (text.ends_with(" = ")) text.remove_suffix(3);
+  if (slot == Cr) return "C r";  // the window's caption is in capitals: "C R"
+  return std::string(text);
+}
+
+std::string SlotDescription(int slot, bool coldRecovery) {
+  switch (slot) {
+    case E1:
+      return coldRecovery ? "Jednostkowy koszt wytworzenia 1 kWh energii chłodniczej"
+                          : "Jednostkowy koszt wytworzenia 1 kWh energii cieplnej";
+    case E2: return "Jednostkowy koszt 1 kWh energii elektrycznej";
+    case E3: return "Kwota przypadająca na 1 kW odzyskanej mocy";
+    case Cr:
+      return "Rzeczywista wartość oszczędności eksploatacyjnych z tytułu zastosowania w centrali "
+             "funkcji odzysku energii w sezonie";
+    case C3:
+      return coldRecovery ? "Jednorazowa oszczędność na mocy agregatu wody lodowej"
+                          : "Rzeczywista wartość oszczędności eksploatacyjnych w sezonie (w oknie "
+                            "programu: C 3)";
+    default: break;
+  }
+  return std::string(Slot(slot).hint);
+}
+
+std::string QuantityUnitName(int slot, std::string_view unitName) {
+  std::string name(unitName);
+  if (slot == E1 || slot == E2) name += "/kWh";
+  if (slot == E3) name += "/kW";
+  return name;
+}
+
+std::vector<int> InputsOfMode(bool coldRecovery) {
+  if (coldRecovery) return {TWew, TZew, V, G, IZew, INaw, Nt, X1, X2, N1, N2, E1, E2, E3};
+  return {TWew, TZew, V, G, Nt, X1, X2, N1, N2, E1, E2};
 }
 
 void DeriveE1(SlotArray& slots) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Catalog.h"
 
@@ -28,11 +29,68 @@ class FloatingPointOverflow : public std::overflow_error {
   FloatingPointOverflow() : std::overflow_error("Floating point overflow") {}
 };
 
+// One operand of a recorded step: a slot's value as the step read it (base unit), or a constant
+// in the extended precision the formulas compute in.
+struct RecordedOperand {
+  int slot = 0;  // 0 for a constant of the formula
+  long double value = 0.0L;
+
+  bool operator==(const RecordedOperand&) const = default;
+};
+
+// A piece of a recorded expression, in writing order: an operand, or the text between operands
+// (" - ", " · ", " / ", " + ", "(", ")", " > ", " < ").
+struct RecordedToken {
+  std::string text;
+  bool isOperand = false;
+  RecordedOperand operand;
+
+  bool operator==(const RecordedToken&) const = default;
+};
+
+// One step of a run, as it ran: a check (its whole condition) or a formula (its right-hand side
+// and the value stored in its slot).
+struct RecordedStep {
+  enum class Kind { Check, Formula };
+  Kind kind = Kind::Formula;
+  int slot = 0;  // the slot a formula stores; 0 for a check
+  std::vector<RecordedToken> expression;
+  double result = 0.0;                 // a formula's stored value in the base unit of its slot
+  bool overflowed = false;             // a formula whose value did not fit a double
+  bool passed = true;                  // a check's outcome
+  Verdict failure = Verdict::Results;  // what a failed check gives
+};
+
+// What a run computed, step by step in the order they ran: the checks up to the first that
+// failed, then the formulas up to the last stored or the one that overflowed.
+struct CalculationRecord {
+  bool coldRecovery = true;
+  std::vector<RecordedStep> steps;
+};
+
 // Parks the inputs at their base units, checks them and computes the results of the mode into
 // slots 15..23, restores the input units and, on success, gives each result its display unit.
 // On a failed check the result slots are left untouched. Throws FloatingPointOverflow when a
 // result overflows; the results stored before that step stay and the input units are restored.
-Verdict Calculate(SlotArray& slots, bool coldRecovery);
+// With a `record`, it is cleared and filled with every step as it runs (also when the run is
+// abandoned); the stored values are the same bits either way.
+Verdict Calculate(SlotArray& slots, bool coldRecovery, CalculationRecord* record = nullptr);
+
+// The symbol a worked calculation writes for a slot in the mode ("T wew", "Q w", "C 1"): the
+// window's caption, except that the seasonal net saving of heat recovery, which the window shows
+// in the place of C 3, is "C r" as in cold recovery, so that "C 3" always names the one-off
+// saving on the chiller's power.
+std::string SlotSymbol(int slot, bool coldRecovery);
+
+// What a slot stands for in the mode, for a worked calculation's tables.
+std::string SlotDescription(int slot, bool coldRecovery);
+
+// The unit of a slot's value written in full: the money inputs are prices per kWh of energy
+// (e 1, e 2) or per kW of power (e 3); every other unit name is returned as it is.
+std::string QuantityUnitName(int slot, std::string_view unitName);
+
+// The inputs a mode reads, in slot order.
+std::vector<int> InputsOfMode(bool coldRecovery);
 
 // The input slot whose unit a result is shown in, or 0 for the base unit.
 int DisplayUnitSource(int resultSlot);

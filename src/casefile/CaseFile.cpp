@@ -2,12 +2,15 @@
 // safe replacement of files.
 #include "CaseFile.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <utility>
 
+#include "AnnualChecks.h"
 #include "JsonShape.h"
 #include "NumberText.h"
 #include "SafeFile.h"
@@ -289,6 +292,12 @@ class Reader {
     return result;
   }
 
+  // The annual inputs have the ranges of the whole-year computation.
+  static void CheckRange(AnnualField field, std::string_view key, double value) {
+    if (const std::string problem = AnnualRangeProblem(field, value); !problem.empty())
+      throw CaseProblem("pole " + Quoted("annual." + std::string(key)) + " " + problem);
+  }
+
   AnnualInputs ReadAnnual(const Json& section) {
     const std::string path = "annual";
     ReportUnknown(section, "annual.",
@@ -297,11 +306,10 @@ class Reader {
     AnnualInputs result;
     ReadNumber(section, "investment", path, result.investment);
     if (const Json* years = Find(section, "years")) {
-      if (!years->is_number_integer() || years->get<std::int64_t>() < 1 ||
-          years->get<std::int64_t>() > kMaxYears)
-        throw CaseProblem("pole „annual.years” musi być liczbą całkowitą od 1 do " +
-                          std::to_string(kMaxYears));
-      result.years = static_cast<int>(years->get<std::int64_t>());
+      const double value =
+          years->is_number() ? years->get<double>() : std::numeric_limits<double>::quiet_NaN();
+      CheckRange(AnnualField::Years, "years", value);
+      result.years = static_cast<int>(value);
     }
     ReadNumber(section, "ratePercent", path, result.ratePercent);
     ReadNumber(section, "escalationPercent", path, result.escalationPercent);
@@ -309,6 +317,12 @@ class Reader {
     ReadNumber(section, "gridEmission", path, result.gridEmission);
     ReadNumber(section, "heatEmission", path, result.heatEmission);
     ReadNumber(section, "coolingEer", path, result.coolingEer);
+    CheckRange(AnnualField::Investment, "investment", result.investment);
+    CheckRange(AnnualField::Rate, "ratePercent", result.ratePercent);
+    CheckRange(AnnualField::Escalation, "escalationPercent", result.escalationPercent);
+    CheckRange(AnnualField::GridEmission, "gridEmission", result.gridEmission);
+    CheckRange(AnnualField::HeatEmission, "heatEmission", result.heatEmission);
+    CheckRange(AnnualField::CoolingEer, "coolingEer", result.coolingEer);
     ReadFlag(section, "coldSeason", path, result.coldSeason);
     ReadFlag(section, "heatSeason", path, result.heatSeason);
     return result;
@@ -653,12 +667,72 @@ std::string CaseToJson(const Case& value) {
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+namespace {
+
+// Why a save failed, as a Polish clause: the folder first, then what the system said.
+std::string SaveFailureReason(const std::filesystem::path& path, int failure) {
+  std::error_code ignored;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  const std::filesystem::file_status folderStatus = std::filesystem::status(folder, ignored);
+  if (!std::filesystem::exists(folderStatus))
+    return "folder " + Quoted(folder.string()) + " nie istnieje";
+  if (!std::filesystem::is_directory(folderStatus))
+    return Quoted(folder.string()) + " nie jest folderem";
+  if (std::filesystem::is_directory(path, ignored)) return "pod tą nazwą jest folder";
+  if (std::filesystem::exists(path, ignored) && !MayReplaceFile(path))
+    return "istniejącego pliku nie wolno zastąpić (plik tylko do odczytu albo nie jest zwykłym "
+           "plikiem)";
+  switch (failure) {
+    case ENOSPC:
+    case EDQUOT: return "brak miejsca na dysku";
+    case EACCES:
+    case EPERM: return "brak prawa zapisu w folderze";
+    case EROFS: return "system plików jest tylko do odczytu";
+    case ENAMETOOLONG: return "nazwa pliku jest za długa";
+    case ENOENT:
+    case ENOTDIR: return "folder nie istnieje";
+    case EFBIG: return "plik przekracza dozwolony rozmiar";
+    case EIO: return "błąd wejścia-wyjścia dysku";
+    default: break;
+  }
+  return "błąd systemu nr " + std::to_string(failure);
+}
+
+}  // namespace
+
 bool SaveCase(const std::filesystem::path& path, const Case& value, std::string* error) {
+  errno = 0;
   if (WriteFileSafely(path, CaseToJson(value))) return true;
+  const int failure = errno;
   if (error != nullptr)
-    *error = "Nie można zapisać przypadku " + Quoted(path.string()) +
-             " (brak miejsca albo brak prawa zapisu w folderze).";
+    *error = "Nie można zapisać przypadku " + Quoted(path.string()) + ": " +
+             SaveFailureReason(path, failure) + ".";
   return false;
+}
+
+std::string FileNameFromTitle(std::string_view title, std::string_view fallback) {
+  std::string name;
+  name.reserve(std::min(title.size(), kMaxTitleFileNameBytes));
+  for (const char c : title) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F ||
+        std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) {
+      name += '_';
+    } else {
+      name += c;
+    }
+  }
+  // Cut at a character boundary: a UTF-8 continuation byte is 10xxxxxx.
+  if (name.size() > kMaxTitleFileNameBytes) {
+    std::size_t cut = kMaxTitleFileNameBytes;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0U) == 0x80U) --cut;
+    name.resize(cut);
+  }
+  // No leading dot (a hidden file) and no trailing dots or spaces, which some systems drop.
+  const std::size_t first = name.find_first_not_of(". ");
+  const std::size_t last = name.find_last_not_of(". ");
+  if (first == std::string::npos) return std::string(fallback);
+  return name.substr(first, last - first + 1);
 }
 
 std::string_view ProgramVersion() { return ZARVIK_VERSION; }

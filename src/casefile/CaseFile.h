@@ -96,7 +96,8 @@ CaseReadResult ParseCase(std::string_view text, const std::string& displayName);
 // read back as the same doubles.
 std::string CaseToJson(const Case& value);
 
-// Writes the case through the safe replacement of files; false with a Polish `error` on failure.
+// Writes the case through the safe replacement of files; false with a Polish `error` on failure
+// that names the cause: a missing folder, no space, no right to write, a read-only file ...
 bool SaveCase(const std::filesystem::path& path, const Case& value, std::string* error);
 
 // The unit index of `unitName` among the units slot `slot` offers under `standard`, or nullopt.
@@ -120,6 +121,15 @@ std::string_view ProgramVersion();
 
 // A file name for the case's title: the name, or the file name without the case suffix.
 std::string CaseTitle(const Case& value, const std::filesystem::path& path);
+
+// Longest file name FileNameFromTitle gives, in bytes: room is left for a suffix.
+inline constexpr std::size_t kMaxTitleFileNameBytes = 200;
+
+// A file name (without a folder or suffix) made from a title: what a file name cannot hold on
+// this or another common system (/ \ : * ? " < > | and control characters) becomes "_", leading
+// dots and spaces and trailing ones go, and a long title is cut at a character boundary.
+// `fallback` when nothing is left.
+std::string FileNameFromTitle(std::string_view title, std::string_view fallback);
 
 // The list of recently used case files (newest first), kept in a small JSON file. A missing or
 // unreadable list is empty; entries beyond kMaxRecentCases are dropped.

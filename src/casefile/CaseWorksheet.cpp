@@ -1,5 +1,5 @@
-// The worked calculation of a case: the window's own calculation run on the case's inputs, and
-// every formula written out with the numbers it used.
+// The worked calculation of a case: the window's own calculation run on the case's inputs with a
+// record, and that record written out. No formula or check exists here as text.
 #include "CaseWorksheet.h"
 
 #include <cmath>
@@ -11,115 +11,44 @@
 namespace zarvik {
 namespace {
 
-struct FormulaTemplate {
-  int slot;
-  // {n} stands for slot n, [x] for the constant x (written with a point here).
-  std::string_view expression;
-};
-
-// The formulas of each mode in the order the calculation runs them; base units throughout.
-constexpr std::array<FormulaTemplate, 9> kColdFormulas{{
-    {15, "({5} - {6}) · {4} · {3} / [3600]"},
-    {16, "{2} + ({1} - {2}) · {7} · [0.01]"},
-    {17, "({2} - {16}) · {4} · {3} / [3600] · [1.005]"},
-    {18, "{15} - {17}"},
-    {19, "{8} · {17}"},
-    {20, "{12} · {19}"},
-    {21, "{13} · {9} · ({11} - {10})"},
-    {22, "{20} - {21}"},
-    {23, "{14} · {17}"},
-}};
-constexpr std::array<FormulaTemplate, 6> kHeatFormulas{{
-    {15, "({1} - {2}) · {4} · {3} / [3600] · [1.005]"},
-    {17, "{7} · ({15} · [0.01])"},
-    {19, "{8} · {17}"},
-    {20, "{12} · {19}"},
-    {21, "{13} · {9} · ({11} - {10})"},
-    {23, "{20} - {21}"},
-}};
-
-// Inputs each mode reads, results each mode writes.
-constexpr std::array<int, 14> kColdInputs{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-constexpr std::array<int, 11> kHeatInputs{1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13};
-
-struct CheckTemplate {
-  int left;
-  std::string_view relation;
-  int right;
-  Verdict failure;
-};
-constexpr std::array<CheckTemplate, 3> kColdChecks{{
-    {2, ">", 1, Verdict::TWewTooHigh},
-    {6, "<", 5, Verdict::FixEnthalpies},
-    {11, ">", 10, Verdict::FixPowers},
-}};
-constexpr std::array<CheckTemplate, 2> kHeatChecks{{
-    {2, "<", 1, Verdict::TWewTooLow},
-    {11, ">", 10, Verdict::FixPowers},
-}};
-
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
-
-std::string Description(int slot) {
-  if (!Slot(slot).hint.empty()) return std::string(Slot(slot).hint);
-  if (slot == 14) return "Kwota przypadająca na 1 [kW] odzyskanej mocy";
-  return "Oszczędność";
-}
-
-// A number of a substituted formula: 15 significant digits, a negative one in brackets.
-std::string Number(double value) {
-  const std::string text = FormatGeneral(value);
+// A number of a written-out step: at most kWorksheetDigits significant digits, a negative one in
+// brackets.
+std::string Number(long double value) {
+  const std::string text = FormatGeneral(static_cast<double>(value), kWorksheetDigits);
   return value < 0 ? "(" + text + ")" : text;
 }
 
-double BaseValue(const SlotArray& slots, int slot) {
-  return slots[static_cast<std::size_t>(slot)]->BaseValue;
-}
-
-// Writes the expression with symbols, or with the slots' base values.
-std::string Expand(std::string_view expression, const SlotArray* slots) {
-  std::string result;
-  std::size_t i = 0;
-  while (i < expression.size()) {
-    const char c = expression[i];
-    const char close = c == '{' ? '}' : c == '[' ? ']' : '\0';
-    if (close == '\0') {
-      result += c;
-      ++i;
-      continue;
-    }
-    const std::size_t end = expression.find(close, i);
-    const std::string inner(expression.substr(i + 1, end - i - 1));
-    if (c == '{') {
-      const int slot = std::stoi(inner);
-      result += slots != nullptr ? Number(BaseValue(*slots, slot)) : SlotSymbol(slot);
+// The expression with symbols, or with the numbers the step read.
+std::string Written(const std::vector<RecordedToken>& tokens, bool coldRecovery, bool numbers) {
+  std::string text;
+  for (const RecordedToken& token : tokens) {
+    if (!token.isOperand) {
+      text += token.text;
+    } else if (token.operand.slot == 0) {
+      text += FormatGeneral(static_cast<double>(token.operand.value));
     } else {
-      double constant = 0.0;
-      {
-        const ScopedDecimalSeparator point('.');
-        constant = ParseNumber(inner).value_or(0.0);
-      }
-      result += FormatGeneral(constant);
+      text += numbers ? Number(token.operand.value) : SlotSymbol(token.operand.slot, coldRecovery);
     }
-    i = end + 1;
   }
-  return result;
+  return text;
 }
 
-std::string BaseUnitName(int slot) { return std::string(Slot(slot).create()->UnitName()); }
+std::string BaseUnitName(int slot) {
+  return TypesetUnit(QuantityUnitName(slot, Slot(slot).create()->UnitName()));
+}
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+  return text;
+}
 
 }  // namespace
 
-std::string SlotSymbol(int slot) {
-  if (IsInputSlot(slot)) return std::string(Slot(slot).caption);
-  std::string text = Trimmed(Slot(slot).designText);
-  if (text.size() >= 2 && text.ends_with(" =")) text.resize(text.size() - 2);
-  return Trimmed(text);
+std::string TypesetUnit(std::string unit) {
+  return Replaced(Replaced(std::move(unit), "^3", "³"), "^2", "²");
 }
 
 SeasonWorksheet WorkSeason(const Case& value, bool coldRecovery) {
@@ -133,66 +62,58 @@ SeasonWorksheet WorkSeason(const Case& value, bool coldRecovery) {
 
   SlotArray slots = CreateSlots();
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-    const CaseInput& input = season.inputs[static_cast<std::size_t>(n)];
-    slots[static_cast<std::size_t>(n)] = InputQuantity(n, input);
+    slots[static_cast<std::size_t>(n)] =
+        InputQuantity(n, season.inputs[static_cast<std::size_t>(n)]);
   }
-  const auto inputs = coldRecovery ? std::vector<int>(kColdInputs.begin(), kColdInputs.end())
-                                   : std::vector<int>(kHeatInputs.begin(), kHeatInputs.end());
-  for (const int n : inputs) {
+  for (const int n : InputsOfMode(coldRecovery)) {
     const CaseInput& input = season.inputs[static_cast<std::size_t>(n)];
-    sheet.inputs.push_back(
-        {n, SlotSymbol(n), Description(n), InputDisplayText(n, input, decimals(n)), input.unit});
+    const TMetricClass& quantity = *slots[static_cast<std::size_t>(n)];
+    WorksheetInput row{n,
+                       SlotSymbol(n, coldRecovery),
+                       SlotDescription(n, coldRecovery),
+                       InputDisplayText(n, input, decimals(n)),
+                       {},
+                       quantity.GetValue(),
+                       TypesetUnit(QuantityUnitName(n, quantity.UnitName()))};
+    // An edit that shows fewer digits than the value holds: the value used is written beside.
+    auto shown = Slot(n).create();
+    shown->UnitIndex = quantity.UnitIndex;
+    shown->SetValue(ParseNumber(row.valueText).value_or(0.0));
+    if (shown->BaseValue != quantity.BaseValue) row.usedText = FormatGeneral(row.value);
+    sheet.inputs.push_back(std::move(row));
   }
 
-  const auto checks = coldRecovery
-                          ? std::vector<CheckTemplate>(kColdChecks.begin(), kColdChecks.end())
-                          : std::vector<CheckTemplate>(kHeatChecks.begin(), kHeatChecks.end());
-  for (const CheckTemplate& check : checks) {
-    const double left = BaseValue(slots, check.left);
-    const double right = BaseValue(slots, check.right);
-    const bool passed = check.relation == ">" ? left > right : left < right;
-    sheet.checks.push_back(
-        {SlotSymbol(check.left) + " " + std::string(check.relation) + " " + SlotSymbol(check.right),
-         Number(left) + " " + std::string(check.relation) + " " + Number(right), passed});
-    if (!passed) {
-      sheet.correctionMessage = std::string(CorrectionMessage(check.failure));
-      break;
-    }
-  }
-
+  CalculationRecord record;
   Verdict verdict = Verdict::Results;
   try {
-    verdict = Calculate(slots, coldRecovery);
+    verdict = Calculate(slots, coldRecovery, &record);
   } catch (const FloatingPointOverflow&) {
-    sheet.failure = "Obliczenie przerwane: wynik przekracza zakres liczb.";
-    return sheet;
+    const RecordedStep& last = record.steps.back();
+    sheet.failure = "Obliczenie przerwane: wynik przekracza zakres liczb (" +
+                    SlotSymbol(last.slot, coldRecovery) + " = " +
+                    Written(last.expression, coldRecovery, false) + ").";
   }
-  if (verdict != Verdict::Results) {
-    sheet.correctionMessage = std::string(CorrectionMessage(verdict));
-    return sheet;
+  for (const RecordedStep& step : record.steps) {
+    const std::string symbolic = Written(step.expression, coldRecovery, false);
+    const std::string numbers = Written(step.expression, coldRecovery, true);
+    if (step.kind == RecordedStep::Kind::Check) {
+      sheet.checks.push_back({0, {}, symbolic, numbers, step.passed});
+      if (!step.passed) sheet.correctionMessage = std::string(CorrectionMessage(step.failure));
+    } else if (!step.overflowed) {
+      sheet.formulas.push_back(
+          {step.slot, SlotDescription(step.slot, coldRecovery),
+           SlotSymbol(step.slot, coldRecovery) + " = " + symbolic,
+           numbers + " = " + Number(step.result) + " [" + BaseUnitName(step.slot) + "]", true});
+    }
   }
+  if (verdict != Verdict::Results || !sheet.failure.empty()) return sheet;
 
-  const auto formulas =
-      coldRecovery ? std::vector<FormulaTemplate>(kColdFormulas.begin(), kColdFormulas.end())
-                   : std::vector<FormulaTemplate>(kHeatFormulas.begin(), kHeatFormulas.end());
-  for (const FormulaTemplate& formula : formulas) {
-    // Results are read at their base units, as the formulas compute them.
-    TMetricClass& result = *slots[static_cast<std::size_t>(formula.slot)];
-    const std::int32_t unit = result.UnitIndex;
-    result.UnitIndex = 0;
-    sheet.formulas.push_back(
-        {formula.slot, Description(formula.slot),
-         SlotSymbol(formula.slot) + " = " + Expand(formula.expression, nullptr),
-         Expand(formula.expression, &slots) + " = " + Number(result.BaseValue) + " [" +
-             BaseUnitName(formula.slot) + "]"});
-    result.UnitIndex = unit;
-  }
-  for (const FormulaTemplate& formula : formulas) {
+  for (const WorksheetStep& formula : sheet.formulas) {
     const TMetricClass& result = *slots[static_cast<std::size_t>(formula.slot)];
     sheet.results.push_back(
-        {formula.slot, SlotSymbol(formula.slot), Description(formula.slot),
+        {formula.slot, SlotSymbol(formula.slot, coldRecovery), formula.description,
          FormatFixed(result.GetValue(), kResultPrecision, decimals(formula.slot)),
-         std::string(result.UnitName())});
+         result.GetValue(), TypesetUnit(std::string(result.UnitName()))});
   }
   return sheet;
 }

@@ -1,5 +1,6 @@
-// The worked calculation of a case, season by season, as texts for the report: inputs as the
-// window shows them, the checks, each formula with this case's numbers, the results.
+// The worked calculation of a case, season by season, for the report: the inputs as the window
+// shows them, then the calculation's own record of its checks and formulas written out with this
+// case's numbers, then the results.
 #pragma once
 
 #include <string>
@@ -12,22 +13,20 @@ namespace zarvik {
 struct WorksheetInput {
   int slot = 0;
   std::string symbol;       // "T wew"
-  std::string description;  // the slot's hint, or a description where it has none
+  std::string description;  // what the input stands for in this mode
   std::string valueText;    // as the edit shows it
-  std::string unit;
+  std::string usedText;     // the value the calculation uses, when the edit shows it rounded
+  double value = 0.0;       // in the unit shown
+  std::string unit;         // "°C", "m³/h", "PLN/kWh"
 };
 
-struct WorksheetCheck {
-  std::string condition;    // "T zew > T wew"
-  std::string substituted;  // "46 > 24"
-  bool passed = false;
-};
-
-struct WorksheetFormula {
-  int slot = 0;
-  std::string description;
-  std::string symbolic;     // "Q = (i zew - i naw) · g · V / 3600"
-  std::string substituted;  // "(93 - 38) · 1,2 · 16500 / 3600 = 302,5 [kW]"
+// A check or a formula as the calculation ran it.
+struct WorksheetStep {
+  int slot = 0;             // the slot a formula stores; 0 for a check
+  std::string description;  // a formula's result, described
+  std::string symbolic;     // "T zew > T wew", "Q = (i zew - i naw) · g · V / 3600"
+  std::string substituted;  // "46 > 24", "(93 - 38) · 1,2 · 16500 / 3600 = 302,5 [kW]"
+  bool passed = true;       // a check's outcome
 };
 
 struct WorksheetResult {
@@ -35,6 +34,7 @@ struct WorksheetResult {
   std::string symbol;
   std::string description;
   std::string valueText;  // as the result label shows it, without the unit
+  double value = 0.0;     // in the unit shown
   std::string unit;
 };
 
@@ -42,14 +42,17 @@ struct SeasonWorksheet {
   bool coldRecovery = true;
   std::string title;  // "Odzysk chłodu (lato)"
   std::vector<WorksheetInput> inputs;
-  std::vector<WorksheetCheck> checks;  // in the order they run, up to the first that fails
-  std::string correctionMessage;       // the window's message when a check failed
-  std::string failure;                 // a run abandoned on an overflow
-  std::vector<WorksheetFormula> formulas;
+  std::vector<WorksheetStep> checks;    // in the order they ran, up to the first that failed
+  std::string correctionMessage;        // the window's message when a check failed
+  std::string failure;                  // a run abandoned on an overflow
+  std::vector<WorksheetStep> formulas;  // in the order they ran, in base units
   std::vector<WorksheetResult> results;
 
   [[nodiscard]] bool HasResults() const { return correctionMessage.empty() && failure.empty(); }
 };
+
+// Significant digits of the numbers in written-out formulas.
+inline constexpr int kWorksheetDigits = 8;
 
 // The season of the mode `coldRecovery`; the case must hold it. Uses the current decimal
 // separator for every number.
@@ -58,7 +61,7 @@ SeasonWorksheet WorkSeason(const Case& value, bool coldRecovery);
 // Every season the case holds, the mode shown first.
 std::vector<SeasonWorksheet> WorkCase(const Case& value);
 
-// The symbol of a slot as the formulas write it ("T wew", "Q w", "C 3").
-std::string SlotSymbol(int slot);
+// A unit name as a typeset page writes it: "m^3/h" becomes "m³/h".
+std::string TypesetUnit(std::string unit);
 
 }  // namespace zarvik

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <random>
 #include <utility>
@@ -163,90 +165,66 @@ bool ApplyOwnership(int fd, const Ownership& ownership) {
   return ::fchmod(fd, ownership.mode | S_IRUSR | S_IWUSR) == 0;
 }
 
-// Fills an open temporary file and makes its contents durable.
-bool Fill(int fd, std::string_view content, const Ownership& ownership) {
-  return ::flock(fd, LOCK_EX) == 0 && WriteAll(fd, content) && ApplyOwnership(fd, ownership) &&
-         ::fsync(fd) == 0;
-}
-
-// A temporary file in the target's folder that holds the complete new contents and has a name.
-struct Temporary {
-  FileDescriptor file;
-  std::string name;
+// Named temporary files that a signal must not leave behind: the folder's descriptor and the
+// name, read by the handler, which may only make async-signal-safe calls.
+struct PendingTemporary {
+  volatile std::sig_atomic_t used = 0;
+  int folder = -1;
+  std::array<char, 512> name{};
 };
+std::array<PendingTemporary, 8> pendingTemporaries;
 
-enum class Attempt { Done, Failed, Unsupported };
-
-// Writes into an unnamed file (O_TMPFILE) and gives it a name only once it is complete, so a
-// save that is killed while writing leaves nothing behind.
-Attempt WriteUnnamed(int folder, const std::string& fileName, std::string_view content,
-                     const Ownership& ownership, Temporary& temporary) {
-  temporary.file.reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-  if (temporary.file.get() < 0) return Attempt::Unsupported;
-  if (!Fill(temporary.file.get(), content, ownership)) return Attempt::Failed;
-  const std::string self = "/proc/self/fd/" + std::to_string(temporary.file.get());
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    temporary.name = TemporaryPrefix(fileName) + RandomSuffix();
-    if (::linkat(AT_FDCWD, self.c_str(), folder, temporary.name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      return Attempt::Done;
-    }
-    if (errno != EEXIST) break;
+extern "C" void RemovePendingTemporariesAndDie(int signal) {
+  for (PendingTemporary& pending : pendingTemporaries) {
+    if (pending.used != 0) ::unlinkat(pending.folder, pending.name.data(), 0);
   }
-  // Without /proc the unnamed file cannot be linked; the named way still works.
-  temporary.file.reset(-1);
-  return Attempt::Unsupported;
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
 }
 
-// The fallback: a named temporary file, locked from the start so that no other save takes it
-// for abandoned, and removed again when anything fails.
-Attempt WriteNamed(int folder, const std::string& fileName, std::string_view content,
-                   const Ownership& ownership, Temporary& temporary) {
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    temporary.name = TemporaryPrefix(fileName) + RandomSuffix();
-    temporary.file.reset(::openat(folder, temporary.name.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
-    if (temporary.file.get() >= 0) break;
-    if (errno != EEXIST) return Attempt::Failed;
+// Installs the handler for the signals that end a program from the terminal or a service
+// manager, where nobody else installed one.
+void RemoveTemporariesOnTermination() {
+  static const bool installed = [] {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      struct sigaction current {};
+      if (::sigaction(signal, nullptr, &current) != 0) continue;
+      if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+      struct sigaction handler {};
+      handler.sa_handler = RemovePendingTemporariesAndDie;
+      sigemptyset(&handler.sa_mask);
+      ::sigaction(signal, &handler, nullptr);
+    }
+    return true;
+  }();
+  static_cast<void>(installed);
+}
+
+// A slot of pendingTemporaries, or -1 when all are taken (the file is then only swept later).
+int RememberTemporary(int folder, const std::string& name) {
+  RemoveTemporariesOnTermination();
+  for (std::size_t slot = 0; slot < pendingTemporaries.size(); ++slot) {
+    PendingTemporary& pending = pendingTemporaries[slot];
+    if (pending.used != 0 || name.size() >= pending.name.size()) continue;
+    std::copy(name.begin(), name.end(), pending.name.begin());
+    pending.name[name.size()] = '\0';
+    pending.folder = folder;
+    pending.used = 1;
+    return static_cast<int>(slot);
   }
-  if (temporary.file.get() < 0) return Attempt::Failed;
-  if (!Fill(temporary.file.get(), content, ownership)) {
-    ::unlinkat(folder, temporary.name.c_str(), 0);
-    return Attempt::Failed;
-  }
-  return Attempt::Done;
+  return -1;
+}
+
+void ForgetTemporary(int& slot) {
+  if (slot < 0) return;
+  pendingTemporaries[static_cast<std::size_t>(slot)].used = 0;
+  slot = -1;
 }
 
 bool IsUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;   // no overlong forms
-      if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;   // no overlong forms
-      if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return false;
-    }
-    if (text.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      const unsigned char from = k == 1 ? low : 0x80;
-      const unsigned char to = k == 1 ? high : 0xBF;
-      if (next < from || next > to) return false;
-    }
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
+    if (length == 0) return false;
     i += length;
   }
   return true;
@@ -365,45 +343,202 @@ bool MayReplaceFile(const std::filesystem::path& path) {
          ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
-bool WriteFileSafely(const std::filesystem::path& path, std::string_view content) {
+struct FileReplacement::State {
+  FileDescriptor folder;
+  FileDescriptor file;
+  std::string fileName;
+  std::string temporaryName;  // empty while the file has no name
+  Ownership ownership;
+  int error = 0;
+  int signalSlot = -1;
+  bool committed = false;
+
+  bool Fail(int number) {
+    error = number;
+    return false;
+  }
+
+  void RemoveTemporary() {
+    if (!temporaryName.empty()) ::unlinkat(folder.get(), temporaryName.c_str(), 0);
+    temporaryName.clear();
+    ForgetTemporary(signalSlot);
+  }
+
+  // An unnamed file (O_TMPFILE), which cannot outlive the process: it gets a name only once it
+  // is complete. Needs /proc to be linked into the folder later.
+  bool CreateUnnamed() {
+    if (::access("/proc/self/fd", X_OK) != 0) return false;
+    file.reset(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+    return file.get() >= 0;
+  }
+
+  // A named file, locked from the start so that no other save takes it for abandoned.
+  bool CreateNamed() {
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      std::string name = TemporaryPrefix(fileName) + RandomSuffix();
+      file.reset(::openat(folder.get(), name.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+      if (file.get() >= 0) {
+        temporaryName = std::move(name);
+        signalSlot = RememberTemporary(folder.get(), temporaryName);
+        return true;
+      }
+      if (errno != EEXIST) return Fail(errno);
+    }
+    return Fail(EEXIST);
+  }
+
+  // Gives the complete unnamed file a temporary name beside the target.
+  bool NameUnnamed() {
+    const std::string self = "/proc/self/fd/" + std::to_string(file.get());
+    for (int attempt = 0; attempt < 16; ++attempt) {
+      std::string name = TemporaryPrefix(fileName) + RandomSuffix();
+      if (::linkat(AT_FDCWD, self.c_str(), folder.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temporaryName = std::move(name);
+        return true;
+      }
+      if (errno != EEXIST) return Fail(errno);
+    }
+    return Fail(EEXIST);
+  }
+};
+
+FileReplacement::FileReplacement() : state_(std::make_unique<State>()) {}
+
+FileReplacement::~FileReplacement() {
+  if (!state_->committed) state_->RemoveTemporary();
+}
+
+int FileReplacement::Error() const { return state_->error; }
+
+bool FileReplacement::Open(const std::filesystem::path& path) {
+  State& state = *state_;
   IgnoreFileSizeSignal();
   const std::filesystem::path target = FollowLinks(path);
-  const std::string fileName = target.filename().string();
-  if (fileName.empty() || fileName == "." || fileName == "..") return false;
-
-  Ownership ownership;
+  state.fileName = target.filename().string();
+  if (state.fileName.empty() || state.fileName == "." || state.fileName == "..") {
+    return state.Fail(EINVAL);
+  }
   struct stat previous {};
   if (::stat(target.c_str(), &previous) == 0) {
-    if (!MayReplaceFile(target)) return false;
-    ownership = {true, previous.st_uid, previous.st_gid, previous.st_mode & 07777};
+    if (!MayReplaceFile(target)) return state.Fail(S_ISDIR(previous.st_mode) ? EISDIR : EACCES);
+    state.ownership = {true, previous.st_uid, previous.st_gid, previous.st_mode & 07777};
   } else if (errno != ENOENT) {
-    return false;
+    return state.Fail(errno);
   }
 
   // The temporary file sits in the target's folder so that the rename replaces it in one step.
   const std::filesystem::path folderPath = target.parent_path();
-  const FileDescriptor folder(
+  state.folder.reset(
       ::open(folderPath.empty() ? "." : folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return false;
-  RemoveAbandonedTemporaries(folder.get(), fileName);
+  if (state.folder.get() < 0) return state.Fail(errno);
+  RemoveAbandonedTemporaries(state.folder.get(), state.fileName);
 
-  Temporary temporary;
-  Attempt attempt = Attempt::Unsupported;
-  if (allowUnnamedTemporaries) {
-    attempt = WriteUnnamed(folder.get(), fileName, content, ownership, temporary);
+  if (!(allowUnnamedTemporaries && state.CreateUnnamed()) && !state.CreateNamed()) return false;
+  if (::flock(state.file.get(), LOCK_EX) != 0) {
+    state.RemoveTemporary();
+    return state.Fail(errno);
   }
-  if (attempt == Attempt::Unsupported) {
-    attempt = WriteNamed(folder.get(), fileName, content, ownership, temporary);
-  }
-  if (attempt != Attempt::Done) return false;
-
-  if (::renameat(folder.get(), temporary.name.c_str(), folder.get(), fileName.c_str()) != 0) {
-    ::unlinkat(folder.get(), temporary.name.c_str(), 0);
-    return false;
-  }
-  // Makes the rename durable; a failure here does not undo a completed replacement.
-  ::fsync(folder.get());
   return true;
+}
+
+bool FileReplacement::Write(std::string_view bytes) {
+  State& state = *state_;
+  if (state.file.get() < 0) return state.Fail(EBADF);
+  if (WriteAll(state.file.get(), bytes)) return true;
+  return state.Fail(errno);
+}
+
+bool FileReplacement::Commit() {
+  State& state = *state_;
+  if (state.file.get() < 0) return state.Fail(EBADF);
+  const auto fail = [&state](int number) {
+    state.RemoveTemporary();
+    state.file.reset(-1);
+    return state.Fail(number);
+  };
+  if (!ApplyOwnership(state.file.get(), state.ownership) || ::fsync(state.file.get()) != 0) {
+    return fail(errno);
+  }
+  if (state.temporaryName.empty() && !state.NameUnnamed()) return fail(state.error);
+  if (::renameat(state.folder.get(), state.temporaryName.c_str(), state.folder.get(),
+                 state.fileName.c_str()) != 0) {
+    return fail(errno);
+  }
+  state.temporaryName.clear();
+  ForgetTemporary(state.signalSlot);
+  state.committed = true;
+  // Makes the rename durable; a failure here does not undo a completed replacement.
+  ::fsync(state.folder.get());
+  state.file.reset(-1);
+  return true;
+}
+
+std::size_t Utf8SequenceLength(std::string_view text) {
+  if (text.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // no overlong forms
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[k]);
+    const unsigned char from = k == 1 ? low : 0x80;
+    const unsigned char to = k == 1 ? high : 0xBF;
+    if (next < from || next > to) return 0;
+  }
+  return length;
+}
+
+std::string SystemErrorText(int error) {
+  switch (error) {
+    case ENOENT: return "nie ma takiego pliku ani folderu";
+    case EACCES:
+    case EPERM: return "brak uprawnień";
+    case EISDIR: return "to jest folder";
+    case ENOTDIR: return "część ścieżki nie jest folderem";
+    case ELOOP: return "za dużo dowiązań symbolicznych (dowiązania tworzą pętlę?)";
+    case ENAMETOOLONG: return "za długa nazwa pliku";
+    case ENOSPC: return "brak miejsca na dysku";
+    case EDQUOT: return "wyczerpany przydział miejsca na dysku";
+    case EROFS: return "system plików jest tylko do odczytu";
+    case EFBIG: return "plik przekroczyłby dozwolony rozmiar";
+    case EBADF: return "plik nie jest otwarty (zamknięte wejście lub wyjście?)";
+    case EIO: return "błąd wejścia-wyjścia urządzenia";
+    case EMFILE:
+    case ENFILE: return "za dużo otwartych plików";
+    case ENOMEM: return "za mało pamięci";
+    case EPIPE: return "odbiorca wyniku przestał go czytać";
+    case ENXIO: return "nikt nie czyta z tego potoku albo urządzenie nie istnieje";
+    case EBUSY:
+    case ETXTBSY: return "plik jest zajęty";
+    case EEXIST: return "plik już istnieje";
+    case EAGAIN: return "plik nie jest gotowy do odczytu (potok lub urządzenie)";
+    case EINVAL: return "nieprawidłowa nazwa lub rodzaj pliku";
+    case EXDEV: return "plik leży na innym systemie plików";
+    case ESPIPE: return "plik nie pozwala na swobodny dostęp";
+    default: break;
+  }
+  return "błąd systemowy nr " + std::to_string(error);
+}
+
+bool WriteFileSafely(const std::filesystem::path& path, std::string_view content) {
+  FileReplacement replacement;
+  return replacement.Open(path) && replacement.Write(content) && replacement.Commit();
 }
 
 void AllowUnnamedTemporaryFilesForTesting(bool allow) { allowUnnamedTemporaries = allow; }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,45 @@ struct FileRead {
 // that MayReplaceFile refuses is left alone. A file size limit makes the write fail instead of
 // ending the process. Returns false on any failure.
 [[nodiscard]] bool WriteFileSafely(const std::filesystem::path& path, std::string_view content);
+
+// A file replaced in one step by contents written piece by piece, so that memory does not grow
+// with them: the same guarantees as WriteFileSafely, which is written with it. The pieces go to a
+// temporary file in the target's folder that has no name until Commit (or, on file systems
+// without unnamed files, a locked one that is removed on failure, when the process ends on
+// SIGINT, SIGTERM or SIGHUP, and by a later save once it is abandoned).
+class FileReplacement {
+ public:
+  FileReplacement();
+  // Removes the temporary file unless Commit put it in place.
+  ~FileReplacement();
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  FileReplacement(FileReplacement&&) = delete;
+  FileReplacement& operator=(FileReplacement&&) = delete;
+
+  // Creates the temporary file; false when the target may not be replaced or nothing can be
+  // created beside it.
+  [[nodiscard]] bool Open(const std::filesystem::path& path);
+  [[nodiscard]] bool Write(std::string_view bytes);
+  // Makes the contents durable and puts them in place of the target.
+  [[nodiscard]] bool Commit();
+  // The system error number of the last failure (EACCES when MayReplaceFile refused the target,
+  // EISDIR for a folder, EINVAL for a name that names no file).
+  [[nodiscard]] int Error() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// Length of the UTF-8 sequence at the start of `text` (1 for an ASCII byte), 0 when the text is
+// empty or does not start with a valid sequence (overlong forms, surrogates and values above
+// U+10FFFF are not valid).
+[[nodiscard]] std::size_t Utf8SequenceLength(std::string_view text);
+
+// The common causes of a failed system call in Polish, for messages ("brak miejsca na dysku");
+// a number the program has no words for is given as a number, never in English.
+[[nodiscard]] std::string SystemErrorText(int error);
 
 // Tests only: when false, WriteFileSafely does not use unnamed temporary files (O_TMPFILE) and
 // takes the named-temporary-file path that file systems without them need.

@@ -96,6 +96,7 @@ Case CaseDocument::SnapshotNamed(const std::string& name, const std::string& not
   value.formatMinor = kCaseFormatMinor;
   value.cold = Season(true);
   value.heat = Season(false);
+  value.climate = case_.climate;
   if (tools == Tools::All) {
     value.moistAir = AirInputsToShow();
     value.annual = Annual();
@@ -166,13 +167,21 @@ void CaseDocument::SetAnnualInputs(const AnnualInputs& inputs, const void* origi
   Notify(kAnnualInputsChanged, origin);
 }
 
+void CaseDocument::SetClimateInputs(const ClimateInputs& inputs, const void* origin) {
+  if (case_.climate == inputs) return;
+  case_.climate = inputs;
+  Notify(kClimateInputsChanged, origin);
+}
+
 void CaseDocument::Open(const Case& value, const std::string& path, const void* origin) {
   const std::optional<AirInputs> keptAir = case_.moistAir;
   const std::optional<AnnualInputs> keptAnnual = case_.annual;
+  const std::optional<ClimateInputs> keptClimate = case_.climate;
   case_ = value;
   // A case from before the tools leaves their inputs as they are.
   if (!case_.moistAir) case_.moistAir = keptAir;
   if (!case_.annual) case_.annual = keptAnnual;
+  if (!case_.climate) case_.climate = keptClimate;
   coldStandard_ = value.standard;
   heatStandard_ = value.standard;
   // A case's decimal places apply for this run of the program, as the settings dialog's "Ok" does.

@@ -15,12 +15,13 @@ namespace zarvik {
 
 // What a change touched; a listener gets the union of the bits of one change.
 enum CaseChange : unsigned {
-  kShownInputsChanged = 1U << 0U,   // values, units or texts of the season the window shows
-  kModeChanged = 1U << 1U,          // the mode shown or the unit standard
-  kAirInputsChanged = 1U << 2U,     // the moist-air tool's inputs
-  kAnnualInputsChanged = 1U << 3U,  // the whole year's inputs
-  kFileChanged = 1U << 4U,          // the file, name or notes, or the saved state
-  kCaseReplaced = 1U << 5U,         // a whole case was opened: every view shows it anew
+  kShownInputsChanged = 1U << 0U,    // values, units or texts of the season the window shows
+  kModeChanged = 1U << 1U,           // the mode shown or the unit standard
+  kAirInputsChanged = 1U << 2U,      // the moist-air tool's inputs
+  kAnnualInputsChanged = 1U << 3U,   // the whole year's inputs
+  kFileChanged = 1U << 4U,           // the file, name or notes, or the saved state
+  kCaseReplaced = 1U << 5U,          // a whole case was opened: every view shows it anew
+  kClimateInputsChanged = 1U << 6U,  // the climate year's method and inputs
 };
 
 // The owner of the case being edited. Views change it through its setters, naming themselves as
@@ -80,6 +81,8 @@ class CaseDocument {
   // The whole year's inputs: kept, else the defaults.
   [[nodiscard]] AnnualInputs Annual() const;
   void SetAnnualInputs(const AnnualInputs& inputs, const void* origin);
+  // The climate year's method and inputs (absent until a view or a case sets them).
+  void SetClimateInputs(const ClimateInputs& inputs, const void* origin);
 
   // The file: open replaces the whole case (and its decimal places become the program's);
   // saved marks what the file now holds.

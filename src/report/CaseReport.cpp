@@ -14,9 +14,14 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextFrame>
+#include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "CaseWorksheet.h"
+#include "ClimateSection.h"
+#include "NumberText.h"
 #include "SafeFile.h"
 #include "ToolSections.h"
 
@@ -42,6 +47,43 @@ QString CaseName(const Case& value) {
   return value.name.empty() ? QStringLiteral("Przypadek bez nazwy") : Q(value.name);
 }
 
+// Text from the case as escaped HTML in which no paragraph is longer than kMaxParagraph
+// characters: a line of the text ends its paragraph, and a longer line is cut, after the last
+// space before the limit where it has one. The layout of a paragraph costs more than linear time
+// in its length, so short paragraphs keep the layout of any text linear in its length.
+QString Paragraphs(const QString& text) {
+  constexpr qsizetype kMaxParagraph = 2000;
+  QString html;
+  html.reserve(text.size() + text.size() / 8);
+  bool first = true;
+  const auto append = [&html, &first](QStringView part) {
+    if (!first) html += QStringLiteral("</p><p>");
+    first = false;
+    html += part.toString().toHtmlEscaped();
+  };
+  for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    QStringView rest = line;
+    while (rest.size() > kMaxParagraph) {
+      qsizetype cut = rest.left(kMaxParagraph).lastIndexOf(QLatin1Char(' '));
+      if (cut <= kMaxParagraph / 2) cut = kMaxParagraph;
+      if (rest.at(cut - 1).isHighSurrogate()) --cut;  // a character stays whole
+      append(rest.left(cut));
+      rest = rest.mid(cut);
+    }
+    append(rest);
+  }
+  return html;
+}
+
+// A title short enough for the footer line; the footer elides it to the line's width.
+QString FooterTitle(const QString& title) {
+  constexpr qsizetype kMaxFooterTitle = 200;
+  if (title.size() <= kMaxFooterTitle) return title;
+  qsizetype cut = kMaxFooterTitle;
+  if (title.at(cut - 1).isHighSurrogate()) --cut;
+  return title.left(cut) + QStringLiteral("…");
+}
+
 QString SeasonHtml(const SeasonWorksheet& sheet) {
   QString html = QStringLiteral("<h2>%1</h2>").arg(Html(sheet.title));
   html += QStringLiteral(
@@ -49,16 +91,20 @@ QString SeasonHtml(const SeasonWorksheet& sheet) {
       "border=\"1\"><tr><th align=\"left\">Symbol</th><th align=\"left\">Opis</th>"
       "<th align=\"right\">Wartość</th><th align=\"left\">Jednostka</th></tr>");
   for (const WorksheetInput& input : sheet.inputs) {
+    // An input shown rounded also gives the value the formulas use.
+    const QString shown = input.usedText.empty()
+                              ? Html(input.valueText)
+                              : QStringLiteral("%1<br/>(w obliczeniu %2)")
+                                    .arg(Html(input.valueText), Html(input.usedText));
     html += QStringLiteral("<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td><td>%4</td></tr>")
-                .arg(Html(input.symbol), Html(input.description), Html(input.valueText),
-                     Html(input.unit));
+                .arg(Html(input.symbol), Html(input.description), shown, Html(input.unit));
   }
   html += QStringLiteral("</table>");
 
   html += QStringLiteral("<h3>Sprawdzenie danych</h3><ul>");
-  for (const WorksheetCheck& check : sheet.checks) {
+  for (const WorksheetStep& check : sheet.checks) {
     html += QStringLiteral("<li>%1: %2 – %3</li>")
-                .arg(Html(check.condition), Html(check.substituted),
+                .arg(Html(check.symbolic), Html(check.substituted),
                      check.passed ? QStringLiteral("spełniony")
                                   : QStringLiteral("<b>niespełniony</b>"));
   }
@@ -74,9 +120,12 @@ QString SeasonHtml(const SeasonWorksheet& sheet) {
   if (!sheet.HasResults()) return html;
 
   html += QStringLiteral(
-      "<h3>Metoda obliczeń</h3><p>Wzory w kolejności obliczeń, w jednostkach podstawowych "
-      "(°C, m^3/h, kg/m^3, kJ/kg, %, h, kW, PLN, kWh), z liczbami tego przypadku:</p>");
-  for (const WorksheetFormula& formula : sheet.formulas) {
+              "<h3>Metoda obliczeń</h3><p>Wzory w kolejności obliczeń, w jednostkach podstawowych "
+              "(°C, m³/h, kg/m³, kJ/kg, %1, h, kW, kWh, PLN, PLN/kWh, PLN/kW), z liczbami tego "
+              "przypadku (najwyżej %2 cyfr znaczących):</p>")
+              .arg(QStringLiteral("%"))
+              .arg(kWorksheetDigits);
+  for (const WorksheetStep& formula : sheet.formulas) {
     html += QStringLiteral("<p><i>%1</i><br/>%2 = %3</p>")
                 .arg(Html(formula.description), Html(formula.symbolic), Html(formula.substituted));
   }
@@ -97,10 +146,9 @@ QString SeasonHtml(const SeasonWorksheet& sheet) {
 
 QString ReportHtml(const Case& value, const QDateTime& when, const QString& toolsHtml) {
   QString html = QStringLiteral("<h1>Raport opłacalności odzysku energii</h1>");
-  html += QStringLiteral("<p><b>Przypadek:</b> %1</p>").arg(CaseName(value).toHtmlEscaped());
+  html += QStringLiteral("<p><b>Przypadek:</b> %1</p>").arg(Paragraphs(CaseName(value)));
   if (!value.notes.empty()) {
-    html += QStringLiteral("<p><b>Uwagi:</b><br/>%1</p>")
-                .arg(Html(value.notes).replace(QLatin1Char('\n'), QStringLiteral("<br/>")));
+    html += QStringLiteral("<p><b>Uwagi:</b></p><p>%1</p>").arg(Paragraphs(Q(value.notes)));
   }
   html +=
       QStringLiteral("<p>Data: %1<br/>Program: %2<br/>Standard jednostek: %3</p>")
@@ -133,6 +181,21 @@ std::string CsvRow(const std::vector<std::string>& fields) {
   return row + "\r\n";
 }
 
+// A symbol as a table cell: a number after a space is written in subscript ("x 1" becomes "x₁"),
+// so that no spreadsheet program takes the cell for a date.
+std::string CsvSymbol(const std::string& symbol) {
+  static constexpr std::array<std::string_view, 10> kSubscripts{"₀", "₁", "₂", "₃", "₄",
+                                                                "₅", "₆", "₇", "₈", "₉"};
+  const std::size_t space = symbol.rfind(' ');
+  if (space == std::string::npos || space + 1 == symbol.size() ||
+      symbol.find_first_not_of("0123456789", space + 1) != std::string::npos)
+    return symbol;
+  std::string text = symbol.substr(0, space);
+  for (std::size_t i = space + 1; i < symbol.size(); ++i)
+    text += kSubscripts.at(static_cast<std::size_t>(symbol[i] - '0'));
+  return text;
+}
+
 }  // namespace
 
 std::unique_ptr<QTextDocument> BuildReportDocument(const Case& value, const QDateTime& when) {
@@ -142,6 +205,7 @@ std::unique_ptr<QTextDocument> BuildReportDocument(const Case& value, const QDat
       QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; margin-top: 14px; } "
                      "h3 { font-size: 11pt; margin-top: 8px; } th { background-color: #e0e0e0; }"));
   ToolSections tools = BuildToolSections(value, kChartDotsPerMillimetre);
+  AppendClimateSection(value, kChartDotsPerMillimetre, tools);
   for (const auto& [url, image] : tools.images)
     document->addResource(QTextDocument::ImageResource, url, image);
   document->setHtml(ReportHtml(value, when, tools.html));
@@ -170,7 +234,7 @@ void PaintReport(QTextDocument& document, QPagedPaintDevice& device) {
   const QSizeF pageSize(paintRect.width(), paintRect.height() - footerHeight);
   document.setPageSize(pageSize);
   const int pages = std::max(1, document.pageCount());
-  const QString title = document.metaInformation(QTextDocument::DocumentTitle);
+  const QString title = FooterTitle(document.metaInformation(QTextDocument::DocumentTitle));
 
   for (int page = 0; page < pages; ++page) {
     if (page > 0) static_cast<QPagedPaintDevice&>(device).newPage();
@@ -189,10 +253,13 @@ void PaintReport(QTextDocument& document, QPagedPaintDevice& device) {
     painter.setPen(Qt::black);
     const QRectF footer(0, paintRect.height() - footerMetrics.height(), paintRect.width(),
                         footerMetrics.height());
+    const QString pageText = QStringLiteral("Strona %1 z %2").arg(page + 1).arg(pages);
+    const qreal titleWidth =
+        footer.width() - footerMetrics.horizontalAdvance(pageText + QStringLiteral("   "));
     painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
-                     ProgramLine() + QStringLiteral(" · ") + title);
-    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Strona %1 z %2").arg(page + 1).arg(pages));
+                     footerMetrics.elidedText(ProgramLine() + QStringLiteral(" · ") + title,
+                                              Qt::ElideRight, static_cast<int>(titleWidth)));
+    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, pageText);
   }
 }
 
@@ -223,21 +290,27 @@ bool WriteReportPdf(const Case& value, const QDateTime& when, const QString& pat
 std::string ReportCsv(const Case& value) {
   // The byte-order mark lets spreadsheets that guess the encoding read the Polish letters.
   std::string csv = "\xEF\xBB\xBF";
-  csv += CsvRow({"Sezon", "Rodzaj", "Symbol", "Opis", "Wartość", "Jednostka"});
+  csv += CsvRow({"Sezon", "Rodzaj", "Symbol", "Opis", "Wartość", "Jednostka", "Tekst raportu"});
+  const auto number = [](std::optional<double> figure) {
+    return figure ? FormatShortest(*figure) : std::string();
+  };
   for (const SeasonWorksheet& sheet : WorkCase(value)) {
     for (const WorksheetInput& input : sheet.inputs)
-      csv += CsvRow(
-          {sheet.title, "dane", input.symbol, input.description, input.valueText, input.unit});
+      csv += CsvRow({sheet.title, "dane", CsvSymbol(input.symbol), input.description,
+                     number(input.value), input.unit, input.valueText});
     if (!sheet.correctionMessage.empty())
-      csv += CsvRow({sheet.title, "komunikat", "", sheet.correctionMessage, "", ""});
+      csv += CsvRow({sheet.title, "komunikat", "", sheet.correctionMessage, "", "", ""});
     if (!sheet.failure.empty())
-      csv += CsvRow({sheet.title, "komunikat", "", sheet.failure, "", ""});
+      csv += CsvRow({sheet.title, "komunikat", "", sheet.failure, "", "", ""});
     for (const WorksheetResult& result : sheet.results)
-      csv += CsvRow(
-          {sheet.title, "wynik", result.symbol, result.description, result.valueText, result.unit});
+      csv += CsvRow({sheet.title, "wynik", CsvSymbol(result.symbol), result.description,
+                     number(result.value), result.unit, result.valueText});
   }
-  for (const ToolCsvRow& row : BuildToolSections(value, 0.0).csv)
-    csv += CsvRow(std::vector<std::string>(row.begin(), row.end()));
+  ToolSections tools = BuildToolSections(value, 0.0);
+  AppendClimateSection(value, 0.0, tools);
+  for (const ToolCsvRow& row : tools.csv)
+    csv += CsvRow({row.section, row.kind, CsvSymbol(row.symbol), row.description, number(row.value),
+                   row.unit, row.text});
   return csv;
 }
 

@@ -11,7 +11,9 @@
 #include <cmath>
 
 #include "AirUnits.h"
+#include "AnnualText.h"
 #include "Calculation.h"
+#include "CashFlowPainter.h"
 #include "ChartColours.h"
 #include "ChartLines.h"
 #include "FrostCheck.h"
@@ -27,9 +29,9 @@ constexpr int kMoneySlot = 23;   // decimals of money figures, as the annual dia
 constexpr int kEnergySlot = 19;  // decimals of energy figures
 constexpr int kEfficiencySlot = 7;
 constexpr int kTZewSlot = 2;
+constexpr int kTWewSlot = 1;
 const QString kChartFont = QStringLiteral("Liberation Sans");
 
-const QColor kGridColour(215, 215, 215);
 const QColor kEnthalpyColour(140, 140, 140);
 
 QString Q(std::string_view text) {
@@ -44,15 +46,6 @@ std::string Fixed(double value, int decimals) {
 int CaseDecimals(const Case& value, int slot) {
   const std::int32_t decimals = value.decimals.at(static_cast<std::size_t>(slot));
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
-}
-
-std::vector<double> Ticks(double low, double high, double step) {
-  std::vector<double> ticks;
-  for (double v = std::ceil(low / step - 1e-9) * step;
-       v <= high + step * 1e-9 && ticks.size() < 200; v += step) {
-    ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
-  }
-  return ticks;
 }
 
 // A chart image of `millimetres` at the report's resolution: white, without an alpha channel
@@ -89,20 +82,6 @@ QString ImageTag(const QUrl& url, QSizeF millimetres) {
       .arg(url.toString())
       .arg(std::floor(millimetres.width() * kPixelsPerMillimetre))
       .arg(std::floor(millimetres.height() * kPixelsPerMillimetre));
-}
-
-// Text with a white backing, so that it stays legible over the lines.
-void BackedText(QPainter& painter, QPointF anchor, const QString& text, Qt::Alignment align) {
-  const QFontMetricsF metrics(painter.font());
-  QRectF box(QPointF(0, 0), QSizeF(metrics.horizontalAdvance(text) + 4, metrics.height()));
-  box.moveLeft((align & Qt::AlignRight) != 0     ? anchor.x() - box.width()
-               : (align & Qt::AlignHCenter) != 0 ? anchor.x() - box.width() / 2
-                                                 : anchor.x());
-  box.moveTop((align & Qt::AlignBottom) != 0    ? anchor.y() - box.height()
-              : (align & Qt::AlignVCenter) != 0 ? anchor.y() - box.height() / 2
-                                                : anchor.y());
-  painter.fillRect(box, Qt::white);
-  painter.drawText(box, Qt::AlignCenter, text);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -172,11 +151,12 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
                 .arg(Html(AirFigure(AirQuantity::Pressure, *site.pressure, ip)),
                      AirUnit(AirQuantity::Pressure, ip).toHtmlEscaped(), Html(siteText));
     out.csv.push_back({section, "dane", "p", "Ciśnienie barometryczne",
+                       ToDisplayUnit(AirQuantity::Pressure, *site.pressure, ip),
                        AirFigure(AirQuantity::Pressure, *site.pressure, ip),
                        std::string(DisplayUnitName(AirQuantity::Pressure, ip))});
   } else {
     html += QStringLiteral("<p style=\"color:#c00000\"><b>%1</b></p>").arg(Html(site.error));
-    out.csv.push_back({section, "komunikat", "", site.error, "", ""});
+    out.csv.push_back({section, "komunikat", "", site.error, std::nullopt, "", ""});
     return;
   }
 
@@ -230,6 +210,9 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
       const std::optional<double> figure = property.get(*outcome.properties);
       texts.at(i) = figure ? AirFigure(property.quantity, *figure, ip) : "poza zakresem";
       out.csv.push_back({section + ": " + sides.at(i).name, "wynik", property.symbol, property.name,
+                         figure
+                             ? std::optional<double>(ToDisplayUnit(property.quantity, *figure, ip))
+                             : std::nullopt,
                          texts.at(i), std::string(DisplayUnitName(property.quantity, ip))});
     }
     html += QStringLiteral(
@@ -243,28 +226,38 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
     if (side.outcome.properties) continue;
     html += QStringLiteral("<p style=\"color:#c00000\"><b>%1: %2</b></p>")
                 .arg(Html(side.name), Html(side.outcome.error));
-    out.csv.push_back({section + ": " + side.name, "komunikat", "", side.outcome.error, "", ""});
+    out.csv.push_back(
+        {section + ": " + side.name, "komunikat", "", side.outcome.error, std::nullopt, "", ""});
   }
   const auto temperature = [ip](double t) {
     return AirFigure(AirQuantity::Temperature, t, ip) + " " +
            std::string(DisplayUnitName(AirQuantity::Temperature, ip));
   };
 
-  // The frost check, for the heat-recovery season's exchanger efficiency.
+  // The frost check of the heat-recovery season: its own T wew and T zew, the exhaust air's
+  // moisture as the tool states it.
   std::optional<FrostVerdict> frost;
-  if (value.heat && sides[0].outcome.properties && sides[1].outcome.properties) {
-    const AirProperties& exhaust = *sides[1].outcome.properties;
-    const AirProperties& outdoor = *sides[0].outcome.properties;
+  if (value.heat && sides[1].outcome.properties) {
     const double efficiency = value.heat->inputs[kEfficiencySlot].value;
-    // A case shown in cold recovery holds summer air outdoors: the winter's T zew stands for it.
-    const double outdoorDryBulb =
-        value.coldRecovery ? value.heat->inputs[kTZewSlot].value : outdoor.dryBulb;
-    const FrostOutcome outcome =
-        CheckFrost(exhaust.dryBulb, exhaust.dewPoint, efficiency, outdoorDryBulb);
+    const double outdoorDryBulb = value.heat->inputs[kTZewSlot].value;
+    AirStateInput winterExhaust = air.exhaust;
+    winterExhaust.dryBulb = value.heat->inputs[kTWewSlot].value;
+    const AirOutcome exhaustOutcome = ComputeAir(winterExhaust, *site.pressure);
     html += QStringLiteral("<h3>Kondensacja i szronienie (odzysk ciepła)</h3>");
-    if (!outcome.verdict) {
-      html += QStringLiteral("<p>%1</p>").arg(Html(outcome.error));
+    std::optional<FrostOutcome> checked;
+    if (exhaustOutcome.properties) {
+      checked = CheckFrost(exhaustOutcome.properties->dryBulb, exhaustOutcome.properties->dewPoint,
+                           efficiency, outdoorDryBulb);
+    }
+    const std::optional<double> exhaustDewPoint =
+        exhaustOutcome.properties ? exhaustOutcome.properties->dewPoint : std::nullopt;
+    if (!checked) {
+      html += QStringLiteral("<p>Powietrze wywiewane przy T wew sezonu zimowego: %1</p>")
+                  .arg(Html(exhaustOutcome.error));
+    } else if (!checked->verdict) {
+      html += QStringLiteral("<p>%1</p>").arg(Html(checked->error));
     } else {
+      const FrostOutcome& outcome = *checked;
       frost = outcome.verdict;
       std::string verdict;
       if (frost->frostRisk)
@@ -280,10 +273,11 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
       std::string detail = "Wywiew za wymiennikiem: t_l = t_ex - n_t · (t_ex - t_zew) = " +
                            temperature(frost->leavingTemperature) +
                            " przy n t = " + Fixed(efficiency, 1) +
-                           " % i t_zew = " + temperature(outdoorDryBulb) +
-                           (value.coldRecovery ? " (T zew sezonu zimowego)." : ".");
-      if (exhaust.dewPoint)
-        detail += " Punkt rosy wywiewu: " + temperature(*exhaust.dewPoint) + ".";
+                           " %, t_ex = " + temperature(winterExhaust.dryBulb) +
+                           " i t_zew = " + temperature(outdoorDryBulb) +
+                           " (T wew i T zew sezonu zimowego; wilgotność wywiewu jak w stanie "
+                           "podanym).";
+      if (exhaustDewPoint) detail += " Punkt rosy wywiewu: " + temperature(*exhaustDewPoint) + ".";
       if (frost->frostOnsetOutdoor)
         detail += " Szronienie zaczyna się przy temperaturze zewnętrznej poniżej " +
                   temperature(*frost->frostOnsetOutdoor) + ".";
@@ -296,9 +290,10 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
                   "które ogrzewa wywiew.</p>")
                   .arg(colour, Html(verdict), Html(detail));
       out.csv.push_back({section, "wynik", "t l", "Wywiew za wymiennikiem",
+                         ToDisplayUnit(AirQuantity::Temperature, frost->leavingTemperature, ip),
                          AirFigure(AirQuantity::Temperature, frost->leavingTemperature, ip),
                          std::string(DisplayUnitName(AirQuantity::Temperature, ip))});
-      out.csv.push_back({section, "komunikat", "", verdict, "", ""});
+      out.csv.push_back({section, "komunikat", "", verdict, std::nullopt, "", ""});
     }
   }
 
@@ -337,79 +332,21 @@ std::string Money(const Case& value, double amount) {
   return Fixed(amount, CaseDecimals(value, kMoneySlot));
 }
 
-std::string Years(const OptionalFigure& figure) {
-  if (!figure.value) return figure.reason;
-  if (*figure.value == 0) return "0 lat (natychmiast)";
-  return Fixed(*figure.value, 2) + " lat";
+std::string Years(const OptionalFigure& figure, int lifetimeYears) {
+  return PaybackText(figure, lifetimeYears);
 }
 
-QImage CashFlowImage(const AnnualFigures& figures, double dotsPerMillimetre) {
+QImage CashFlowImage(const AnnualFigures& figures, int lifetimeYears, double dotsPerMillimetre) {
   Canvas canvas = NewCanvas(kCashFlowSize, dotsPerMillimetre, 8.0);
-  const double mm = canvas.scale;
+  CashFlowPicture picture;
+  picture.cumulative = figures.cumulativeDiscounted;
+  if (figures.discountedPayback.value) {
+    picture.paybackYear = *figures.discountedPayback.value;
+    picture.paybackText = QStringLiteral("zwrot zdyskontowany: %1")
+                              .arg(Q(Years(figures.discountedPayback, lifetimeYears)));
+  }
   QPainter painter(&canvas.image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setFont(canvas.font);
-  const std::vector<double>& flows = figures.cumulativeDiscounted;
-  const QRectF plot(QPointF(24 * mm, 9 * mm), QPointF(kCashFlowSize.width() * mm - 4 * mm,
-                                                      kCashFlowSize.height() * mm - 13 * mm));
-  double low = 0.0;
-  double high = 0.0;
-  for (const double v : flows) {
-    low = std::min(low, v);
-    high = std::max(high, v);
-  }
-  const double step = NiceStep(high - low, 8);
-  low = std::floor(low / step) * step;
-  high = std::max(low + step, std::ceil(high / step) * step);
-  const int years = std::max(1, static_cast<int>(flows.size()) - 1);
-  const auto at = [&](double year, double money) {
-    return QPointF(plot.left() + plot.width() * year / years,
-                   plot.bottom() - plot.height() * (money - low) / (high - low));
-  };
-  const double thin = 0.2 * mm;
-
-  painter.setPen(Qt::black);
-  painter.drawText(QRectF(0, 0, canvas.image.width(), 7 * mm), Qt::AlignCenter,
-                   QStringLiteral("Skumulowane zdyskontowane przepływy pieniężne"));
-  for (const double v : Ticks(low, high, step)) {
-    const double y = at(0, v).y();
-    painter.setPen(QPen(v == 0.0 ? Qt::black : kGridColour, v == 0.0 ? 1.5 * thin : thin));
-    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(0, y - 3 * mm, plot.left() - 1.5 * mm, 6 * mm),
-                     Qt::AlignRight | Qt::AlignVCenter, Q(Fixed(v, DecimalsOfStep(step))));
-  }
-  const double yearStep = std::max(1.0, NiceStep(years, 10));
-  for (const double year : Ticks(0, years, yearStep)) {
-    const double x = at(year, low).x();
-    painter.setPen(QPen(kGridColour, thin));
-    painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-    painter.setPen(Qt::black);
-    painter.drawText(QRectF(x - 8 * mm, plot.bottom() + 1 * mm, 16 * mm, 5 * mm),
-                     Qt::AlignHCenter | Qt::AlignTop, Q(Fixed(year, 0)));
-  }
-  painter.drawText(QRectF(1 * mm, plot.top() - 6 * mm, 40 * mm, 5 * mm),
-                   Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("[PLN]"));
-  painter.drawText(QRectF(plot.right() - 40 * mm, plot.bottom() + 6 * mm, 40 * mm, 5 * mm),
-                   Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("rok"));
-  QPolygonF line;
-  for (std::size_t t = 0; t < flows.size(); ++t) line << at(static_cast<double>(t), flows[t]);
-  painter.setPen(QPen(kOutdoorColour, 3 * thin));
-  painter.drawPolyline(line);
-  painter.setBrush(kOutdoorColour);
-  for (const QPointF& point : line) painter.drawEllipse(point, 0.7 * mm, 0.7 * mm);
-  if (figures.discountedPayback.value && *figures.discountedPayback.value <= years) {
-    const QPointF payback = at(*figures.discountedPayback.value, 0.0);
-    painter.setPen(QPen(kSupplyColour.darker(120), 2 * thin));
-    painter.setBrush(kSupplyColour);
-    painter.drawEllipse(payback, 1.5 * mm, 1.5 * mm);
-    BackedText(painter, payback + QPointF(2.5 * mm, -2.5 * mm),
-               QStringLiteral("zwrot zdyskontowany: %1").arg(Q(Years(figures.discountedPayback))),
-               Qt::AlignLeft | Qt::AlignBottom);
-  }
-  painter.setPen(QPen(Qt::black, thin));
-  painter.setBrush(Qt::NoBrush);
-  painter.drawRect(plot);
+  PaintCashFlow(painter, QRectF(canvas.image.rect()), picture, canvas.font, canvas.scale);
   painter.end();
   return canvas.image;
 }
@@ -455,17 +392,22 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
       "<th align=\"left\">Symbol</th><th align=\"left\">Opis</th><th align=\"right\">Wartość</th>"
       "<th align=\"left\">Jednostka</th></tr>");
   const auto input = [&](const std::string& symbol, const std::string& name,
-                         const std::string& text, const std::string& unit) {
+                         std::optional<double> figure, const std::string& text,
+                         const std::string& unit) {
     row(symbol, name, text, unit);
-    out.csv.push_back({section, "dane", symbol, name, text, unit});
+    out.csv.push_back({section, "dane", symbol, name, figure, text, unit});
   };
   html += QStringLiteral("<h3>Dane inwestycji</h3>") + table;
-  input("I", "Nakład na sekcję odzysku (wymiennik, obudowa, automatyka, montaż)",
-        Money(value, inputs.investment), "PLN");
-  input("N", "Okres eksploatacji", std::to_string(inputs.years), "lat");
-  input("r", "Stopa dyskontowa", FormatGeneral(inputs.ratePercent), "%");
-  input("g", "Roczny wzrost cen energii", FormatGeneral(inputs.escalationPercent), "%");
-  input("", "Rodzaj wymiennika",
+  const bool noInvestment = !(inputs.investment > 0.0);
+  input("I", "Nakład na sekcję odzysku (wymiennik, obudowa, automatyka, montaż)", inputs.investment,
+        noInvestment ? Money(value, inputs.investment) + " (nie podano)"
+                     : Money(value, inputs.investment),
+        "PLN");
+  input("N", "Okres eksploatacji", inputs.years, std::to_string(inputs.years), "lat");
+  input("r", "Stopa dyskontowa", inputs.ratePercent, FormatGeneral(inputs.ratePercent), "%");
+  input("w", "Roczny wzrost cen energii", inputs.escalationPercent,
+        FormatGeneral(inputs.escalationPercent), "%");
+  input("", "Rodzaj wymiennika", std::nullopt,
         inputs.exchanger == ExchangerKind::RunAroundCoil ? "glikolowy (z czynnikiem pośrednim)"
                                                          : "powietrze–powietrze",
         "");
@@ -475,7 +417,7 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
                                    ? "; źródło: " + std::string(builtIn.source)
                                    : "; wartość własna, domyślnie " + FormatGeneral(builtIn.value) +
                                          " – " + std::string(builtIn.source);
-    input(symbol, name + source, FormatGeneral(figure), unit);
+    input(symbol, name + source, figure, FormatGeneral(figure), unit);
   };
   factor("f el", "Wskaźnik emisji CO2 energii elektrycznej", inputs.gridEmission,
          kDefaultGridEmission, "kg CO2/kWh");
@@ -485,38 +427,61 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
          kDefaultCoolingEer, "");
   html += QStringLiteral("</table>");
 
+  if (!outcome.warning.empty()) {
+    html += QStringLiteral("<p style=\"color:#a04000\">Uwaga: %1</p>").arg(Html(outcome.warning));
+    out.csv.push_back({section, "ostrzeżenie", "", outcome.warning, std::nullopt, "", ""});
+  }
   if (!outcome.figures) {
     html += QStringLiteral("<p style=\"color:#c00000\"><b>%1</b></p>").arg(Html(outcome.problem));
-    out.csv.push_back({section, "komunikat", "", outcome.problem, "", ""});
+    out.csv.push_back({section, "komunikat", "", outcome.problem, std::nullopt, "", ""});
     return;
   }
   const AnnualFigures& f = *outcome.figures;
   const auto result = [&](const std::string& symbol, const std::string& name,
-                          const std::string& text, const std::string& unit) {
+                          std::optional<double> figure, const std::string& text,
+                          const std::string& unit) {
     row(symbol, name, text, unit);
-    out.csv.push_back({section, "wynik", symbol, name, text, unit});
+    out.csv.push_back({section, "wynik", symbol, name, figure, text, unit});
+  };
+  // Paybacks need an investment: without one they are not figures but a request for it.
+  const std::string missingInvestment = "brak nakładu inwestycyjnego I – podaj go, aby obliczyć";
+  const auto years = [&](const std::string& symbol, const std::string& name,
+                         const OptionalFigure& figure) {
+    if (noInvestment) {
+      result(symbol, name, std::nullopt, missingInvestment, "");
+    } else if (!figure.value) {
+      result(symbol, name, std::nullopt, figure.reason, "");
+    } else {
+      result(symbol, name, *figure.value, Years(figure, inputs.years), "lat");
+    }
   };
   html +=
       QStringLiteral(
-          "<h3>Wyniki roczne</h3><p>S = C1 lato + C1 zima - C2; NPV = -I0 + Σ S · (1 + g)^(t-1) "
+          "<h3>Wyniki roczne</h3><p>S = C1 lato + C1 zima - C2; NPV = -I0 + Σ S · (1 + w)^(t-1) "
           "/ (1 + r)^t dla t = 1..N; I0 = I - C3 lato.</p>") +
       table;
   const int energyDecimals = CaseDecimals(value, kEnergySlot);
-  result("E", "Energia odzyskana w roku (lato + zima)", Fixed(f.energyKwh, energyDecimals), "kWh");
-  result("C1", "Oszczędność na energii w roku (lato + zima)", Money(value, f.moneySaved), "PLN");
-  result("C2", "Koszt dodatkowej energii wentylatorów w roku (liczony raz)",
+  result("E", "Energia odzyskana w roku (lato + zima)", f.energyKwh,
+         Fixed(f.energyKwh, energyDecimals), "kWh");
+  result("C1", "Oszczędność na energii w roku (lato + zima)", f.moneySaved,
+         Money(value, f.moneySaved), "PLN");
+  result("C2", "Koszt dodatkowej energii wentylatorów w roku (liczony raz)", f.fanCost,
          Money(value, f.fanCost), "PLN");
-  result("S", "Oszczędność netto w roku", Money(value, f.savingPerYear), "PLN");
-  result("C3", "Jednorazowa oszczędność na mocy agregatu wody lodowej",
+  result("S", "Oszczędność netto w roku", f.savingPerYear, Money(value, f.savingPerYear), "PLN");
+  result("C3", "Jednorazowa oszczędność na mocy agregatu wody lodowej", f.chillerSaving,
          Money(value, f.chillerSaving), "PLN");
-  result("I0", "Inwestycja netto", Money(value, f.netInvestment), "PLN");
-  result("NPV", "Wartość bieżąca netto", Money(value, f.npv), "PLN");
-  result("SPBT", "Prosty okres zwrotu", Years(f.simplePayback), "");
-  result("DPBT", "Zdyskontowany okres zwrotu", Years(f.discountedPayback), "");
-  result("IRR", "Wewnętrzna stopa zwrotu",
-         f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) : f.irrPercent.reason,
-         f.irrPercent.value ? "%" : "");
-  result("CO2", "Uniknięta emisja CO2 w roku", Fixed(f.co2KgPerYear, 0), "kg/rok");
+  result("I0", "Inwestycja netto", f.netInvestment, Money(value, f.netInvestment), "PLN");
+  result("NPV", "Wartość bieżąca netto", f.npv, Money(value, f.npv), "PLN");
+  years("SPBT", "Prosty okres zwrotu", f.simplePayback);
+  years("DPBT", "Zdyskontowany okres zwrotu", f.discountedPayback);
+  if (noInvestment) {
+    result("IRR", "Wewnętrzna stopa zwrotu", std::nullopt, missingInvestment, "");
+  } else {
+    result("IRR", "Wewnętrzna stopa zwrotu", f.irrPercent.value,
+           f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) : f.irrPercent.reason,
+           f.irrPercent.value ? "%" : "");
+  }
+  result("CO2", "Uniknięta emisja CO2 w roku", f.co2KgPerYear, Fixed(f.co2KgPerYear, 0), "kg/rok");
   html += QStringLiteral("</table>");
 
   // The designer's checks, each with its limit's source.
@@ -527,25 +492,28 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
                                 Fixed(f.ecodesignMinimum.value, 0) + " %";
   html += QStringLiteral("<li>Sprawność temperaturowa wymiennika (%1): <b>%2</b></li>")
               .arg(Html(f.ecodesignMinimum.source), Html(ecodesign));
-  out.csv.push_back({section, "wynik", "n t",
-                     "Ekoprojekt: " + std::string(f.ecodesignMinimum.source), ecodesign, ""});
+  out.csv.push_back(
+      {section, "wynik", "n t",
+       "Sprawność temperaturowa wymiennika (" + std::string(f.ecodesignMinimum.source) + ")",
+       f.ecodesignEfficiency, ecodesign, "%"});
   std::string sfp;
   if (f.addedSfp.value) {
     sfp = std::string(f.sfpPassed ? "spełnia" : "nie spełnia") + ": " +
-          Fixed(*f.addedSfp.value, 0) + " W/(m^3/s) " + (f.sfpPassed ? "≤ " : "> ") +
-          Fixed(kAddedSfpAllowance.value, 0) + " W/(m^3/s)";
+          Fixed(*f.addedSfp.value, 0) + " W/(m³/s) " + (f.sfpPassed ? "≤ " : "> ") +
+          Fixed(kAddedSfpAllowance.value, 0) + " W/(m³/s)";
   } else {
     sfp = f.addedSfp.reason;
   }
   html += QStringLiteral(
               "<li>Dodatkowa moc właściwa wentylatorów (N2 - N1) / V (%1): <b>%2</b></li></ul>")
               .arg(Html(kAddedSfpAllowance.source), Html(sfp));
-  out.csv.push_back({section, "wynik", "SFP", "Dodatkowa moc właściwa wentylatorów", sfp, ""});
+  out.csv.push_back({section, "wynik", "SFP", "Dodatkowa moc właściwa wentylatorów",
+                     f.addedSfp.value, sfp, f.addedSfp.value ? "W/(m³/s)" : ""});
 
   // The sensitivity table: payback and NPV with one input changed at a time.
   const SensitivityTable sensitivity = ComputeSensitivity(cold, heat, inputs);
   html += QStringLiteral(
-      "<h3>Wrażliwość: prosty okres zwrotu [lat] / NPV [PLN]</h3><table width=\"100%\" "
+      "<h3>Wrażliwość: prosty okres zwrotu / NPV [PLN]</h3><table width=\"100%\" "
       "cellspacing=\"0\" cellpadding=\"3\" border=\"1\"><tr><th align=\"left\">Zmiana</th>");
   for (const double step : kSensitivitySteps)
     html += QStringLiteral("<th align=\"right\">%1%2 %</th>")
@@ -555,20 +523,31 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
     html += QStringLiteral("<tr><td>%1</td>").arg(Html(SensitivityName(kSensitivityInputs.at(i))));
     for (std::size_t j = 0; j < kSensitivitySteps.size(); ++j) {
       const SensitivityCell& cell = sensitivity.at(i).at(j);
-      std::string text;
-      if (!cell.npv) {
-        text = cell.simplePayback.reason;
+      std::string payback;
+      std::optional<double> paybackFigure;
+      if (noInvestment) {
+        payback = "brak I";
+      } else if (!cell.simplePayback.value) {
+        payback = cell.simplePayback.reason;
       } else {
-        text = (cell.simplePayback.value ? Fixed(*cell.simplePayback.value, 2)
-                                         : cell.simplePayback.reason) +
-               " / " + Fixed(*cell.npv, 0);
+        paybackFigure = cell.simplePayback.value;
+        payback = *paybackFigure == 0 ? "natychmiast" : YearsText(*paybackFigure, 2);
       }
+      const std::string text = noInvestment
+                                   ? (cell.npv ? payback + " / " + Fixed(*cell.npv, 0) : payback)
+                                   : SensitivityCellText(cell, inputs.years);
       html += QStringLiteral("<td align=\"right\">%1</td>").arg(Html(text));
       const double step = kSensitivitySteps.at(j);
-      out.csv.push_back({section + ": wrażliwość", "wynik", "SPBT / NPV",
-                         SensitivityName(kSensitivityInputs.at(i)) + " " + (step > 0 ? "+" : "") +
-                             Fixed(step, 0) + " %",
-                         text, "lat / PLN"});
+      const std::string change = SensitivityName(kSensitivityInputs.at(i)) + " " +
+                                 (step > 0 ? "+" : "") + Fixed(step, 0) + " %";
+      out.csv.push_back({section + ": wrażliwość", "wynik", "SPBT",
+                         "Prosty okres zwrotu; " + change, paybackFigure, payback,
+                         paybackFigure ? "lat" : ""});
+      if (cell.npv) {
+        out.csv.push_back({section + ": wrażliwość", "wynik", "NPV",
+                           "Wartość bieżąca netto; " + change, *cell.npv, Fixed(*cell.npv, 0),
+                           "PLN"});
+      }
     }
     html += QStringLiteral("</tr>");
   }
@@ -576,7 +555,7 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
 
   if (dotsPerMillimetre <= 0.0) return;
   const QUrl url(QStringLiteral("zarvik-report:cash-flow.png"));
-  out.images.emplace_back(url, CashFlowImage(f, dotsPerMillimetre));
+  out.images.emplace_back(url, CashFlowImage(f, inputs.years, dotsPerMillimetre));
   html += ImageTag(url, kCashFlowSize);
 }
 

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <QUrl>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,8 +13,16 @@
 
 namespace zarvik {
 
-// One row of the CSV table: section, kind, symbol, description, value, unit.
-using ToolCsvRow = std::array<std::string, 6>;
+// One row of the CSV table.
+struct ToolCsvRow {
+  std::string section;
+  std::string kind;  // "dane", "wynik", "komunikat"
+  std::string symbol;
+  std::string description;
+  std::optional<double> value;  // the figure at full precision in `unit`; none for a text
+  std::string text;             // as the report shows it
+  std::string unit;
+};
 
 struct ToolSections {
   QString html;                                 // empty when the case holds neither tool

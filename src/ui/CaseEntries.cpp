@@ -221,9 +221,11 @@ void CaseSession::ReportEntry() {
   if (request.title.isEmpty()) request.title = QStringLiteral("przypadek bez nazwy");
   request.setUpPage = [](QPagedPaintDevice& device) { UseReportPageLayout(device); };
   request.paint = [document](QPagedPaintDevice& device) { PaintReport(*document, device); };
+  // A name a file can hold, made from the title ("/" and the like replaced).
+  const QString fileName = Q(FileNameFromTitle(CaseTitle(value, document_.Path()), "raport"));
   const QString base = document_.HasFile() ? QFileInfo(Q(document_.Path())).absolutePath() +
-                                                 QLatin1Char('/') + request.title
-                                           : QStringLiteral("raport");
+                                                 QLatin1Char('/') + fileName
+                                           : fileName;
   const auto ask = [base](QWidget* parent, const QString& title, const QString& suffix,
                           const QString& filter) {
     QFileDialog dialog(parent, title, base + suffix, filter);

@@ -67,6 +67,7 @@ bool TCaseSaveDialog::MayOverwrite(const QString& path) {
                   QStringLiteral("Plik „%1” już istnieje.\nCzy chcesz go zastąpić?").arg(path),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setObjectName(QStringLiteral("OverwriteCaseBox"));
+  box.setTextFormat(Qt::PlainText);  // the path as typed, never as markup
   box.button(QMessageBox::Yes)->setText(QStringLiteral("&Tak"));
   box.button(QMessageBox::No)->setText(QStringLiteral("&Nie"));
   box.setDefaultButton(QMessageBox::No);

@@ -1,36 +1,32 @@
-// The interface of the lazily loaded cash-flow chart of the annual dialog (Qt Charts plugin).
+// The annual dialog's cash-flow chart: a widget that paints the one cash-flow painter.
 #pragma once
 
-#include <QList>
-#include <QString>
 #include <QWidget>
-#include <QtPlugin>
+
+#include "CashFlowPainter.h"
 
 namespace zarvik {
 
-// What the chart shows: the cumulative discounted cash flow at the end of years 0..N.
-struct CashFlowSeries {
-  QList<double> cumulative;
-  double paybackYear = -1.0;  // the payback point, or negative when there is none in the lifetime
-  QString moneyUnit;          // "PLN", "EUR" or "$"
-};
-
-class CashFlowChartFactory {
+class TCashFlowChart : public QWidget {
+  Q_OBJECT
  public:
-  virtual ~CashFlowChartFactory() = default;
-  CashFlowChartFactory() = default;
-  CashFlowChartFactory(const CashFlowChartFactory&) = delete;
-  CashFlowChartFactory& operator=(const CashFlowChartFactory&) = delete;
-  CashFlowChartFactory(CashFlowChartFactory&&) = delete;
-  CashFlowChartFactory& operator=(CashFlowChartFactory&&) = delete;
+  explicit TCashFlowChart(QWidget* parent = nullptr);
 
-  // A new, empty chart widget owned by `parent`, named `objectName`.
-  virtual QWidget* CreateChart(QWidget* parent, const QString& objectName) = 0;
-  // Redraws `chart` (made by CreateChart) with `series`; an empty series clears it.
-  virtual void ShowSeries(QWidget* chart, const CashFlowSeries& series) = 0;
+  // Shows `picture`; repainted only when it differs from what is shown.
+  void SetPicture(const CashFlowPicture& picture);
+  [[nodiscard]] const CashFlowPicture& Picture() const { return picture_; }
+
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  CashFlowPicture picture_;
 };
+
+// Pixels per millimetre of the chart on `widget`'s screen.
+double ChartPixelsPerMillimetre(const QWidget& widget);
 
 }  // namespace zarvik
-
-#define ZarvikCashFlowChartFactory_iid "org.zarvik.CashFlowChartFactory/1"
-Q_DECLARE_INTERFACE(zarvik::CashFlowChartFactory, ZarvikCashFlowChartFactory_iid)

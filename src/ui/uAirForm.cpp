@@ -22,6 +22,7 @@
 #include "LazyModule.h"
 #include "MollierChart.h"
 #include "NumberText.h"
+#include "PlainMessage.h"
 #include "QtText.h"
 #include "SafeFile.h"
 #include "SettingsStore.h"
@@ -598,7 +599,7 @@ void TAirForm::SaveChart() {
     path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
   }
   QString error;
-  if (!SaveChartTo(path, &error)) QMessageBox::critical(this, kTitle, error);
+  if (!SaveChartTo(path, &error)) ShowPlainWarning(this, kTitle, error);
 }
 
 }  // namespace zarvik

@@ -2,22 +2,35 @@
 // keystroke and shows the figures, the sensitivity table and the cash-flow chart.
 #include "uYearForm.h"
 
+#include <QBuffer>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
 #include <QTableWidget>
 #include <cmath>
 
 #include "Accessibility.h"
+#include "AnnualChecks.h"
 #include "AnnualDefaults.h"
+#include "AnnualText.h"
 #include "CashFlowChart.h"
+#include "ClimatePanel.h"
 #include "ErrorReporter.h"
 #include "LazyModule.h"
 #include "NumberText.h"
+#include "PlainMessage.h"
 #include "QtText.h"
+#include "SafeFile.h"
 #include "SettingsStore.h"
+#include "SvgExportInterface.h"
 #include "YearEntries.h"
 #include "uZarvikForm.h"
 #include "ui_uYearForm.h"
@@ -35,6 +48,11 @@ constexpr int kEnergySlot = 19;  // decimals of energy figures
 
 std::size_t Index(int n) { return static_cast<std::size_t>(n); }
 
+// The chart as exported: its size in pixels of 96 per inch and the pixel ratio of the PNG.
+constexpr QSize kExportSize(900, 560);
+constexpr qreal kPngPixelRatio = 2.0;
+constexpr double kExportPixelsPerMillimetre = 96.0 / 25.4;
+
 QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
 }
@@ -44,11 +62,13 @@ int Decimals(int slot) {
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
 }
 
-QString Years(const OptionalFigure& figure) {
-  if (!figure.value) return QString::fromStdString(figure.reason);
-  if (*figure.value == 0) return QStringLiteral("0 lat (natychmiast)");
-  return Fixed(*figure.value, 2) + QStringLiteral(" lat");
-}
+// The longest texts a result shows, whose width the result column keeps whatever it shows.
+const std::array kLongestResults{
+    kIrrUndefinedImmediate,
+    std::string_view("nie zwraca się (999,9 roku > 100 lat)"),
+    std::string_view("nie spełnia: 99999 [W/(m^3/s)] > 300"),
+    std::string_view("-999999999,99 [PLN]"),
+};
 
 std::optional<double> Number(const QLineEdit* edit) {
   std::optional<double> value = ParseNumber(edit->text().toStdString());
@@ -69,6 +89,12 @@ TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory, AnnualToolState& a
     : QDialog(&form), ui(new ::Ui::YearForm), Form(form), Memory(memory), Annual(annual) {
   ui->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  Chart = new TCashFlowChart(ui->wgChart);
+  Chart->setObjectName(QStringLiteral("chCashFlow"));
+  ui->vlChart->addWidget(Chart);
+  FixResultWidths();
+  Climate = new TClimatePanel(Form, this);
+  Climate->InsertAsTab(ui->vlChartAndTable);
   for (const int block : {kColdBlock, kHeatBlock}) {
     Seasons.at(Index(block)) = CreateSlots();
     const SeasonInputs season = Memory.Season(block == kColdBlock);
@@ -94,20 +120,47 @@ TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory, AnnualToolState& a
   showKept();
   if (kept != nullptr) connect(kept, &AnnualToolState::InputsChanged, this, showKept);
 
-  QString error;
-  ChartFactory = LoadPlugin<CashFlowChartFactory>(QStringLiteral("cashflowchart"), &error);
-  if (ChartFactory != nullptr) {
-    Chart = ChartFactory->CreateChart(ui->wgChart, QStringLiteral("chCashFlow"));
-    ui->vlChart->addWidget(Chart);
-    ui->lblChartError->hide();
-  } else {
-    ui->lblChartError->setText(error);
-  }
   ConnectControls();
   FollowWindow();
 }
 
 TYearForm::~TYearForm() = default;
+
+// A result text that changes length moves nothing: the result column is as wide as the longest
+// text a result can show, the problem and the warning keep the lines they may need, and the
+// sensitivity table shares its width among its columns once.
+void TYearForm::FixResultWidths() {
+  const QFontMetrics metrics(ui->lblEnergy->font());
+  int width = 0;
+  for (const std::string_view text : kLongestResults) {
+    width = std::max(width, metrics.horizontalAdvance(ToQString(text)));
+  }
+  for (QLabel* label : {ui->lblEnergy, ui->lblSaving, ui->lblChiller, ui->lblNetInvestment,
+                        ui->lblNpv, ui->lblSimplePayback, ui->lblDiscountedPayback, ui->lblIrr,
+                        ui->lblCo2, ui->lblEcodesign, ui->lblSfp}) {
+    label->setWordWrap(false);
+    label->setMinimumWidth(width + metrics.averageCharWidth());
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+  for (QLabel* label : {ui->lblProblem, ui->lblWarning}) {
+    label->setWordWrap(true);
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setFixedHeight(2 * metrics.lineSpacing());
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  ui->hlButtons->setStretchFactor(ui->vlMessages, 1);
+  QTableWidget* table = ui->tblSensitivity;
+  table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  table->setWordWrap(true);
+  table->setTextElideMode(Qt::ElideNone);
+  table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table->verticalHeader()->setDefaultSectionSize(3 * metrics.lineSpacing() + 6);
+  table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
+  for (int row = 0; row < table->rowCount(); ++row) height += table->rowHeight(row);
+  table->setFixedHeight(height);
+  table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
 
 void TYearForm::BuildSeasonRows() {
   for (const int slot : kColdRows)
@@ -116,6 +169,11 @@ void TYearForm::BuildSeasonRows() {
     AddSeasonRow(ui->glHeat, kHeatBlock, slot, QStringLiteral("edZima"), QStringLiteral("zima"));
   for (const int slot : kFanRows) {
     AddSeasonRow(ui->glFans, kHeatBlock, slot, QStringLiteral("edRok"), QStringLiteral("cały rok"));
+  }
+  // The rows stay together at the top of a box taller than they need, close to each other.
+  for (QGridLayout* grid : {ui->glCold, ui->glHeat, ui->glFans}) {
+    grid->setRowStretch(grid->rowCount(), 1);
+    grid->setVerticalSpacing(2);
   }
 }
 
@@ -131,7 +189,7 @@ void TYearForm::SetTabOrder() {
         << ui->edGridEmission << ui->edHeatEmission << ui->edEer << ui->lblEnergy << ui->lblSaving
         << ui->lblChiller << ui->lblNetInvestment << ui->lblNpv << ui->lblSimplePayback
         << ui->lblDiscountedPayback << ui->lblIrr << ui->lblCo2 << ui->lblEcodesign << ui->lblSfp
-        << ui->tblSensitivity << ui->btnSaveDefaults << ui->btnClose;
+        << ui->tblSensitivity << ui->btnSaveChart << ui->btnSaveDefaults << ui->btnClose;
   for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -171,6 +229,7 @@ void TYearForm::ConnectControls() {
   connect(ui->gbCold, &QGroupBox::toggled, this, &TYearForm::Recompute);
   connect(ui->gbHeat, &QGroupBox::toggled, this, &TYearForm::Recompute);
   connect(ui->btnSaveDefaults, &QPushButton::clicked, this, &TYearForm::SaveDefaults);
+  connect(ui->btnSaveChart, &QPushButton::clicked, this, &TYearForm::SaveChart);
   connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::close);
   connect(&Form, &TZarvikForm::Recalculated, this, [this] {
     if (isVisible()) FollowWindow();
@@ -203,6 +262,8 @@ void TYearForm::FollowWindow() {
   }
   WindowBlock = block;
   ui->lblInvestmentUnit->setText(QStringLiteral("[%1]").arg(MoneyUnit()));
+  ui->gbSensitivity->setTitle(
+      QStringLiteral("Wrażliwość: prosty okres zwrotu / NPV [%1]").arg(MoneyUnit()));
   Recompute();
 }
 
@@ -258,11 +319,7 @@ void TYearForm::InvestmentEdited() {
   read(ui->edInvestment, ui->lblInvestment, inputs.investment);
   double years = inputs.years;
   read(ui->edYears, ui->lblYears, years);
-  if (years >= 1 && years <= kMaxYears && years == std::floor(years)) {
-    inputs.years = static_cast<int>(years);
-  } else if (InvestmentProblem.isEmpty()) {
-    InvestmentProblem = QStringLiteral("Okres eksploatacji: od 1 do 100 lat");
-  }
+  if (AnnualRangeProblem(AnnualField::Years, years).empty()) inputs.years = static_cast<int>(years);
   read(ui->edRate, ui->lblRate, inputs.ratePercent);
   read(ui->edEscalation, ui->lblEscalation, inputs.escalationPercent);
   read(ui->edGridEmission, ui->lblGridEmission, inputs.gridEmission);
@@ -270,6 +327,11 @@ void TYearForm::InvestmentEdited() {
   read(ui->edEer, ui->lblEer, inputs.coolingEer);
   inputs.exchanger =
       ui->cbExchanger->currentIndex() == 1 ? ExchangerKind::RunAroundCoil : ExchangerKind::AirToAir;
+  if (InvestmentProblem.isEmpty()) {
+    AnnualInputs checked = inputs;
+    checked.years = AnnualRangeProblem(AnnualField::Years, years).empty() ? inputs.years : 0;
+    InvestmentProblem = QString::fromStdString(CheckAnnualInputs(checked));
+  }
   // Each factor names the source of its built-in value.
   const auto source = [](QLabel* label, double value, const LabelledFactor& factor) {
     const QString builtIn = ToQString(FormatGeneral(factor.value));
@@ -304,6 +366,11 @@ void TYearForm::Recompute() {
   const SeasonInputs cold = SeasonInputsOf(Seasons.at(Index(kColdBlock)));
   const SeasonInputs heat = SeasonInputsOf(Seasons.at(Index(kHeatBlock)));
   outcome = ComputeAnnual(cold, heat, inputs);
+  Climate->Follow(cold, heat, inputs);
+  SetText(ui->lblWarning, outcome.warning.empty() ? QString()
+                                                  : QStringLiteral("Uwaga: ") +
+                                                        QString::fromStdString(outcome.warning));
+  ui->lblWarning->setToolTip(ui->lblWarning->text());
   if (!outcome.figures) {
     ShowProblem(QString::fromStdString(outcome.problem));
     return;
@@ -329,8 +396,8 @@ void TYearForm::ShowOutcome() {
   SetText(ui->lblChiller, Money(f.chillerSaving));
   SetText(ui->lblNetInvestment, Money(f.netInvestment));
   SetText(ui->lblNpv, Money(f.npv));
-  SetText(ui->lblSimplePayback, Years(f.simplePayback));
-  SetText(ui->lblDiscountedPayback, Years(f.discountedPayback));
+  SetText(ui->lblSimplePayback, ToQString(PaybackText(f.simplePayback, inputs.years)));
+  SetText(ui->lblDiscountedPayback, ToQString(PaybackText(f.discountedPayback, inputs.years)));
   SetText(ui->lblIrr, f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) + QStringLiteral(" [%]")
                                          : QString::fromStdString(f.irrPercent.reason));
   SetText(ui->lblCo2, Fixed(f.co2KgPerYear, 0) + QStringLiteral(" [kg/rok]"));
@@ -361,6 +428,7 @@ void TYearForm::ShowProblem(const QString& problem) {
     SetText(label, QString());
   }
   SetText(ui->lblProblem, problem);
+  Climate->FollowProblem();
   ui->tblSensitivity->clearContents();
   outcome.figures.reset();
   ShowChart();
@@ -369,39 +437,37 @@ void TYearForm::ShowProblem(const QString& problem) {
 void TYearForm::ShowSensitivity(const SensitivityTable& table) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
-      const SensitivityCell& cell = table.at(Index(i)).at(Index(j));
-      QString text;
-      if (!cell.npv) {
-        text = QString::fromStdString(cell.simplePayback.reason);
-      } else {
-        const QString payback = cell.simplePayback.value
-                                    ? Fixed(*cell.simplePayback.value, 2)
-                                    : QString::fromStdString(cell.simplePayback.reason);
-        text = payback + QStringLiteral(" / ") + Fixed(*cell.npv, 0);
-      }
+      const QString text =
+          ToQString(SensitivityCellText(table.at(Index(i)).at(Index(j)), inputs.years, 0, "\n"));
       QTableWidgetItem* item = ui->tblSensitivity->item(i, j);
       if (item == nullptr) {
         item = new QTableWidgetItem;
+        item->setTextAlignment(Qt::AlignCenter);
         ui->tblSensitivity->setItem(i, j, item);
       }
-      item->setText(text);
+      if (item->text() != text) {
+        item->setText(text);
+        item->setToolTip(text);
+      }
     }
   }
-  ui->tblSensitivity->resizeColumnsToContents();
-  ui->gbSensitivity->setTitle(
-      QStringLiteral("Wrażliwość: prosty okres zwrotu [lat] / NPV [%1]").arg(MoneyUnit()));
 }
 
 void TYearForm::ShowChart() {
-  if (ChartFactory == nullptr || Chart == nullptr) return;
-  CashFlowSeries series;
-  series.moneyUnit = MoneyUnit();
+  CashFlowPicture picture;
+  picture.moneyUnit = MoneyUnit();
   if (outcome.figures) {
     const AnnualFigures& f = *outcome.figures;
-    series.cumulative = QList<double>(f.cumulativeDiscounted.begin(), f.cumulativeDiscounted.end());
-    if (f.discountedPayback.value) series.paybackYear = *f.discountedPayback.value;
+    picture.cumulative = f.cumulativeDiscounted;
+    if (f.discountedPayback.value) {
+      picture.paybackYear = *f.discountedPayback.value;
+      picture.paybackText = QStringLiteral("zwrot zdyskontowany: %1")
+                                .arg(ToQString(PaybackText(f.discountedPayback, inputs.years)));
+    }
+  } else {
+    picture.emptyText = ui->lblProblem->text();
   }
-  ChartFactory->ShowSeries(Chart, series);
+  Chart->SetPicture(picture);
 }
 
 void TYearForm::SaveDefaults() {
@@ -415,6 +481,59 @@ void TYearForm::SaveDefaults() {
     ReportApplicationError(QStringLiteral("Nie można zapisać pliku ustawień %1")
                                .arg(QString::fromStdString(SettingsFilePath().string())));
   }
+}
+
+bool TYearForm::SaveChartTo(const QString& path, QString* error) const {
+  const CashFlowPicture& picture = Chart->Picture();
+  const QFont font = Chart->font();
+  const auto draw = [&picture, &font](QPainter& painter) {
+    PaintCashFlow(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)), picture, font,
+                  kExportPixelsPerMillimetre);
+  };
+  QByteArray content;
+  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    QString loadError;
+    auto* svg = LoadPlugin<SvgExportInterface>(QStringLiteral("svgexport"), &loadError);
+    if (svg == nullptr) {
+      if (error != nullptr) *error = loadError;
+      return false;
+    }
+    content = svg->RenderSvg(kExportSize, Chart->accessibleName(), draw);
+  } else {
+    QImage image(kExportSize * kPngPixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(kPngPixelRatio);
+    image.fill(Qt::white);
+    {
+      QPainter painter(&image);
+      draw(painter);
+    }
+    QBuffer buffer(&content);
+    if (buffer.open(QIODevice::WriteOnly)) image.save(&buffer, "PNG");
+  }
+  if (content.isEmpty() ||
+      !WriteFileSafely(
+          QFile::encodeName(path).toStdString(),
+          std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
+    if (error != nullptr) *error = QStringLiteral("Nie można zapisać pliku „%1”.").arg(path);
+    return false;
+  }
+  return true;
+}
+
+void TYearForm::SaveChart() {
+  const QString png = QStringLiteral("Obraz PNG (*.png)");
+  const QString svg = QStringLiteral("Rysunek SVG (*.svg)");
+  QString filter = png;
+  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz wykres przepływów"),
+                                              QStringLiteral("przeplywy.png"),
+                                              png + QStringLiteral(";;") + svg, &filter);
+  if (path.isEmpty()) return;
+  if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
+      !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+  }
+  QString error;
+  if (!SaveChartTo(path, &error)) ShowPlainWarning(this, windowTitle(), error);
 }
 
 }  // namespace zarvik

@@ -19,8 +19,9 @@ class YearForm;
 
 namespace zarvik {
 
-class CashFlowChartFactory;
 class AnnualToolState;
+class TCashFlowChart;
+class TClimatePanel;
 class SeasonMemory;
 class TZarvikForm;
 
@@ -38,6 +39,10 @@ class TYearForm : public QDialog {
   [[nodiscard]] const AnnualInputs& Inputs() const { return inputs; }
   [[nodiscard]] const AnnualOutcome& Outcome() const { return outcome; }
 
+  // Writes the cash-flow chart as PNG or, for a name ending in .svg, as SVG; false with a Polish
+  // `error` when it cannot.
+  bool SaveChartTo(const QString& path, QString* error) const;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -52,6 +57,7 @@ class TYearForm : public QDialog {
   };
 
   void BuildSeasonRows();
+  void FixResultWidths();
   void SetTabOrder();
   void AddSeasonRow(QGridLayout* grid, int block, int slot, const QString& prefix,
                     const QString& season);
@@ -61,6 +67,7 @@ class TYearForm : public QDialog {
   void SeasonEdited(SeasonRow& row);
   void InvestmentEdited();
   void SaveDefaults();
+  void SaveChart();
   void ShowDefaults();
   void Recompute();
   void ShowOutcome();
@@ -81,8 +88,8 @@ class TYearForm : public QDialog {
   QString InvestmentProblem;
   AnnualInputs inputs;
   AnnualOutcome outcome;
-  CashFlowChartFactory* ChartFactory = nullptr;
-  QWidget* Chart = nullptr;
+  TCashFlowChart* Chart = nullptr;
+  TClimatePanel* Climate = nullptr;
 };
 
 }  // namespace zarvik

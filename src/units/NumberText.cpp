@@ -186,17 +186,11 @@ std::string FormatFixed(double value, int precision, int decimals) {
   return text;
 }
 
-std::string FormatGeneral(double value) {
-  if (!std::isfinite(value)) return SpecialText(value);
-  if (value == 0) return "0";
+namespace {
 
-  // One rounding, from the exact digits: a value just below a tie must not be pushed onto it by
-  // an intermediate rounding first.
-  DecimalDigits number = Expand(value, kExactDigits);
-  RoundHalfUp(number, kGeneralDigits);
-  DropTrailingZeros(number.digits);
-
-  const bool negative = value < 0;
+// The general layout of rounded digits: plain while the point lies within the digits' reach,
+// scientific for very large or very small magnitudes.
+std::string GeneralText(bool negative, const DecimalDigits& number) {
   if (number.exponent < -3 || number.exponent > kGeneralDigits) {
     return ScientificText(negative, number);
   }
@@ -217,6 +211,45 @@ std::string FormatGeneral(double value) {
     text.append(number.digits, static_cast<std::size_t>(number.exponent), std::string::npos);
   }
   return text;
+}
+
+}  // namespace
+
+std::string FormatGeneral(double value) { return FormatGeneral(value, kGeneralDigits); }
+
+std::string FormatGeneral(double value, int significantDigits) {
+  if (!std::isfinite(value)) return SpecialText(value);
+  if (value == 0) return "0";
+
+  // One rounding, from the exact digits: a value just below a tie must not be pushed onto it by
+  // an intermediate rounding first.
+  DecimalDigits number = Expand(value, kExactDigits);
+  RoundHalfUp(number, static_cast<std::size_t>(std::clamp(significantDigits, 1, kGeneralDigits)));
+  DropTrailingZeros(number.digits);
+  return GeneralText(value < 0, number);
+}
+
+std::string FormatShortest(double value) {
+  if (!std::isfinite(value)) return SpecialText(value);
+  if (value == 0) return "0";
+  // The shortest digits that read back to the same double (std::to_chars without a precision).
+  std::array<char, 64> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                    std::chars_format::scientific);
+  DecimalDigits number;
+  const char* p = buffer.data();
+  for (; p != result.ptr && *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') number.digits.push_back(*p);
+  }
+  int power = 0;
+  if (p != result.ptr) {
+    ++p;
+    if (p != result.ptr && *p == '+') ++p;
+    std::from_chars(p, result.ptr, power);
+  }
+  number.exponent = power + 1;
+  DropTrailingZeros(number.digits);
+  return GeneralText(value < 0, number);
 }
 
 namespace {

@@ -37,6 +37,11 @@ std::string FormatFixed(double value, int precision, int decimals);
 
 // Shortest text with at most 15 significant digits, as the settings file stores start values.
 std::string FormatGeneral(double value);
+// The same layout with at most `significantDigits` (1..15) significant digits.
+std::string FormatGeneral(double value, int significantDigits);
+// The shortest text that reads back as the same double (up to 17 significant digits), in the
+// layout of FormatGeneral: plain unless the magnitude is very large or very small.
+std::string FormatShortest(double value);
 
 // Whole-text conversion with the current separator; nullopt when the text does not convert.
 // Optional blanks and sign, digits with the separator among or after them, an optional exponent

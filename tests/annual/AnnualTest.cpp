@@ -106,6 +106,12 @@ TEST_P(WhenThereIsNoNumber, TheFigureSaysWhyInWords) {
   EXPECT_FALSE(f.irrPercent.value);
   EXPECT_EQ(f.irrPercent.reason, c.irrReason);
   EXPECT_TRUE(std::isfinite(f.npv));
+  // Without a net saving no payback comes after the lifetime either.
+  if (c.saving <= 0) {
+    EXPECT_FALSE(f.simplePayback.beyondLifetime);
+    EXPECT_EQ(f.simplePayback.never, kNoNetSaving);
+    EXPECT_EQ(f.discountedPayback.never, kNoNetSaving);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +135,18 @@ TEST(AnnualBalance, AnInvestmentNotPaidBackWithinTheLifetimeSaysSo) {
   const AnnualFigures f = FiguresOf(kCold, kHeat, Investment(1e6));
   EXPECT_FALSE(f.simplePayback.value);
   EXPECT_EQ(f.simplePayback.reason, kNoPayback);
+  ASSERT_TRUE(f.simplePayback.beyondLifetime);
+  EXPECT_NEAR(*f.simplePayback.beyondLifetime, (1e6 - kChillerSaving) / kSaving, 1e-9);
   EXPECT_FALSE(f.discountedPayback.value);
+  // The discounted flows, followed past the lifetime, cover I0 within the year found.
+  ASSERT_TRUE(f.discountedPayback.beyondLifetime);
+  const double beyond = *f.discountedPayback.beyondLifetime;
+  EXPECT_GT(beyond, 15.0);
+  const auto npvAfter = [&f](double years) {
+    return NetPresentValue(f.netInvestment, f.savingPerYear, 0.06, 0.03, static_cast<int>(years));
+  };
+  EXPECT_LT(npvAfter(std::floor(beyond)), 0.0);
+  EXPECT_GE(npvAfter(std::ceil(beyond)), 0.0);
   ASSERT_TRUE(f.irrPercent.value);  // still a rate, below the discount rate
   EXPECT_LT(*f.irrPercent.value, 6.0);
   EXPECT_LT(f.npv, 0);
@@ -214,19 +231,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BadAnnualInputs,
     ::testing::Values(
         BadInputCase{"no_years", With([](AnnualInputs& i) { i.years = 0; }),
-                     "Okres eksploatacji: od 1 do 100 lat"},
+                     "Okres eksploatacji musi być liczbą całkowitą od 1 do 100"},
         BadInputCase{"too_many_years", With([](AnnualInputs& i) { i.years = 101; }),
-                     "Okres eksploatacji: od 1 do 100 lat"},
+                     "Okres eksploatacji musi być liczbą całkowitą od 1 do 100"},
         BadInputCase{"rate_of_minus_100", With([](AnnualInputs& i) { i.ratePercent = -100; }),
-                     "Stopa dyskontowa: od -99 do 1000 %"},
+                     "Stopa dyskontowa musi być liczbą od -99 do 1000 (%)"},
         BadInputCase{"nan_escalation",
                      With([](AnnualInputs& i) { i.escalationPercent = std::nan(""); }),
-                     "Wzrost cen energii: od -99 do 1000 %"},
+                     "Wzrost cen energii musi być liczbą od -99 do 1000 (%)"},
         BadInputCase{"zero_eer", With([](AnnualInputs& i) { i.coolingEer = 0; }),
-                     "EER musi być większy od 0"},
+                     "EER musi być liczbą większą od 0"},
+        BadInputCase{"negative_heat_emission", With([](AnnualInputs& i) { i.heatEmission = -0.1; }),
+                     "Wskaźnik emisji ciepła musi być liczbą nie mniejszą od 0"},
         BadInputCase{"infinite_investment", With([](AnnualInputs& i) { i.investment = HUGE_VAL; }),
-                     "Popraw nakład inwestycyjny"}),
+                     "Nakład inwestycyjny musi być liczbą"}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST(AnnualBalance, DiscountedFlowsThatNeverCoverTheInvestmentSayNever) {
+  // S / (r - g) = 50151.66 / 0.03 = 1.67 million at most, whatever the years.
+  const AnnualFigures f = FiguresOf(kCold, kHeat, Investment(5e6));
+  EXPECT_TRUE(f.simplePayback.beyondLifetime);
+  EXPECT_FALSE(f.discountedPayback.beyondLifetime);
+  EXPECT_EQ(f.discountedPayback.never, kFlowsNeverCover);
+}
 
 TEST(AnnualBalance, HugeInputsGiveAProblemInsteadOfInfinity) {
   SeasonInputs heat = kHeat;

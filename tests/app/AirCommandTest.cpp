@@ -178,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "Wysokość n.p.m."},
         RefusalCase{"NotANumber", {"--t", "abc", "--rh", "50"}, "opcji -t nie jest liczbą"},
         RefusalCase{
-            "InfinityIsNotANumber", {"--t", "20", "--rh", "inf"}, "opcji --rh nie jest liczbą"},
-        RefusalCase{"RatioNotANumber", {"-t", "20", "-x", "suche"}, "opcji -x nie jest liczbą"},
-        RefusalCase{
             "AMarkAloneIsNotANumber", {"--t", ".", "--rh", "50"}, "opcji -t nie jest liczbą"},
         RefusalCase{
             "AnExponentNeedsDigits", {"--t", "20", "--rh", "5e"}, "opcji --rh nie jest liczbą"},
+        RefusalCase{
+            "InfinityIsNotANumber", {"--t", "20", "--rh", "inf"}, "opcji --rh nie jest liczbą"},
+        RefusalCase{"RatioNotANumber", {"-t", "20", "-x", "suche"}, "opcji -x nie jest liczbą"},
         RefusalCase{"NoHumidity", {"--t", "20"}, "dokładnie jedną"},
         RefusalCase{"TwoHumidities", {"--t", "20", "--rh", "50", "--x", "5"}, "dokładnie jedną"},
         RefusalCase{"NoTemperature", {"--rh", "50"}, "brak opcji -t."},

@@ -80,7 +80,9 @@ TEST(BatchCommand, WritesTheChosenFormatToTheOutputFile) {
   QFile csvFile(csv);
   ASSERT_TRUE(csvFile.open(QIODevice::ReadOnly));
   const QByteArray csvBytes = csvFile.readAll();
-  EXPECT_TRUE(csvBytes.startsWith("name;mode;TWew [°C];")) << csvBytes.left(80).toStdString();
+  // A CSV file starts with the UTF-8 byte order mark, for spreadsheet programs.
+  EXPECT_TRUE(csvBytes.startsWith("\xEF\xBB\xBFname;mode;TWew [°C];"))
+      << csvBytes.left(80).toStdString();
   EXPECT_TRUE(csvBytes.contains(";302,5;29,28;"));
 
   // The format follows the file's extension unless --format names one.

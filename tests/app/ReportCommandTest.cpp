@@ -28,7 +28,9 @@ TEST_F(ReportCommandTest, WritesThePdfAndTheCsvOfACase) {
   EXPECT_TRUE(pdf.read(5) == "%PDF-");
   QFile csv(Path("r.csv"));
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral("\"302,500\";\"kW\"")));
+  // Full precision beside the text the report shows.
+  EXPECT_TRUE(
+      QString::fromUtf8(csv.readAll()).contains(QStringLiteral("\"302,5\";\"kW\";\"302,500\"")));
 }
 
 struct BadRun {

@@ -62,7 +62,7 @@ class YearCommand : public ::testing::Test {
 
 TEST_F(YearCommand, GivesTheWorkedExampleOfBothSeasonsAsJson) {
   const QJsonObject year = Json({QStringLiteral("--investment"), QStringLiteral("100000")});
-  EXPECT_EQ(year.size(), 10);
+  EXPECT_EQ(year.size(), 11);  // the nine figures, the method and the warning
   EXPECT_EQ(year[QStringLiteral("method")].toString(), QStringLiteral("design"));
   EXPECT_NEAR(year[QStringLiteral("energy_kwh")].toDouble(), 1705565.4, 1e-6);
   EXPECT_NEAR(year[QStringLiteral("saving_per_year")].toDouble(), 50151.6582, 1e-8);
@@ -93,7 +93,26 @@ TEST_F(YearCommand, PrintsPolishTextWithDecimalCommas) {
   EXPECT_TRUE(run.err.isEmpty());
   EXPECT_TRUE(run.out.contains(QStringLiteral("50151,66 PLN"))) << run.out.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("Prosty okres zwrotu:")));
-  EXPECT_TRUE(run.out.contains(QStringLiteral("nie zwraca się")));
+  // Not paid back within the lifetime: after how long it would be, in Polish numerals.
+  EXPECT_TRUE(run.out.contains(QStringLiteral("nie zwraca się (198,9 roku > 15 lat)")))
+      << run.out.toStdString();
+  EXPECT_TRUE(run.out.contains(QStringLiteral("NPV (15 lat, r 6,00 %, g 3,00 %)")));
+}
+
+TEST_F(YearCommand, WarnsOfImplausibleSeasonsAndStillComputes) {
+  // The built-in start values give both seasons 7000 h: more than a year together.
+  const QString longer =
+      QStringLiteral("x 1 lata i zimy razem ponad liczbę godzin w roku: 7000 h + 7000 h > 8760 h");
+  const ProgramRun run = Run({QStringLiteral("--investment"), QStringLiteral("100000")});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_TRUE(run.out.contains(QStringLiteral("Uwaga:")) && run.out.contains(longer))
+      << run.out.toStdString();
+  const QJsonObject year = Json({QStringLiteral("--investment"), QStringLiteral("100000")});
+  EXPECT_EQ(year[QStringLiteral("warning")].toString(), longer);
+  EXPECT_TRUE(year[QStringLiteral("npv")].isDouble());
+  // Plausible seasons: no warning.
+  WriteSettings("[Zarvik]\nX1StdValChlodu=2000\nX1StdValCiepla=5000\n");
+  EXPECT_TRUE(Json({})[QStringLiteral("warning")].isNull());
 }
 
 TEST_F(YearCommand, TakesStartValuesAndDefaultsFromTheSettingsFile) {

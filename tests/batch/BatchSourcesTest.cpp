@@ -76,10 +76,27 @@ TEST(PortfolioSources, WholeYearColumnsAddTheInvestmentFigures) {
   EXPECT_EQ(rows[2].at("years"), "15");
   EXPECT_EQ(rows[2].at("rate [%]"), "6");
   EXPECT_EQ(rows[2].at("npv [PLN]"), rows[0].at("npv [PLN]"));
-  EXPECT_NE(rows[3].at("message").find("kolumna „years”: liczba lat musi być całkowita"),
-            std::string::npos);
+  EXPECT_NE(
+      rows[3].at("message").find("kolumna „years”: wartość musi być liczbą całkowitą od 1 do 100"),
+      std::string::npos);
   EXPECT_EQ(rows[3].at("Q [kW]"), "") << "a failed row shows no figures";
   EXPECT_NE(rows[4].at("message").find("kolumna „rate [%]”"), std::string::npos);
+}
+
+TEST(PortfolioSources, ImplausibleYearInputsAreWarnedOfAndStillComputed) {
+  const ScratchFolder folder;
+  // n t 120 %, x1 9000 h above x2 8760 h; then a plausible row.
+  const auto outcome = RunOn({folder.Write(
+      "t.csv", kHeader + ",investment\n" +
+                   "dziwny,chlod,24,46,16500,1.2,93,38,120,9000,8760,15,22,0.033,0.1,250,30000\n" +
+                   "zwykly,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.033,0.1,250,30000\n")});
+  const auto rows = ReadOutput(folder, outcome.output);
+  ASSERT_EQ(rows.size(), 2U);
+  EXPECT_EQ(rows[0].at("warning"),
+            "n t (lato) ponad 100 %: 120 %; x 1 (lato) większe od x 2: 9000 h > 8760 h");
+  EXPECT_NE(rows[0].at("npv [PLN]"), "");
+  EXPECT_EQ(rows[0].at("message"), "");
+  EXPECT_EQ(rows[1].at("warning"), "");
 }
 
 TEST(PortfolioSources, TablesWithoutWholeYearColumnsGetNone) {

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,19 @@
 #include "CsvInput.h"
 
 namespace zarvik::batch::testing {
+
+// What the output writes for a number, from the standard library: the shortest text that reads
+// back, in plain form from 1e-7 up to below 1e21 (as a spreadsheet user reads it), else the
+// shorter form, which is then the exponent form.
+inline std::string ReferenceText(double value) {
+  std::array<char, 64> buffer{};
+  const double size = std::fabs(value);
+  const bool plain = size == 0 || (size >= 1e-7 && size < 1e21);
+  const auto result = plain ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::fixed)
+                            : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return {buffer.data(), result.ptr};
+}
 
 // A folder of its own for each test, removed afterwards.
 class ScratchFolder {

@@ -1,6 +1,8 @@
-// The shortest number texts of the batch output: identical to std::to_chars for every kind of
-// double, and the test that lets a typed input text be copied instead of converted again.
+// The shortest number texts of the batch output: identical to std::to_chars (fixed form from 1e-7
+// up to below 1e21) for every kind of double.
 #include "ShortestText.h"
+
+#include "BatchTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +18,7 @@
 namespace zarvik::batch {
 namespace {
 
-std::string Expected(double value) {
-  std::array<char, 64> buffer{};
-  return {buffer.data(), std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr};
-}
+std::string Expected(double value) { return testing::ReferenceText(value); }
 
 std::string Written(double value) {
   std::array<char, kShortestTextSize> buffer{};
@@ -62,6 +61,11 @@ TEST(ShortestText, WritesWhatToCharsWritesAtEveryBoundaryOfItsLayout) {
                            1e15,
                            1e16,
                            1e17,
+                           1e-7,
+                           9.99e-8,
+                           1.5e-7,
+                           1e20,
+                           9.999999999999999e20,
                            1e21,
                            1e22,
                            1e23,

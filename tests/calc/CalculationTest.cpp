@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "Calculation.h"
 #include "NumberText.h"
@@ -195,6 +199,193 @@ TEST_F(CalculationTest, E1IsDerivedFromE2WhateverTheirCurrencies) {
   DeriveE1(slots);
   EXPECT_DOUBLE_EQ(slot(12).BaseValue, 0.066);
   EXPECT_EQ(FormatFixed(slot(12).GetValue(), kInputPrecision, 2), "0,07");
+}
+
+// Evaluates a recorded expression as written, left to right in extended precision, as the
+// calculation does: a record that reproduces every stored bit is the formula that ran.
+class TokenEvaluator {
+ public:
+  explicit TokenEvaluator(const std::vector<RecordedToken>& tokens) : tokens_(tokens) {}
+
+  long double Evaluate() {
+    const long double value = Sum();
+    EXPECT_EQ(next_, tokens_.size()) << "tokens left over";
+    return value;
+  }
+
+ private:
+  bool At(const char* text) const {
+    return next_ < tokens_.size() && !tokens_[next_].isOperand && tokens_[next_].text == text;
+  }
+  long double Sum() {
+    long double value = Product();
+    while (At(" + ") || At(" - ")) {
+      const bool plus = At(" + ");
+      ++next_;
+      const long double right = Product();
+      value = plus ? value + right : value - right;
+    }
+    return value;
+  }
+  long double Product() {
+    long double value = Factor();
+    while (At(" · ") || At(" / ")) {
+      const bool times = At(" · ");
+      ++next_;
+      const long double right = Factor();
+      value = times ? value * right : value / right;
+    }
+    return value;
+  }
+  long double Factor() {
+    if (At("(")) {
+      ++next_;
+      const long double value = Sum();
+      EXPECT_TRUE(At(")"));
+      ++next_;
+      return value;
+    }
+    if (next_ >= tokens_.size() || !tokens_[next_].isOperand) {
+      ADD_FAILURE() << "operand expected at token " << next_;
+      next_ = tokens_.size();
+      return 0;
+    }
+    return tokens_[next_++].operand.value;
+  }
+
+  const std::vector<RecordedToken>& tokens_;
+  std::size_t next_ = 0;
+};
+
+std::vector<std::array<double, 15>> RecordedRunInputs(bool cold) {
+  std::vector<std::array<double, 15>> inputs{cold ? kColdInputs : kHeatInputs};
+  // Values with long binary expansions, as unit conversions give them (70 °F, 0.33 x e2, ...).
+  std::mt19937_64 random(cold ? 17 : 29);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 40; ++i) {
+    std::array<double, 15> row = cold ? kColdInputs : kHeatInputs;
+    for (std::size_t n = 3; n < row.size(); ++n) row[n] *= 0.5 + unit(random);
+    row[1] = (70.0 + 20.0 * unit(random) - 32.0) / 1.8;
+    row[2] = cold ? row[1] + 1.0 + 20.0 * unit(random) : row[1] - 1.0 - 30.0 * unit(random);
+    row[6] = row[5] * unit(random);
+    row[11] = row[10] * (1.0 + unit(random));
+    row[12] = row[13] * 0.33;
+    inputs.push_back(row);
+  }
+  return inputs;
+}
+
+TEST_F(CalculationTest, ARecordedRunStoresTheSameBitsAndRecordsFormulasThatRecomputeThem) {
+  for (const bool cold : {true, false}) {
+    for (const auto& inputs : RecordedRunInputs(cold)) {
+      SlotArray plain = CreateSlots();
+      slots = CreateSlots();
+      for (int n = 1; n <= kLastInputSlot; ++n) {
+        slot(n).BaseValue = plain[Index(n)]->BaseValue = inputs[Index(n)];
+        slot(n).UnitIndex = plain[Index(n)]->UnitIndex = n % 2;
+      }
+      CalculationRecord record;
+      record.steps.resize(3);  // a used record is cleared first
+      ASSERT_EQ(Calculate(plain, cold), Verdict::Results);
+      ASSERT_EQ(Calculate(slots, cold, &record), Verdict::Results);
+      for (int n = 1; n <= kLastSlot; ++n) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(slot(n).BaseValue),
+                  std::bit_cast<std::uint64_t>(plain[Index(n)]->BaseValue))
+            << n;
+        EXPECT_EQ(slot(n).UnitIndex, plain[Index(n)]->UnitIndex) << n;
+      }
+
+      EXPECT_EQ(record.coldRecovery, cold);
+      const std::vector<int> formulas = cold ? std::vector<int>{15, 16, 17, 18, 19, 20, 21, 22, 23}
+                                             : std::vector<int>{15, 17, 19, 20, 21, 23};
+      const std::size_t checks = cold ? 3 : 2;
+      ASSERT_EQ(record.steps.size(), checks + formulas.size());
+      std::array<double, 24> seen{};  // what each slot held when a step read it
+      for (int n = 1; n <= kLastInputSlot; ++n) seen[Index(n)] = inputs[Index(n)];
+      for (std::size_t i = 0; i < record.steps.size(); ++i) {
+        const RecordedStep& step = record.steps[i];
+        SCOPED_TRACE(i);
+        for (const RecordedToken& token : step.expression) {
+          if (token.isOperand && token.operand.slot != 0) {
+            EXPECT_EQ(token.operand.value, seen[Index(token.operand.slot)]) << token.operand.slot;
+          }
+        }
+        if (i < checks) {
+          EXPECT_EQ(step.kind, RecordedStep::Kind::Check);
+          EXPECT_TRUE(step.passed);
+          continue;
+        }
+        EXPECT_EQ(step.kind, RecordedStep::Kind::Formula);
+        EXPECT_EQ(step.slot, formulas[i - checks]);
+        EXPECT_FALSE(step.overflowed);
+        EXPECT_EQ(step.result, slot(step.slot).BaseValue);
+        EXPECT_EQ(static_cast<double>(TokenEvaluator(step.expression).Evaluate()), step.result);
+        seen[Index(step.slot)] = step.result;
+      }
+    }
+  }
+}
+
+TEST_F(CalculationTest, ARecordedRunWritesItsFormulasWithTheBracketsOfTheirEvaluation) {
+  const auto text = [](const RecordedStep& step) {
+    std::string written;
+    for (const RecordedToken& token : step.expression) {
+      written += token.isOperand ? (token.operand.slot == 0
+                                        ? FormatGeneral(static_cast<double>(token.operand.value))
+                                        : SlotSymbol(token.operand.slot, true))
+                                 : token.text;
+    }
+    return written;
+  };
+  Load(kHeatInputs);
+  CalculationRecord record;
+  ASSERT_EQ(Calculate(slots, false, &record), Verdict::Results);
+  ASSERT_EQ(record.steps.size(), 8U);
+  EXPECT_EQ(text(record.steps[0]), "T zew < T wew");
+  EXPECT_EQ(text(record.steps[2]), "(T wew - T zew) · g · V / 3600 · 1,005");
+  EXPECT_EQ(text(record.steps[3]), "n t · (Q · 0,01)");
+  EXPECT_EQ(text(record.steps[6]), "e 2 · x 2 · (N2 - N1)");
+  Load(kColdInputs);
+  ASSERT_EQ(Calculate(slots, true, &record), Verdict::Results);
+  EXPECT_EQ(text(record.steps[4]), "T zew + (T wew - T zew) · n t · 0,01");
+}
+
+TEST_F(CalculationTest, ARecordEndsAtTheFailedCheckOrAtTheFormulaThatOverflowed) {
+  CalculationRecord record;
+  Load(kColdInputs);
+  slot(6).BaseValue = 93;  // i naw = i zew
+  ASSERT_EQ(Calculate(slots, true, &record), Verdict::FixEnthalpies);
+  ASSERT_EQ(record.steps.size(), 2U);
+  EXPECT_TRUE(record.steps[0].passed);
+  EXPECT_FALSE(record.steps[1].passed);
+  EXPECT_EQ(record.steps[1].failure, Verdict::FixEnthalpies);
+
+  Load(kColdInputs);
+  slot(8).BaseValue = 1e307;  // X1: E = X1 * Qw overflows
+  EXPECT_THROW(Calculate(slots, true, &record), FloatingPointOverflow);
+  ASSERT_EQ(record.steps.size(), 3U + 5U);
+  EXPECT_EQ(record.steps.back().slot, 19);
+  EXPECT_TRUE(record.steps.back().overflowed);
+  EXPECT_FALSE(record.steps[record.steps.size() - 2].overflowed);
+}
+
+TEST_F(CalculationTest, SymbolsNameEachFigureOnceAndPricesCarryTheirPerUnit) {
+  EXPECT_EQ(SlotSymbol(23, true), "C 3");
+  EXPECT_EQ(SlotSymbol(23, false), "C r");  // C1 - C2, as C r of cold recovery
+  EXPECT_EQ(SlotSymbol(22, true), "C r");
+  EXPECT_EQ(SlotSymbol(17, false), "Q w");
+  EXPECT_EQ(SlotSymbol(1, false), "T wew");
+  EXPECT_NE(SlotDescription(12, false).find("cieplnej"), std::string::npos);
+  EXPECT_NE(SlotDescription(12, true).find("chłodniczej"), std::string::npos);
+  const std::array<std::array<const char*, 3>, 5> units{{
+      {"12", "PLN", "PLN/kWh"},
+      {"13", "EUR", "EUR/kWh"},
+      {"14", "PLN", "PLN/kW"},
+      {"23", "PLN", "PLN"},
+      {"10", "kW", "kW"},
+  }};
+  for (const auto& [slotText, unit, expected] : units)
+    EXPECT_EQ(QuantityUnitName(std::stoi(slotText), unit), expected) << slotText;
 }
 
 }  // namespace

@@ -232,6 +232,16 @@ INSTANTIATE_TEST_SUITE_P(
                      j["annual"] = Json{{"years", 101}};
                    },
                    "„annual.years”"},
+        BrokenCase{"a discount rate out of its range",
+                   [](Json& j) {
+                     j["annual"] = Json{{"ratePercent", 2000}};
+                   },
+                   "pole „annual.ratePercent” musi być liczbą od -99 do 1000 (%)"},
+        BrokenCase{"a cooling efficiency of zero",
+                   [](Json& j) {
+                     j["annual"] = Json{{"coolingEer", 0}};
+                   },
+                   "pole „annual.coolingEer” musi być liczbą większą od 0"},
         BrokenCase{"an unknown exchanger kind",
                    [](Json& j) {
                      j["annual"] = Json{{"exchanger", "rotor"}};
@@ -444,6 +454,38 @@ TEST_F(CaseFileOnDiskTest, FailedSaveKeepsTheOldFileAndSaysSo) {
   if (saved) GTEST_SKIP() << "the folder stays writable (running as root)";
   EXPECT_NE(error.find("Nie można zapisać przypadku „" + path.string() + "”"), std::string::npos);
   EXPECT_EQ(LoadCase(path).value->name, FullCase().name);
+}
+
+TEST_F(CaseFileOnDiskTest, FailedSaveNamesItsCause) {
+  std::string error;
+  const auto missing = folder_ / "brak" / "hala.zarvik.json";
+  EXPECT_FALSE(SaveCase(missing, FullCase(), &error));
+  EXPECT_EQ(error, "Nie można zapisać przypadku „" + missing.string() + "”: folder „" +
+                       (folder_ / "brak").string() + "” nie istnieje.");
+  const auto file = folder_ / "plik";
+  ASSERT_TRUE(SaveCase(file, FullCase(), &error));
+  EXPECT_FALSE(SaveCase(file / "hala.zarvik.json", FullCase(), &error));
+  EXPECT_NE(error.find("„" + file.string() + "” nie jest folderem."), std::string::npos) << error;
+  EXPECT_FALSE(SaveCase(folder_, FullCase(), &error));
+  EXPECT_NE(error.find("pod tą nazwą jest folder"), std::string::npos) << error;
+}
+
+TEST(FileNameFromTitleTest, KeepsWhatAFileNameHoldsAndReplacesTheRest) {
+  const std::string longTitle = std::string(199, 'a') + "ąb";  // "ą" would straddle byte 200
+  const std::array<std::array<std::string, 2>, 9> cases{{
+      {"Przykład: centrala 16500 m³/h, oba sezony", "Przykład_ centrala 16500 m³_h, oba sezony"},
+      {"hala B", "hala B"},
+      {"a\\b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
+      {"wiersz\ndrugi\tkoniec", "wiersz_drugi_koniec"},
+      {"..ukryty.", "ukryty"},
+      {"  spacje  ", "spacje"},
+      {"...", "raport"},
+      {"", "raport"},
+      {longTitle, std::string(199, 'a')},
+  }};
+  for (const auto& [title, expected] : cases)
+    EXPECT_EQ(FileNameFromTitle(title, "raport"), expected) << title;
+  EXPECT_LE(FileNameFromTitle(std::string(1000, 'x'), "raport").size(), kMaxTitleFileNameBytes);
 }
 
 TEST_F(CaseFileOnDiskTest, MissingFileAndFolderAreRefusedWithTheirOwnReasons) {

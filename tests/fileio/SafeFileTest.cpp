@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -503,6 +505,89 @@ TEST_P(KilledSaves, AKillInTheMiddleOfAWriteLeavesAtMostOneTemporaryFileThatTheN
 
 INSTANTIATE_TEST_SUITE_P(Temporaries, KilledSaves, ::testing::Bool(),
                          [](const auto& test) { return test.param ? "Unnamed" : "Named"; });
+
+// ---- Replacing a file piece by piece ----
+
+class PieceByPiece : public FileTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PieceByPiece, ThePiecesReplaceTheFileOnlyAtCommit) {
+  AllowUnnamedTemporaryFilesForTesting(GetParam());
+  const fs::path file = folder_ / "out.csv";
+  WriteFile(file, "old\n");
+  {
+    FileReplacement replacement;
+    ASSERT_TRUE(replacement.Open(file));
+    for (int i = 0; i < 1000; ++i)
+      ASSERT_TRUE(replacement.Write("line " + std::to_string(i) + "\n"));
+    EXPECT_EQ(ReadFile(file), "old\n");
+    ASSERT_TRUE(replacement.Commit());
+  }
+  const std::string written = ReadFile(file);
+  EXPECT_TRUE(written.starts_with("line 0\nline 1\n"));
+  EXPECT_TRUE(written.ends_with("line 999\n"));
+  EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"out.csv"});
+}
+
+TEST_P(PieceByPiece, AReplacementGivenUpBeforeCommitLeavesTheFileAndNothingElse) {
+  AllowUnnamedTemporaryFilesForTesting(GetParam());
+  const fs::path file = folder_ / "out.csv";
+  WriteFile(file, "old\n");
+  {
+    FileReplacement replacement;
+    ASSERT_TRUE(replacement.Open(file));
+    ASSERT_TRUE(replacement.Write("new"));
+  }
+  EXPECT_EQ(ReadFile(file), "old\n");
+  EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"out.csv"});
+}
+
+TEST_P(PieceByPiece, TerminationBySignalLeavesNoTemporaryFile) {
+  AllowUnnamedTemporaryFilesForTesting(GetParam());
+  const fs::path file = folder_ / "out.csv";
+  WriteFile(file, "old\n");
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const auto child = RunInChild(false, [&](std::string&) {
+      FileReplacement replacement;
+      if (!replacement.Open(file) || !replacement.Write("new")) return 1;
+      ::raise(signal);
+      return 2;
+    });
+    EXPECT_EQ(child.signal, signal);
+    EXPECT_EQ(ReadFile(file), "old\n");
+    EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"out.csv"}) << "signal " << signal;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, PieceByPiece, ::testing::Bool(),
+                         [](const auto& test) { return test.param ? "Unnamed" : "Named"; });
+
+TEST_F(FileTest, AReplacementThatCannotStartSaysWhy) {
+  WriteFile(folder_ / "file", "x");
+  fs::create_directory(folder_ / "folder");
+  const struct {
+    fs::path path;
+    int error;
+  } cases[] = {
+      {folder_ / "missing" / "out.csv", ENOENT},
+      {folder_ / "file" / "out.csv", ENOTDIR},
+      {folder_ / "folder", EISDIR},
+      {folder_ / "..", EINVAL},
+  };
+  for (const auto& c : cases) {
+    FileReplacement replacement;
+    EXPECT_FALSE(replacement.Open(c.path)) << c.path;
+    EXPECT_EQ(replacement.Error(), c.error) << c.path;
+  }
+}
+
+TEST(SystemErrorText, SaysTheCommonCausesInPolishAndNeverInEnglish) {
+  EXPECT_EQ(SystemErrorText(ENOSPC), "brak miejsca na dysku");
+  EXPECT_EQ(SystemErrorText(ELOOP), "za dużo dowiązań symbolicznych (dowiązania tworzą pętlę?)");
+  for (const int error : {EBADF, ENOENT, EACCES, EIO, EROFS, EDQUOT, 12345}) {
+    EXPECT_NE(SystemErrorText(error), std::strerror(error)) << error;
+  }
+  EXPECT_EQ(SystemErrorText(12345), "błąd systemowy nr 12345");
+}
 
 }  // namespace
 }  // namespace zarvik

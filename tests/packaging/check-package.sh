@@ -16,10 +16,13 @@ tgz=$(ls "$scratch"/out/*-portable.tar.gz)
 info=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<< "$info")
 echo "Depends: $depends"
-for need in libqt6widgets6 libqt6gui6 libqt6core6 libqt6charts6 libqt6printsupport6 libqt6svg6 \
+for need in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libqt6svg6 \
             fonts-liberation qt6-translations-l10n libxlsxwriter4; do
   grep -q "$need" <<< "$depends" || fail "the .deb does not depend on $need"
 done
+
+# The charts are painted by the program itself.
+grep -q libqt6charts6 <<< "$depends" && fail "the .deb depends on libqt6charts6"
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/zarvik \
@@ -29,7 +32,6 @@ for path in ./usr/bin/zarvik \
             ./usr/share/icons/hicolor/48x48/apps/org.zarvik.Zarvik.png \
             ./usr/share/man/man1/zarvik.1 \
             ./usr/lib/zarvik/libzarvik_window.so \
-            ./usr/lib/zarvik/libzarvik_cashflowchart.so \
             ./usr/lib/zarvik/libzarvik_printpreview.so \
             ./usr/lib/zarvik/libzarvik_svgexport.so; do
   grep -q " $path\$" <<< "$contents" || fail "the .deb lacks $path"

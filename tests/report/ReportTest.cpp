@@ -65,13 +65,18 @@ TEST_F(ReportTest, PdfHoldsTheCaseItsInputsFormulasAndResultsOfBothSeasons) {
            "Odzysk chłodu (lato)",
            "Odzysk ciepła (zima)",
            "T wew Temperatura powietrza wywiewanego z pomieszczenia 24,0 °C",
-           "V Przepływ 16500,00 m^3/h",
+           "V Przepływ 16500,00 m³/h",
+           // Prices per unit of energy and power; an input shown rounded gives the value used.
+           "0,03 PLN/kWh chłodniczej (w obliczeniu 0,033)",
+           "energii cieplnej 0,03 PLN/kWh (w obliczeniu 0,033)",
+           "e2 Jednostkowy koszt 1 kWh energii elektrycznej 0,10 PLN/kWh",
+           "e3 Kwota przypadająca na 1 kW odzyskanej mocy 250,00 PLN/kW",
            "T zew > T wew: 46 > 24 – spełniony",
            "Q = (i zew - i naw) · g · V / 3600 = (93 - 38) · 1,2 · 16500 / 3600 = 302,5 [kW]",
            "Q = (T wew - T zew) · g · V / 3600 · 1,005 = (26 - (-10)) · 1,2 · 16500 / 3600 · "
            "1,005 = 198,99 [kW]",
            "C 3 = e 3 · Q w",
-           "C 3 = C 1 - C 2",
+           "C r = C 1 - C 2",
            "23104,95 PLN",
            "28802,68 PLN",
            "646938,600 kWh",
@@ -95,22 +100,23 @@ TEST_F(ReportTest, PdfHoldsTheMoistAirStatesTheFrostCheckAndTheWholeYear) {
            "Ciśnienie barometryczne: 101325 Pa",
            "x Zawartość wilgoci 18,06 5,44 g/kg",
            "i Entalpia właściwa 92,99 37,99 kJ/kg",
-           // Exhaust 24 °C, n t 76 %, winter T zew -10 °C: t_l = 24 - 0,76 · 34 = -1,84 °C;
-           // frost begins below 24 · (1 - 1/0,76) = -7,58 °C.
+           // The winter season's T wew 26 °C and T zew -10 °C, n t 76 %:
+           // t_l = 26 - 0,76 · 36 = -1,36 °C; frost begins below 26 · (1 - 1/0,76) = -8,21 °C.
            "Ryzyko szronienia",
            "Stany podane: powietrze zewnętrzne t = 46,00 °C, x = 18,06 g/kg; powietrze wywiewane "
            "t = 24,00 °C, x = 5,44 g/kg.",
-           "t_l = t_ex - n_t · (t_ex - t_zew) = -1,84 °C przy n t = 76,0 % i t_zew = -10,00 °C",
-           "poniżej -7,58 °C",
+           "t_l = t_ex - n_t · (t_ex - t_zew) = -1,36 °C przy n t = 76,0 %, t_ex = 26,00 °C i "
+           "t_zew = -10,00 °C",
+           "poniżej -8,21 °C",
            // S = 21348,97 + 34934,68 - 6132,00; I0 = 150000 - 23104,95; 126895,05 / 50151,66.
            "Opłacalność roczna",
            "S Oszczędność netto w roku 50151,66 PLN",
            "I0 Inwestycja netto 126895,05 PLN",
-           "SPBT Prosty okres zwrotu 2,53 lat",
+           "SPBT Prosty okres zwrotu 2,53 roku",
            "spełnia: 76,0 % ≥ 73 %",
            // (22 - 15) kW / (16500 / 3600) m³/s
-           "nie spełnia: 1527 W/(m^3/s) > 300 W/(m^3/s)",
-           "Wrażliwość: prosty okres zwrotu [lat] / NPV [PLN]",
+           "nie spełnia: 1527 W/(m³/s) > 300 W/(m³/s)",
+           "Wrażliwość: prosty okres zwrotu / NPV [PLN]",
            "Nakład inwestycyjny",
        }) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
@@ -157,15 +163,16 @@ AirInputs SummerAir() {
 INSTANTIATE_TEST_SUITE_P(
     Variants, ToolVariantTest,
     ::testing::Values(
-        // 46 °C = 114,8 °F; 18,06 g/kg · 7 = 126,4 gr/lb; 101325 Pa = 29,921 inHg. The winter
-        // case shows heat recovery: the frost check takes the air tool's outdoor 46 °C, warmer
-        // than the exhaust, and says it has nothing to check.
+        // 46 °C = 114,8 °F; 18,06 g/kg · 7 = 126,4 gr/lb; 101325 Pa = 29,921 inHg. The frost
+        // check takes the winter season's T wew 70 °F and T zew 5 °F, not the tool's states:
+        // t_l = 70 - 0,72 · 65 = 23,2 °F.
         ToolVariant{"IP units in a winter-only case",
                     "biurowiec-zima-ip.zarvik.json",
                     [](Case& c) { c.moistAir = SummerAir(); },
                     {"Ciśnienie barometryczne: 29,921 inHg", "t = 114,80 °F, x = 126,4 gr/lb",
                      "x Zawartość wilgoci 126,4 38,1 gr/lb",
-                     "powietrze zewnętrzne musi być zimniejsze od wywiewanego"},
+                     "t_l = t_ex - n_t · (t_ex - t_zew) = 23,20 °F przy n t = 72,0 %, t_ex = "
+                     "70,00 °F i t_zew = 5,00 °F"},
                     {"Opłacalność roczna"}},
         ToolVariant{"an outdoor state beyond saturation",
                     "przyklad.zarvik.json",
@@ -173,8 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
                       c.moistAir->outdoor = {20.0, HumidityKind::RelativeHumidity, 150.0};
                     },
                     {"Powietrze zewnętrzne: Wilgotność względna musi leżeć między 0 % a 100 %.",
-                     "Opłacalność roczna"},
-                    {"Kondensacja i szronienie"}},
+                     "Opłacalność roczna", "Ryzyko szronienia"},
+                    {}},
         ToolVariant{"a pressure out of range",
                     "przyklad.zarvik.json",
                     [](Case& c) {
@@ -194,6 +201,16 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Case& c) { c.heat->inputs[2].value = 30.0; },
                     {"Opłacalność roczna", "Zima: "},
                     {"Wyniki roczne", "Wrażliwość"}},
+        // No investment entered: no paybacks, but what is missing.
+        ToolVariant{"no investment",
+                    "przyklad.zarvik.json",
+                    [](Case& c) { c.annual->investment = 0.0; },
+                    {"0,00 (nie podano) PLN",
+                     "SPBT Prosty okres zwrotu brak nakładu inwestycyjnego I – podaj go, aby "
+                     "obliczyć",
+                     "DPBT Zdyskontowany okres zwrotu brak nakładu inwestycyjnego I",
+                     "IRR Wewnętrzna stopa zwrotu brak nakładu inwestycyjnego I", "brak I / "},
+                    {"natychmiast", "0 lat"}},
         // The winter season the case lacks takes the built-in start values.
         ToolVariant{"a summer-only case with the year",
                     "przyklad.zarvik.json",
@@ -254,31 +271,50 @@ TEST_F(ReportTest, RenderedPagesAreNotBlank) {
   }
 }
 
-TEST_F(ReportTest, CsvHasOneQuotedRowPerQuantityWithItsUnit) {
+TEST_F(ReportTest, CsvHasOneQuotedRowPerQuantityWithItsFullValueUnitAndShownText) {
   const std::string csv = ReportCsv(Example("przyklad.zarvik.json"));
   ASSERT_EQ(csv.rfind("\xEF\xBB\xBF", 0), 0U);
   const QStringList lines =
       QString::fromUtf8(csv.substr(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-  EXPECT_EQ(lines.first(),
-            QStringLiteral("\"Sezon\";\"Rodzaj\";\"Symbol\";\"Opis\";\"Wartość\";\"Jednostka\""));
+  EXPECT_EQ(lines.first(), QStringLiteral("\"Sezon\";\"Rodzaj\";\"Symbol\";\"Opis\";\"Wartość\";"
+                                          "\"Jednostka\";\"Tekst raportu\""));
   // 14 inputs and 9 results in summer, 11 inputs and 6 results in winter.
   EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\"Odzysk (chłodu|ciepła)"))).size(),
             14 + 9 + 11 + 6);
-  // The tools follow, one row per quantity too.
-  EXPECT_TRUE(lines.contains(QStringLiteral(
-      "\"Powietrze wilgotne: Powietrze zewnętrzne\";\"wynik\";\"i\";\"Entalpia właściwa\";"
-      "\"92,99\";\"kJ/kg\"")));
-  EXPECT_TRUE(lines.contains(QStringLiteral(
-      "\"Opłacalność roczna\";\"wynik\";\"S\";\"Oszczędność netto w roku\";\"50151,66\";\"PLN\"")));
-  EXPECT_TRUE(lines.contains(QStringLiteral(
-      "\"Opłacalność roczna\";\"dane\";\"I\";\"Nakład na sekcję odzysku (wymiennik, obudowa, "
-      "automatyka, montaż)\";\"150000,00\";\"PLN\"")));
-  EXPECT_TRUE(lines.contains(QStringLiteral(
-      "\"Odzysk chłodu (lato)\";\"wynik\";\"Q\";\"Średnia moc chłodnicy / nagrzewnicy podczas "
-      "sezonu\";\"302,500\";\"kW\"")));
-  EXPECT_TRUE(lines.contains(QStringLiteral(
-      "\"Odzysk ciepła (zima)\";\"dane\";\"T zew\";\"Temperatura powietrza na zewnątrz (na wlocie "
-      "nawiewu)\";\"-10,0\";\"°C\"")));
+  for (const char* expected : {
+           // Values at full precision beside the text the report shows.
+           "\"Odzysk chłodu (lato)\";\"dane\";\"e₁\";\"Jednostkowy koszt wytworzenia 1 kWh "
+           "energii chłodniczej\";\"0,033\";\"PLN/kWh\";\"0,03\"",
+           "\"Odzysk chłodu (lato)\";\"dane\";\"x₁\";",
+           "\"Odzysk chłodu (lato)\";\"wynik\";\"Q\";\"Średnia moc chłodnicy / nagrzewnicy podczas "
+           "sezonu\";\"302,5\";\"kW\";\"302,500\"",
+           "\"Odzysk ciepła (zima)\";\"dane\";\"T zew\";\"Temperatura powietrza na zewnątrz (na "
+           "wlocie nawiewu)\";\"-10\";\"°C\";\"-10,0\"",
+           "\"Odzysk ciepła (zima)\";\"wynik\";\"C r\";",
+           "\"Powietrze wilgotne: Powietrze zewnętrzne\";\"wynik\";\"i\";\"Entalpia "
+           "właściwa\";\"92,9",
+           "\"Opłacalność roczna\";\"wynik\";\"S\";\"Oszczędność netto w roku\";\"50151,6",
+           "\"Opłacalność roczna\";\"dane\";\"I\";\"Nakład na sekcję odzysku (wymiennik, obudowa, "
+           "automatyka, montaż)\";\"150000\";\"PLN\";\"150000,00\"",
+           "\"Opłacalność roczna\";\"wynik\";\"SPBT\";\"Prosty okres zwrotu\";\"2,53",
+           "\"Opłacalność roczna\";\"wynik\";\"n t\";\"Sprawność temperaturowa wymiennika (",
+           // The sensitivity table's payback and NPV stand in cells of their own.
+           "\"Opłacalność roczna: wrażliwość\";\"wynik\";\"SPBT\";\"Prosty okres zwrotu; Nakład "
+           "inwestycyjny -20 %\";\"",
+           "\"Opłacalność roczna: wrażliwość\";\"wynik\";\"NPV\";\"Wartość bieżąca netto; Nakład "
+           "inwestycyjny -20 %\";\"",
+       }) {
+    EXPECT_FALSE(lines.filter(QString::fromUtf8(expected)).isEmpty()) << expected;
+  }
+  // Every value cell reads back as a number with the decimal comma; no cell repeats its source.
+  for (const QString& line : lines.mid(1)) {
+    const QStringList cells = line.split(QStringLiteral("\";\""));
+    ASSERT_EQ(cells.size(), 7) << line.toStdString();
+    EXPECT_TRUE(cells[4].isEmpty() || ParseNumber(cells[4].toStdString())) << line.toStdString();
+    EXPECT_FALSE(line.contains(QStringLiteral("Ekoprojekt: Ekoprojekt"))) << line.toStdString();
+    EXPECT_FALSE(cells[2].contains(QRegularExpression(QStringLiteral("^\\w \\d+$"))))
+        << line.toStdString();
+  }
 }
 
 TEST_F(ReportTest, CsvQuotesTextsWithSeparatorsAndQuotes) {
@@ -289,6 +325,33 @@ TEST_F(ReportTest, CsvQuotesTextsWithSeparatorsAndQuotes) {
   value.cold->inputs[1].text = "2\"4;";
   value.cold->inputs[1].value = 0.0;
   EXPECT_NE(ReportCsv(value).find("\"2\"\"4;\""), std::string::npos);
+}
+
+TEST_F(ReportTest, VeryLongNameAndNotesAreLaidOutWholeOnNumberedPages) {
+  Case value = Example("bledne-dane.zarvik.json");
+  std::string name;
+  for (int i = 0; name.size() < 300000; ++i) name += "Hala" + std::to_string(i);
+  value.name = name;  // one word of 300 000 characters
+  std::string notes;
+  for (int i = 0; i < 200000; ++i) notes += i % 1000 == 999 ? "słowo\n" : "słowo ";
+  value.notes = notes + "ostatnie";
+  const QString text = PdfText(value);
+  const QString info = RunTool(QStringLiteral("pdfinfo"), {pdf_});
+  const int pages =
+      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info).captured(1).toInt();
+  ASSERT_GT(pages, 100);
+  EXPECT_TRUE(text.contains(QStringLiteral("Strona %1 z %1").arg(pages)));
+  EXPECT_FALSE(text.contains(QStringLiteral("Strona %1 z").arg(pages + 1)));
+  // The whole name and the notes to their last word, then the calculation after them.
+  EXPECT_TRUE(text.contains(QStringLiteral("Hala0Hala1Hala2")));
+  // The name from its first to its last character, the notes to their last word.
+  QString body = text;
+  body.remove(QLatin1Char(' '));
+  EXPECT_TRUE(body.contains(QStringLiteral("Przypadek:Hala0Hala1Hala2")));
+  EXPECT_TRUE(body.contains(QString::fromStdString(name.substr(name.size() - 12))));
+  EXPECT_TRUE(body.contains(QStringLiteral("słowosłowoostatnie")));
+  EXPECT_GT(text.indexOf(QStringLiteral("Odzysk chłodu (lato)")),
+            text.indexOf(QStringLiteral("ostatnie")));
 }
 
 TEST_F(ReportTest, ReportInAMissingFolderIsNotWrittenAndSaysSo) {

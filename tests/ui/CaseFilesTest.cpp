@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,6 +286,43 @@ class CaseFilesTest : public QObject {
     QCOMPARE(form->ValueText(15), QStringLiteral("302,500 [kW]"));
   }
 
+  void textsFromAFileAreShownAsPlainTextInEveryMessageBox() {
+    QFile example(QStringLiteral(ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QByteArray text = example.readAll();
+    QByteArray newer = text;
+    newer.replace("\"formatVersion\": \"1.1\"",
+                  "\"formatVersion\": \"1.4\", \"<img src='x.png'>\": 1");
+    QByteArray broken = text;
+    broken.replace("\"formatVersion\": \"1.1\"",
+                   "\"formatVersion\": \"1.1\", \"name\": \"<a href='https://x'>k</a>\"");
+    broken.replace("\"°C\"", "\"<b>°C</b>\"");
+    QStringList formats;
+    for (const auto& [name, content] :
+         {std::pair{"nowszy.zarvik.json", newer}, std::pair{"zly.zarvik.json", broken}}) {
+      const QString path = CasePath(QString::fromLatin1(name));
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(content);
+      file.close();
+      dialogs->Expect([&formats, path](QDialog* dialog) {
+        if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+          files->selectFile(path);
+          dialog->accept();
+          return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+          formats << (box->textFormat() == Qt::PlainText ? QStringLiteral("plain")
+                                                         : box->text().left(40));
+        }
+        ModalDialogWatch::ClickFirstButtonOrReject(dialog);
+      });
+      Entry("actOpenCase")->trigger();
+      dialogs->StopExpecting();
+    }
+    QCOMPARE(formats, QStringList({QStringLiteral("plain"), QStringLiteral("plain")}));
+  }
+
   void unsavedChangeIsMarkedAndClosingAsksOnce() {
     const QString path = CasePath(QStringLiteral("b.zarvik.json"));
     SaveThroughDialog(path, QString(), QString());
@@ -544,6 +582,48 @@ class CaseFilesTest : public QObject {
     Entry("actReport")->trigger();
     dialogs->StopExpecting();
     QVERIFY(shown);
+  }
+
+  // Exports the report's CSV through its preview and file dialog; returns the table and the file
+  // name the dialog proposed.
+  QPair<QString, QString> ExportReportCsv(const QString& path) {
+    QString proposed;
+    dialogs->Expect([&](QDialog* dialog) {
+      if (dialog->objectName() == QStringLiteral("ReportPreviewDialog")) {
+        dialog->findChild<QAction*>(QStringLiteral("actExportCsv"))->trigger();
+        dialog->reject();
+        return;
+      }
+      auto* files = qobject_cast<QFileDialog*>(dialog);
+      QVERIFY(files != nullptr);
+      QVERIFY(!files->selectedFiles().isEmpty());
+      proposed = QFileInfo(files->selectedFiles().first()).fileName();
+      files->selectFile(path);
+      dialog->accept();  // as the save button does
+    });
+    Entry("actReport")->trigger();
+    dialogs->StopExpecting();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return {QString::fromUtf8(file.readAll()), proposed};
+  }
+
+  void reportHoldsOnlyTheToolsUsedAndProposesAFileNameFromTheTitle() {
+    SaveThroughDialog(CasePath(QStringLiteral("hala.zarvik.json")),
+                      QStringLiteral("Hala A/B: oba sezony"), QString());
+    const auto [unused, proposed] = ExportReportCsv(CasePath(QStringLiteral("bez.csv")));
+    QCOMPARE(proposed, QStringLiteral("Hala A_B_ oba sezony.csv"));
+    QVERIFY(unused.contains(QStringLiteral("Odzysk chłodu")));
+    QVERIFY(!unused.contains(QStringLiteral("Powietrze wilgotne")));
+    QVERIFY(!unused.contains(QStringLiteral("Opłacalność roczna")));
+
+    form->Document().SetAirInputs(zarvik::AirInputs{}, nullptr);
+    zarvik::AnnualInputs annual;
+    annual.investment = 90000.0;
+    form->Document().SetAnnualInputs(annual, nullptr);
+    const QString used = ExportReportCsv(CasePath(QStringLiteral("z.csv"))).first;
+    QVERIFY(used.contains(QStringLiteral("Powietrze wilgotne")));
+    QVERIFY(used.contains(QStringLiteral("Opłacalność roczna")));
   }
 };
 

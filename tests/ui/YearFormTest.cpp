@@ -8,8 +8,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -164,8 +166,8 @@ class YearFormTest : public QObject {
     QCOMPARE(Text("lblNetInvestment"), QString("76895,05 [PLN]"));
     QCOMPARE(Text("lblEnergy"), QString("1705565,400 [kWh]"));
     QCOMPARE(Text("lblNpv"), QString("508064,92 [PLN]"));
-    QCOMPARE(Text("lblSimplePayback"), QString("1,53 lat"));
-    QCOMPARE(Text("lblDiscountedPayback"), QString("1,64 lat"));
+    QCOMPARE(Text("lblSimplePayback"), QString("1,53 roku"));
+    QCOMPARE(Text("lblDiscountedPayback"), QString("1,64 roku"));
     QCOMPARE(Text("lblIrr"), QString("68,18 [%]"));
     QCOMPARE(Text("lblCo2"), QString("318240 [kg/rok]"));
     QCOMPARE(Text("lblEcodesign"), QString("spełnia: 76,0 % ≥ 73 %"));
@@ -184,11 +186,15 @@ class YearFormTest : public QObject {
     OpenWindow();
     OpenYear();
     Retype("edInvestment", "0");
-    QCOMPARE(Text("lblSimplePayback"), QString("0 lat (natychmiast)"));
+    QCOMPARE(Text("lblSimplePayback"), QString("natychmiast"));
     QVERIFY(Text("lblIrr").startsWith("nieokreślona"));
+    // The sensitivity table says it as the results do.
+    QVERIFY(Find<QTableWidget>("tblSensitivity")->item(0, 0)->text().startsWith("natychmiast\n"));
+    Retype("edInvestment", "1000000");
+    QCOMPARE(Text("lblSimplePayback"), QString("nie zwraca się (19,5 roku > 15 lat)"));
     Retype("edInvestment", "10000000");
-    QCOMPARE(Text("lblSimplePayback"), QString("nie zwraca się"));
-    QCOMPARE(Text("lblDiscountedPayback"), QString("nie zwraca się"));
+    QCOMPARE(Text("lblSimplePayback"), QString("nie zwraca się (198,9 roku > 15 lat)"));
+    QCOMPARE(Text("lblDiscountedPayback"), QString("nie zwraca się (ponad 1000 lat)"));
   }
 
   void theWindowsSeasonFollowsTheWindowLive() {
@@ -254,16 +260,16 @@ class YearFormTest : public QObject {
                                 << "Popraw: Stopa dyskontowa r [%]";
     QTest::newRow("years") << "edYears"
                            << "0"
-                           << "Okres eksploatacji: od 1 do 100 lat";
+                           << "Okres eksploatacji musi być liczbą całkowitą od 1 do 100";
     QTest::newRow("fractional years") << "edYears"
                                       << "2,5"
-                                      << "Okres eksploatacji: od 1 do 100 lat";
+                                      << "Okres eksploatacji musi być liczbą całkowitą od 1 do 100";
     QTest::newRow("rate") << "edRate"
                           << "-100"
-                          << "Stopa dyskontowa: od -99 do 1000 %";
+                          << "Stopa dyskontowa musi być liczbą od -99 do 1000 (%)";
     QTest::newRow("eer") << "edEer"
                          << "0"
-                         << "EER musi być większy od 0";
+                         << "EER musi być liczbą większą od 0";
     QTest::newRow("season") << "edZimaV"
                             << "1,2,3"
                             << "Popraw: V (zima)";
@@ -292,6 +298,143 @@ class YearFormTest : public QObject {
     Find<QLineEdit>(edit)->undo();
     QCOMPARE(Text("lblProblem"), QString());
     QVERIFY(!Text("lblSaving").isEmpty());
+  }
+
+  void implausibleSeasonsAreWarnedOfAndStillComputed() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "100000");
+    Retype("edLatoX1", "2000");
+    Retype("edZimaX1", "5000");
+    QCOMPARE(Text("lblWarning"), QString());
+    Retype("edZimaNt", "120");
+    QCOMPARE(Text("lblWarning"), QString("Uwaga: n t (zima) ponad 100 %: 120 %"));
+    QVERIFY(!Text("lblSaving").isEmpty());
+    QCOMPARE(Text("lblProblem"), QString());
+    // A season switched off is not looked at.
+    Find<QGroupBox>("gbHeat")->setChecked(false);
+    QCOMPARE(Text("lblWarning"), QString());
+  }
+
+  void theChartIsSavedAsPngOrSvgAsTheDialogShowsIt() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "100000");
+    const QTemporaryDir folder;
+    QString error;
+    QVERIFY2(year->SaveChartTo(folder.filePath("wykres.png"), &error), qPrintable(error));
+    const QImage image(folder.filePath("wykres.png"));
+    QCOMPARE(image.size(), QSize(1800, 1120));
+    int red = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+      for (int x = 0; x < image.width(); x += 2) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.red() > 180 && c.green() < 40 && c.blue() < 40) ++red;
+      }
+    }
+    QVERIFY2(red > 20, "the payback mark");
+    QVERIFY2(year->SaveChartTo(folder.filePath("wykres.svg"), &error), qPrintable(error));
+    QFile svg(folder.filePath("wykres.svg"));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const QByteArray document = svg.readAll();
+    QVERIFY(document.contains("<svg"));
+    QVERIFY(document.contains("zwrot zdyskontowany: 1,64 roku"));
+    // A folder that does not exist: a Polish message, no file.
+    QVERIFY(!year->SaveChartTo(folder.filePath("brak/wykres.png"), &error));
+    QVERIFY(error.startsWith("Nie można zapisać pliku"));
+  }
+
+  void enterPressesCloseWhereverTheFocusIs() {
+    OpenWindow();
+    OpenYear();
+    QVERIFY(Find<QPushButton>("btnClose")->isDefault());
+    QTest::keyClick(Find<QLineEdit>("edRate"), Qt::Key_Return);
+    QVERIFY(!year->isVisible());
+  }
+
+  // The dialog fits a 1366x768 screen at scale 1 and a 1920x1080 screen at scale 1.5 (1280x720
+  // in the dialog's pixels), with a title bar and a panel taking their share.
+  void theDialogFitsSmallScreens() {
+    OpenWindow();
+    OpenYear();
+    constexpr int kTitleAndPanel = 80;
+    const QSize fit(1280, 720 - kTitleAndPanel);
+    Retype("edInvestment", "100000");
+    year->grab().save(QStringLiteral("year-dialog-scale-%1.png")
+                          .arg(QString::fromLatin1(qgetenv("QT_SCALE_FACTOR"))));
+    for (const QSize& size : {year->minimumSizeHint(), year->sizeHint(), year->size()}) {
+      QVERIFY2(size.width() <= fit.width() && size.height() <= fit.height(),
+               qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+    }
+    // Every control can be reached: none lies outside the dialog.
+    const QRect inside = year->rect();
+    for (const QWidget* child : year->findChildren<QWidget*>()) {
+      if (!child->isVisibleTo(year)) continue;
+      const QRect place(child->mapTo(year, QPoint(0, 0)), child->size());
+      QVERIFY2(inside.contains(place), qPrintable(child->objectName()));
+    }
+  }
+
+  // Where every visible control of the dialog stands.
+  [[nodiscard]] QMap<QString, QRect> Places() const {
+    QMap<QString, QRect> places;
+    int unnamed = 0;
+    for (const QWidget* child : year->findChildren<QWidget*>()) {
+      if (!child->isVisibleTo(year)) continue;
+      const QString name =
+          child->objectName().isEmpty() ? QString::number(unnamed++) : child->objectName();
+      places[name] = QRect(child->mapTo(year, QPoint(0, 0)), child->size());
+    }
+    return places;
+  }
+
+  void resultTextsOfAnyLengthMoveNothing() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "100000");
+    QApplication::processEvents();
+    const QMap<QString, QRect> before = Places();
+    const auto same = [&](const char* step) {
+      QApplication::processEvents();
+      const QMap<QString, QRect> now = Places();
+      for (auto it = before.begin(); it != before.end(); ++it) {
+        QVERIFY2(now.value(it.key()) == it.value(), qPrintable(it.key() + " after " + step));
+      }
+    };
+    Retype("edInvestment", "10000000");  // the longest paybacks
+    same("no payback");
+    Retype("edInvestment", "0");  // the longest rate of return
+    same("immediate payback");
+    Retype("edZimaNt", "120");
+    Retype("edLatoX1", "9000");  // a warning of several findings
+    same("warnings");
+    Retype("edRate", "abc");  // a problem instead of figures
+    same("problem");
+  }
+
+  void theSensitivityTableShowsEveryColumnWhole() {
+    OpenWindow();
+    OpenYear();
+    Retype("edInvestment", "1000000");  // payback texts with their periods
+    QApplication::processEvents();
+    const auto* table = Find<QTableWidget>("tblSensitivity");
+    int columns = 0;
+    for (int j = 0; j < table->columnCount(); ++j) columns += table->columnWidth(j);
+    QVERIFY(columns <= table->viewport()->width());
+    int rows = 0;
+    for (int i = 0; i < table->rowCount(); ++i) rows += table->rowHeight(i);
+    QVERIFY(rows <= table->viewport()->height());
+    // Each cell's text fits its cell as wrapped.
+    for (int i = 0; i < table->rowCount(); ++i) {
+      for (int j = 0; j < table->columnCount(); ++j) {
+        const QRect cell = table->visualRect(table->model()->index(i, j));
+        const QRect needed = table->fontMetrics().boundingRect(cell.adjusted(3, 0, -3, 0),
+                                                               Qt::TextWordWrap | Qt::AlignCenter,
+                                                               table->item(i, j)->text());
+        QVERIFY2(needed.width() <= cell.width() && needed.height() <= cell.height(),
+                 qPrintable(table->item(i, j)->text()));
+      }
+    }
   }
 
   void saveAsDefaultsWritesItsOwnSectionOnly() {
@@ -336,7 +479,7 @@ class YearFormTest : public QObject {
     Retype("edInvestment", "100000");
     year->resize(1240, 720);
     QWidget* chart = year->findChild<QWidget*>("chCashFlow");
-    QVERIFY2(chart != nullptr, qPrintable(Text("lblChartError")));
+    QVERIFY(chart != nullptr);
     QVERIFY(chart->isVisible());
     QTest::qWait(50);
     const QImage image = chart->grab().toImage();

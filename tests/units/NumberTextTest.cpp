@@ -382,6 +382,48 @@ TEST_F(FormatGeneralRoundTripTest, AnyFiniteDoubleReadsBackRoundedToFifteenDigit
   }
 }
 
+// --- FormatGeneral with fewer digits, FormatShortest --------------------------------------------
+
+struct DigitsCase {
+  double value;
+  int digits;  // 0: FormatShortest
+  const char* expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const DigitsCase& c) {
+  return out << Shortest(c.value) << " digits " << c.digits << " -> " << c.expected;
+}
+
+class FormatDigitsTest : public NumberTextTest, public ::testing::WithParamInterface<DigitsCase> {};
+
+TEST_P(FormatDigitsTest, WritesAtMostTheDigitsAskedOrJustEnoughToReadBack) {
+  const DigitsCase& c = GetParam();
+  EXPECT_EQ(c.digits == 0 ? FormatShortest(c.value) : FormatGeneral(c.value, c.digits), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, FormatDigitsTest,
+    ::testing::Values(DigitsCase{(70.0 - 32.0) / 1.8, 8, "21,111111"},
+                      DigitsCase{1058626.8, 8, "1058626,8"}, DigitsCase{0.1 * 0.33, 8, "0,033"},
+                      DigitsCase{-0.5, 8, "-0,5"}, DigitsCase{99999999.5, 8, "100000000"},
+                      DigitsCase{123.456, 1, "100"}, DigitsCase{123.456, 0, "123,456"},
+                      DigitsCase{0.1 + 0.2, 0, "0,30000000000000004"},
+                      DigitsCase{(70.0 - 32.0) / 1.8, 0, "21,11111111111111"},
+                      DigitsCase{100000, 0, "100000"}, DigitsCase{1e-5, 0, "1E-5"},
+                      DigitsCase{-1.5e300, 0, "-1,5E300"}, DigitsCase{0.0, 0, "0"},
+                      DigitsCase{kMax, 0, "1,7976931348623157E308"}, DigitsCase{kInf, 0, "INF"},
+                      DigitsCase{kNaN, 8, "NAN"}));
+
+TEST_F(NumberTextTest, ShortestTextsReadBackAsTheSameDouble) {
+  std::mt19937_64 generator(7);
+  std::uniform_real_distribution<double> power(-6.0, 20.0);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = std::pow(10.0, power(generator)) * (i % 2 == 0 ? 1.0 : -1.0);
+    const std::string text = FormatShortest(value);
+    ASSERT_EQ(ParseNumber(text), value) << text;
+  }
+}
+
 // --- ParseNumber --------------------------------------------------------------------------------
 
 struct ParseNumberCase {

@@ -1,0 +1,116 @@
+// One range per investment input and the plausibility of the seasons for a whole year.
+#include "AnnualChecks.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+#include "NumberText.h"
+
+namespace zarvik {
+namespace {
+
+// Slots read here, by their keys.
+enum : std::size_t { Nt = 7, X1 = 8, X2 = 9 };
+
+constexpr std::array kFields{AnnualField::Investment,   AnnualField::Years,
+                             AnnualField::Rate,         AnnualField::Escalation,
+                             AnnualField::GridEmission, AnnualField::HeatEmission,
+                             AnnualField::CoolingEer};
+
+double FieldValue(const AnnualInputs& inputs, AnnualField field) {
+  switch (field) {
+    case AnnualField::Investment: return inputs.investment;
+    case AnnualField::Years: return inputs.years;
+    case AnnualField::Rate: return inputs.ratePercent;
+    case AnnualField::Escalation: return inputs.escalationPercent;
+    case AnnualField::GridEmission: return inputs.gridEmission;
+    case AnnualField::HeatEmission: return inputs.heatEmission;
+    case AnnualField::CoolingEer:
+    default: return inputs.coolingEer;
+  }
+}
+
+std::string Hours(double value) { return FormatGeneral(value) + " h"; }
+
+}  // namespace
+
+std::string_view AnnualFieldName(AnnualField field) {
+  switch (field) {
+    case AnnualField::Investment: return "Nakład inwestycyjny";
+    case AnnualField::Years: return "Okres eksploatacji";
+    case AnnualField::Rate: return "Stopa dyskontowa";
+    case AnnualField::Escalation: return "Wzrost cen energii";
+    case AnnualField::GridEmission: return "Wskaźnik emisji energii elektrycznej";
+    case AnnualField::HeatEmission: return "Wskaźnik emisji ciepła";
+    case AnnualField::CoolingEer:
+    default: return "EER";
+  }
+}
+
+std::string AnnualRangeProblem(AnnualField field, double value) {
+  switch (field) {
+    case AnnualField::Investment:
+      if (!std::isfinite(value)) return "musi być liczbą";
+      return {};
+    case AnnualField::Years:
+      if (!(value >= 1 && value <= kMaxYears) || value != std::trunc(value))
+        return "musi być liczbą całkowitą od 1 do " + std::to_string(kMaxYears);
+      return {};
+    case AnnualField::Rate:
+    case AnnualField::Escalation:
+      if (!(value >= kMinRatePercent && value <= kMaxRatePercent))
+        return "musi być liczbą od -99 do 1000 (%)";
+      return {};
+    case AnnualField::GridEmission:
+    case AnnualField::HeatEmission:
+      if (!(value >= 0) || !std::isfinite(value)) return "musi być liczbą nie mniejszą od 0";
+      return {};
+    case AnnualField::CoolingEer:
+    default:
+      if (!(value > 0) || !std::isfinite(value)) return "musi być liczbą większą od 0";
+      return {};
+  }
+}
+
+std::string CheckAnnualInputs(const AnnualInputs& inputs) {
+  for (const AnnualField field : kFields) {
+    const std::string problem = AnnualRangeProblem(field, FieldValue(inputs, field));
+    if (!problem.empty()) return std::string(AnnualFieldName(field)) + " " + problem;
+  }
+  return {};
+}
+
+std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
+                                const AnnualInputs& inputs) {
+  std::string text;
+  const auto add = [&text](const std::string& finding) {
+    text += (text.empty() ? "" : "; ") + finding;
+  };
+  const double yearlyHours = heat[X2];
+  struct Counted {
+    const SeasonInputs& season;
+    bool counted;
+    std::string_view name;
+  };
+  for (const Counted& s :
+       {Counted{cold, inputs.coldSeason, "lato"}, Counted{heat, inputs.heatSeason, "zima"}}) {
+    if (!s.counted) continue;
+    const std::string where = " (" + std::string(s.name) + ")";
+    if (s.season[Nt] > 100)
+      add("n t" + where + " ponad 100 %: " + FormatGeneral(s.season[Nt]) + " %");
+    if (s.season[X1] > yearlyHours) {
+      add("x 1" + where + " większe od x 2: " + Hours(s.season[X1]) + " > " + Hours(yearlyHours));
+    }
+  }
+  if (yearlyHours > kHoursOfAYear) {
+    add("x 2 ponad liczbę godzin w roku: " + Hours(yearlyHours) + " > " + Hours(kHoursOfAYear));
+  }
+  if (inputs.coldSeason && inputs.heatSeason && cold[X1] + heat[X1] > kHoursOfAYear) {
+    add("x 1 lata i zimy razem ponad liczbę godzin w roku: " + Hours(cold[X1]) + " + " +
+        Hours(heat[X1]) + " > " + Hours(kHoursOfAYear));
+  }
+  return text;
+}
+
+}  // namespace zarvik

@@ -1,0 +1,409 @@
+// The climate year in the annual dialog as a user meets it: the tab, the choice of method, a
+// built-in station, the schedule and the other inputs typed live, a weather file loaded or refused,
+// the inputs kept with a case, and the dialog still on a small screen. Leaves screenshots
+// (year-climate.png, year-climate-duration.png) in the working folder.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "CaseEntries.h"
+#include "ClimatePanel.h"
+#include "ClimateState.h"
+#include "ClimateYear.h"
+#include "UiTestSupport.h"
+#include "uYearForm.h"
+#include "uZarvikForm.h"
+
+using zarvik::ClimateInputs;
+using zarvik::ScheduleDays;
+using zarvik::TClimatePanel;
+using zarvik::TYearForm;
+using zarvik::TZarvikForm;
+using zarvik::YearMethod;
+using zarvik::testing::FreshProgramState;
+using zarvik::testing::ModalDialogWatch;
+
+namespace {
+
+// An hourly CSV year of 2023 (1 January a Sunday) at one outdoor state.
+QByteArray ConstantCsvYear(const char* temperature, const char* humidity) {
+  QByteArray text("czas;t;RH\n");
+  constexpr std::array kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int m = 1; m <= 12; ++m) {
+    for (int d = 1; d <= kDays.at(static_cast<std::size_t>(m - 1)); ++d) {
+      for (int h = 0; h < 24; ++h) {
+        text += QStringLiteral("2023-%1-%2 %3:00;")
+                    .arg(m, 2, 10, QLatin1Char('0'))
+                    .arg(d, 2, 10, QLatin1Char('0'))
+                    .arg(h, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+        text += QByteArray(temperature) + ";" + humidity + "\n";
+      }
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+class ClimatePanelTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<FreshProgramState> state;
+  std::unique_ptr<ModalDialogWatch> dialogs;
+  std::unique_ptr<TZarvikForm> form;
+  TYearForm* year = nullptr;
+  TClimatePanel* panel = nullptr;
+  QTemporaryDir files;
+
+  void OpenYear() {
+    form = std::make_unique<TZarvikForm>();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->findChild<QAction*>("actYear")->trigger();
+    year = form->findChild<TYearForm*>();
+    QVERIFY(year != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(year));
+    panel = year->findChild<TClimatePanel*>();
+    QVERIFY(panel != nullptr);
+    Find<QTabWidget>("twYear")->setCurrentWidget(panel);
+  }
+
+  template <typename T>
+  T* Find(const QString& name) const {
+    T* control = year->findChild<T*>(name);
+    if (control == nullptr) qFatal("no control %s", qPrintable(name));
+    return control;
+  }
+
+  void Retype(const QString& name, const QString& keys) {
+    zarvik::testing::Retype(Find<QLineEdit>(name), keys);
+  }
+
+  void ChooseClimate() {
+    QTest::mouseClick(Find<QRadioButton>("rbClimate"), Qt::LeftButton);
+    QVERIFY(panel->Outcome().has_value());
+  }
+
+  // The comparison table's cell: 0 the climate year, 1 the design method.
+  [[nodiscard]] QString Cell(int row, int column) const {
+    return Find<QTableWidget>("tblClimate")->item(row, column)->text();
+  }
+
+  [[nodiscard]] const zarvik::ClimateYear& Year() const { return *panel->Outcome()->year; }
+
+  // "Wczytaj plik pogodowy ..." with the file picked in the file dialog; a refusal's box is
+  // recorded and closed.
+  void LoadThroughDialog(const QString& path) {
+    dialogs->Expect([=](QDialog* dialog) {
+      if (auto* picker = qobject_cast<QFileDialog*>(dialog)) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("WeatherFileDialog"));
+        picker->selectFile(path);
+        dialog->accept();
+        return;
+      }
+      ModalDialogWatch::ClickFirstButtonOrReject(dialog);
+    });
+    QTest::mouseClick(Find<QPushButton>("btnWeatherFile"), Qt::LeftButton);
+    dialogs->StopExpecting();
+  }
+
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = files.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("no file");
+    return path;
+  }
+
+  // No text of the panel shows a number that is not one.
+  void ExpectNoBrokenNumbers() const {
+    QStringList texts;
+    for (const QLabel* label : panel->findChildren<QLabel*>()) texts << label->text();
+    const auto* table = Find<QTableWidget>("tblClimate");
+    for (int i = 0; i < table->rowCount(); ++i) {
+      for (int j = 0; j < table->columnCount(); ++j) texts << table->item(i, j)->text();
+    }
+    for (const QString& text : texts) {
+      QVERIFY2(
+          !text.contains("NAN", Qt::CaseInsensitive) && !text.contains("INF", Qt::CaseInsensitive),
+          qPrintable(text));
+    }
+  }
+
+ private slots:
+  void init() {
+    state = std::make_unique<FreshProgramState>();
+    dialogs = std::make_unique<ModalDialogWatch>();
+  }
+
+  void cleanup() {
+    year = nullptr;
+    panel = nullptr;
+    form.reset();
+    QCOMPARE(dialogs->UnexpectedCount(), 0);
+    dialogs.reset();
+    state.reset();
+  }
+
+  // The design method stays the default: nothing is computed hour by hour until it is chosen.
+  void theDesignMethodIsTheDefaultAndTheClimateYearAStationsSyntheticYear() {
+    OpenYear();
+    QCOMPARE(Find<QTabWidget>("twYear")->tabText(1), QStringLiteral("Rok klimatyczny"));
+    QVERIFY(Find<QRadioButton>("rbDesign")->isChecked());
+    QVERIFY(!Find<QWidget>("wgClimateInputs")->isEnabled());
+    QVERIFY(!panel->Outcome().has_value());
+    QCOMPARE(Cell(0, 0), QString());
+    QVERIFY(zarvik::ClimateToolStateOf(*form)->Inputs() == ClimateInputs{});
+    // The cash-flow chart and the sensitivity table moved into the first tab, whole.
+    QVERIFY(Find<QWidget>("tabCashFlow")->isAncestorOf(Find<QTableWidget>("tblSensitivity")));
+
+    ChooseClimate();
+    QVERIFY(Find<QWidget>("wgClimateInputs")->isEnabled());
+    QCOMPARE(panel->Inputs().method, YearMethod::Climate);
+    QCOMPARE(panel->Inputs().station, std::string("Warszawa"));
+    QVERIFY(Find<QComboBox>("cbStation")->currentText().startsWith("Warszawa"));
+    QVERIFY(Find<QComboBox>("cbStation")->currentText().contains("syntetyczny"));
+    QVERIFY(Find<QLabel>("lblSource")->text().contains("syntetyczny"));
+    QVERIFY(Find<QLabel>("lblSource")->text().contains("IMGW"));
+    // The design column repeats the dialog's own figure; the climate year gives its own.
+    QCOMPARE(Cell(2, 1) + " [kWh]", Find<QLabel>("lblEnergy")->text());
+    QVERIFY(Year().heatKwh > 0);
+    QVERIFY(Year().heatKwh < Year().designHeatKwh);
+    QCOMPARE(Year().operatingHours, 8760);
+    QCOMPARE(Year().heatingHours + Year().coolingHours + Year().bypassHours, 8760);
+    QVERIFY(Find<QLabel>("lblHoursSummary")->text().startsWith("Godziny pracy 8760: grzanie"));
+    QVERIFY(zarvik::ClimateToolStateOf(*form)->Inputs() == panel->Inputs());
+    ExpectNoBrokenNumbers();
+
+    // Another station, then back to the design method: the year goes, the inputs stay.
+    auto* stations = Find<QComboBox>("cbStation");
+    const int suwalki = stations->findData(QStringLiteral("Suwałki"));
+    QVERIFY(suwalki >= 0);
+    const double warsaw = Year().heatKwh;
+    stations->setCurrentIndex(suwalki);
+    emit stations->activated(suwalki);
+    QCOMPARE(panel->Inputs().station, std::string("Suwałki"));
+    QVERIFY(Year().heatKwh > warsaw);  // the coldest zone recovers more heat
+    QTest::mouseClick(Find<QRadioButton>("rbDesign"), Qt::LeftButton);
+    QVERIFY(!panel->Outcome().has_value());
+    QCOMPARE(zarvik::ClimateToolStateOf(*form)->Inputs().method, YearMethod::Design);
+    QCOMPARE(zarvik::ClimateToolStateOf(*form)->Inputs().station, std::string("Suwałki"));
+  }
+
+  // Every keystroke, in the panel or in the dialog's seasons, gives the year again.
+  void theYearFollowsEachKeystrokeOfThePanelAndTheSeasons() {
+    OpenYear();
+    ChooseClimate();
+    const double heat = Year().heatKwh;
+    // The set point caps the heat the exchanger may give.
+    Retype("edSetpoint", "15");
+    QCOMPARE(panel->Inputs().supplySetpoint, 15.0);
+    QVERIFY(Year().heatKwh < heat);
+    Retype("edSetpoint", "20");
+    QCOMPARE(Year().heatKwh, heat);
+
+    // The schedule: ten hours on each weekday of a synthetic year that starts on a Monday
+    // (52 weeks and one Monday: 261 weekdays).
+    Retype("edHours", "8-18");
+    Find<QComboBox>("cbDays")->setCurrentIndex(0);
+    QCOMPARE(panel->Inputs().schedule.fromHour, 8);
+    QCOMPARE(panel->Inputs().schedule.toHour, 18);
+    QCOMPARE(panel->Inputs().schedule.days, ScheduleDays::MondayToFriday);
+    QCOMPARE(Year().operatingHours, 2610);
+    Find<QComboBox>("cbDays")->setCurrentIndex(1);
+    QCOMPARE(Year().operatingHours, 2610 + 520);
+
+    // A season's input typed in the dialog reaches the year at once.
+    const double before = Year().heatKwh;
+    Retype("edZimaV", "33000");
+    QVERIFY(qAbs(Year().heatKwh - 2 * before) < 1e-6 * before);
+
+    // A season switched off recovers nothing; its hours count as bypass.
+    QTest::mouseClick(Find<QGroupBox>("gbHeat"), Qt::LeftButton, {}, QPoint(10, 5));
+    QVERIFY(!Find<QGroupBox>("gbHeat")->isChecked());
+    QCOMPARE(Year().heatKwh, 0.0);
+    QCOMPARE(Year().heatingHours, 0);
+
+    // Frost protection and the moisture efficiency are inputs of the year.
+    QTest::mouseClick(Find<QGroupBox>("gbHeat"), Qt::LeftButton, {}, QPoint(10, 5));
+    Retype("edHours", "0-24");
+    Find<QComboBox>("cbDays")->setCurrentIndex(2);
+    Retype("edZimaV", "16500");
+    // The coldest station and an exchanger that cools the exhaust air below 0 °C at -2,9 °C.
+    auto* stations = Find<QComboBox>("cbStation");
+    stations->setCurrentIndex(stations->findData(QStringLiteral("Suwałki")));
+    emit stations->activated(stations->currentIndex());
+    Retype("edZimaNt", "90");
+    const int frostHours = Year().frostHours;
+    const double held = Year().heatKwh;
+    zarvik::testing::ClickCheckBox(*year, "chkFrost");
+    QVERIFY(!panel->Inputs().frostProtection);
+    QCOMPARE(Year().frostHours, 0);
+    QVERIFY(frostHours > 0);
+    QVERIFY(Year().heatKwh > held);
+    Retype("edMoisture", "60");
+    QCOMPARE(panel->Inputs().moistureEfficiency, 60.0);
+    ExpectNoBrokenNumbers();
+  }
+
+  // Typing that does not give a valid input names it, shows no figures and keeps the last
+  // valid value; the figures return once it is corrected.
+  void badInputsAreNamedAndChangeNothing() {
+    struct Case {
+      const char* edit;
+      const char* typed;
+      const char* problem;
+    };
+    const std::array cases{
+        Case{"edHours", "18-8", "godziny pracy"},
+        Case{"edHours", "8-25", "godziny pracy"},
+        Case{"edHours", "osiem", "godziny pracy"},
+        Case{"edSetpoint", "", "Temperatura zadana nawiewu"},
+        Case{"edSetpoint", "2e400", "Temperatura zadana nawiewu"},
+        Case{"edExhaustRh", "abc", "Wilgotność powietrza wywiewanego"},
+        Case{"edExhaustRh", "150", nullptr},
+        Case{"edMoisture", "-5", nullptr},
+        Case{"edMoisture", "101", nullptr},
+    };
+    OpenYear();
+    ChooseClimate();
+    const ClimateInputs valid = panel->Inputs();
+    for (const Case& c : cases) {
+      const QString before = Find<QLineEdit>(c.edit)->text();
+      Retype(c.edit, c.typed);
+      const QString problem = Find<QLabel>("lblClimateProblem")->text();
+      QVERIFY2(!problem.isEmpty(), c.typed);
+      if (c.problem != nullptr) QVERIFY2(problem.contains(c.problem), qPrintable(problem));
+      QVERIFY2(!panel->Outcome().has_value(), c.typed);
+      QCOMPARE(Cell(0, 0), QString());
+      ExpectNoBrokenNumbers();
+      Retype(c.edit, before);
+      QVERIFY2(panel->Outcome().has_value(), c.typed);
+      QVERIFY(panel->Inputs() == valid);
+    }
+    // Broken seasons in the dialog leave the panel without figures too.
+    Retype("edZimaV", "x");
+    QVERIFY(!panel->Outcome().has_value());
+    QVERIFY(!Find<QLabel>("lblClimateProblem")->text().isEmpty());
+    Retype("edZimaV", "16500");
+    QVERIFY(panel->Outcome().has_value());
+  }
+
+  // A weather file becomes the source with its checksum; a broken one is refused by name.
+  void aWeatherFileReplacesTheStationAndABrokenOneIsRefused() {
+    OpenYear();
+    ChooseClimate();
+    const QString frosty = WriteFile("mroz.csv", ConstantCsvYear("-2,5", "80"));
+    LoadThroughDialog(frosty);
+    QCOMPARE(dialogs->Seen().size(), 1);  // the file dialog only
+    QCOMPARE(QString::fromStdString(panel->Inputs().weatherPath), frosty);
+    QCOMPARE(panel->Inputs().weatherChecksum.size(), std::size_t{64});
+    QVERIFY(panel->Inputs().station.empty());
+    QCOMPARE(Find<QComboBox>("cbStation")->currentText(), QStringLiteral("plik: mroz.csv"));
+    QVERIFY(Find<QLabel>("lblSource")->text().contains("mroz.csv"));
+    // Constant -2,5 °C: every hour heats, none cools.
+    QCOMPARE(Year().heatingHours, 8760);
+    QCOMPARE(Year().coolingHours, 0);
+    QCOMPARE(Year().coldKwh, 0.0);
+    QCOMPARE(Cell(1, 0), QStringLiteral("0,000"));
+
+    const ClimateInputs loaded = panel->Inputs();
+    QByteArray broken = ConstantCsvYear("-2,5", "80");
+    broken.replace("2023-03-01 05:00;-2,5;80", "2023-03-01 05:00;zimno;80");
+    LoadThroughDialog(WriteFile("zly.csv", broken));
+    QCOMPARE(dialogs->Seen().size(), 3);
+    const zarvik::testing::SeenDialog& box = dialogs->Seen().last();
+    QCOMPARE(box.objectName, QStringLiteral("WeatherFileRefusedBox"));
+    QVERIFY2(box.text.contains("zly.csv"), qPrintable(box.text));
+    QVERIFY(panel->Inputs() == loaded);
+    QCOMPARE(Year().heatingHours, 8760);
+
+    // A station chosen again drops the file's entry.
+    auto* stations = Find<QComboBox>("cbStation");
+    stations->setCurrentIndex(0);
+    emit stations->activated(0);
+    QVERIFY(panel->Inputs().weatherPath.empty());
+    QVERIFY(panel->Inputs().weatherChecksum.empty());
+    QCOMPARE(stations->findText(QStringLiteral("plik: mroz.csv")), -1);
+  }
+
+  // The case keeps the method and every input; opening it shows them in the open dialog.
+  void aCaseKeepsTheClimateInputs() {
+    OpenYear();
+    ChooseClimate();
+    Retype("edHours", "6-22");
+    Find<QComboBox>("cbDays")->setCurrentIndex(1);
+    Retype("edSetpoint", "18,5");
+    Retype("edExhaustRh", "35");
+    Retype("edMoisture", "70");
+    zarvik::testing::ClickCheckBox(*year, "chkFrost");
+    const ClimateInputs chosen = panel->Inputs();
+    const QString path = files.filePath("klimat.zarvik.json");
+    dialogs->Expect([=](QDialog* dialog) {
+      dialog->findChild<QLineEdit*>(QStringLiteral("edName"))->setText(QStringLiteral("Klimat"));
+      dialog->findChild<QLineEdit*>(QStringLiteral("edFile"))->setText(path);
+      QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("btnSave")), Qt::LeftButton);
+    });
+    form->findChild<QAction*>("actSaveCase")->trigger();
+    dialogs->StopExpecting();
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!form->isWindowModified());
+
+    QTest::mouseClick(Find<QRadioButton>("rbDesign"), Qt::LeftButton);
+    Retype("edSetpoint", "22");
+    QVERIFY(form->isWindowModified());
+    dialogs->Expect([](QDialog* dialog) {
+      for (QAbstractButton* button : qobject_cast<QMessageBox*>(dialog)->buttons())
+        if (button->text() == QStringLiteral("&Nie zapisuj")) button->click();
+    });
+    QVERIFY(zarvik::OpenCaseFile(*form, path));
+    dialogs->StopExpecting();
+    QCOMPARE(dialogs->Seen().last().objectName, QStringLiteral("UnsavedCaseBox"));
+    QVERIFY(panel->Inputs() == chosen);
+    QVERIFY(Find<QRadioButton>("rbClimate")->isChecked());
+    QCOMPARE(Find<QLineEdit>("edHours")->text(), QStringLiteral("6-22"));
+    QCOMPARE(Find<QLineEdit>("edSetpoint")->text(), QStringLiteral("18,5"));
+    QCOMPARE(Find<QComboBox>("cbDays")->currentIndex(), 1);
+    QVERIFY(!Find<QCheckBox>("chkFrost")->isChecked());
+    QVERIFY(panel->Outcome().has_value());
+    QVERIFY(!form->isWindowModified());
+  }
+
+  // With the climate tab shown the dialog still fits a 1366x768 screen; screenshots of both charts.
+  void theDialogFitsASmallScreenWithTheClimateTab() {
+    OpenYear();
+    Retype("edInvestment", "100000");
+    ChooseClimate();
+    QVERIFY(year->sizeHint().width() <= 1366);
+    QVERIFY(year->minimumSizeHint().height() <= 768 - 40);  // the frame and a panel
+    year->resize(year->sizeHint().boundedTo(QSize(1366, 728)));
+    QApplication::processEvents();
+    QVERIFY(year->grab().save("year-climate.png"));
+    auto* charts = Find<QTabWidget>("twClimate");
+    charts->setCurrentIndex(1);
+    auto* monthly = Find<QWidget>("chMonthly");
+    QVERIFY(monthly->isVisible());
+    QVERIFY(monthly->height() >= 110);
+    QVERIFY(monthly->grab().save("year-climate-monthly.png"));
+    charts->setCurrentIndex(2);
+    QVERIFY(Find<QWidget>("chDuration")->grab().save("year-climate-duration.png"));
+  }
+};
+
+QTEST_MAIN(ClimatePanelTest)
+#include "ClimatePanelTest.moc"
