@@ -17,12 +17,14 @@ info=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<< "$info")
 echo "Depends: $depends"
 for need in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libqt6svg6 \
-            fonts-liberation qt6-translations-l10n libxlsxwriter4; do
+            fonts-liberation qt6-translations-l10n; do
   grep -q "$need" <<< "$depends" || fail "the .deb does not depend on $need"
 done
 
-# The charts are painted by the program itself.
-grep -q libqt6charts6 <<< "$depends" && fail "the .deb depends on libqt6charts6"
+# The charts are painted by the program itself; the XLSX output is written by it too.
+for unused in libqt6charts6 libxlsxwriter; do
+  grep -q "$unused" <<< "$depends" && fail "the .deb depends on $unused"
+done
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/zarvik \
@@ -51,6 +53,11 @@ grep -q '/lib/zarvik/libzarvik_window.so$' <<< "$portable" ||
 # The command line links no window library: the window's code is loaded only for the window.
 if readelf -d "$root/usr/bin/zarvik" | grep -q 'NEEDED.*libQt6Widgets'; then
   fail "bin/zarvik links Qt Widgets"
+fi
+# The window's libraries search their own dependencies first: a copy of a library's variable in
+# the program would leave them reading the library's stale original.
+if readelf -r "$root/usr/bin/zarvik" | grep -q '_COPY'; then
+  fail "bin/zarvik copies variables of libraries: $(readelf -r "$root/usr/bin/zarvik" | grep _COPY)"
 fi
 
 # The command line answers without a display, with the package's version.
