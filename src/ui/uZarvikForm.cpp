@@ -134,11 +134,15 @@ void TZarvikForm::Build() {
 TZarvikForm::~TZarvikForm() {
   FormDestroy();
   document_->Unsubscribe(documentListener_);
-  // The features' objects hear the document until they go; they go before a document the
-  // window owns.
-  QList<QPointer<QObject>> children;
-  for (QObject* child : QObject::children()) children << child;
-  for (const QPointer<QObject>& child : children) delete child.data();
+  // The features' objects and dialogs hear the document until they go; they go before a document
+  // the window owns. The form's own controls do not hear it and go with the window, which deletes
+  // them without marking each one's area for a repaint.
+  QList<QPointer<QObject>> features;
+  for (QObject* child : QObject::children()) {
+    const auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || widget->isWindow()) features << child;
+  }
+  for (const QPointer<QObject>& child : features) delete child.data();
 }
 
 void TZarvikForm::ConnectControls() {
@@ -343,10 +347,10 @@ void TZarvikForm::edParamChange(QObject* sender) {
     const auto value = ParseNumber(edit->text().toStdString());
     Slots[static_cast<std::size_t>(n)]->SetValue(value.value_or(0.0));
     DeriveE1(Slots);
-    ShowInput(12);
+    ShowInput(kE1Slot);
   }
   Recalculate();
-  if (IsInputSlot(n)) PublishInputs({n, 12});
+  if (IsInputSlot(n)) PublishInputs({n, kE1Slot});
 }
 
 void TZarvikForm::Recalculate() {
@@ -426,7 +430,7 @@ void TZarvikForm::cbJednChange(QObject* sender) {
       UnitIndexForItem(n, box->currentIndex(), standard);
   ShowInput(n);
   Recalculate();
-  PublishInputs({n, partner, 12});
+  PublishInputs({n, partner, kE1Slot});
 }
 
 // True when the slot's value, shown in the unit of drop-down item `item`, gives an edit text that

@@ -16,11 +16,6 @@
 #include "ui_uZarvikForm.h"
 
 namespace zarvik {
-namespace {
-
-constexpr int kE1Slot = 12;  // derived from e2; its edit has no change handler
-
-}  // namespace
 
 void TZarvikForm::AttachDocument() {
   documentListener_ = document_->Subscribe(
@@ -51,7 +46,8 @@ void TZarvikForm::ShowFileState() {
     CaptionSuffix = suffix;
     ApplyModeLayout();
   }
-  setWindowModified(document_->Modified());
+  // Setting the mark costs a caption update even when it does not change, on every keystroke.
+  if (isWindowModified() != document_->Modified()) setWindowModified(document_->Modified());
 }
 
 bool TZarvikForm::DocumentShowsWindowMode() const {

@@ -67,10 +67,14 @@ answer=$(env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/zarvik" --version)
 
 # The installed program must start and keep running (it has no way to quit by itself): a timeout
 # (exit 124) is success, any other end is a crash or an error.
-set +e
-QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/zarvik"
-rc=$?
-set -e
-[ "$rc" -eq 124 ] || fail "the installed program ended with $rc"
+# Its window's library is opened in two ways: its own libraries searched first, and, under a
+# preloaded library, in the common order.
+for preload in "" "$(ldconfig -p | sed -n 's/^\tlibz.so.1 (libc6,x86-64) => //p' | head -n 1)"; do
+  set +e
+  QT_QPA_PLATFORM=offscreen LD_PRELOAD="$preload" timeout 3 "$root/usr/bin/zarvik"
+  rc=$?
+  set -e
+  [ "$rc" -eq 124 ] || fail "the installed program ended with $rc (LD_PRELOAD='$preload')"
+done
 [ ! -e "$root/usr/bin/Zarvik.ini" ] || fail "starting created a settings file"
 echo "package checks passed"
