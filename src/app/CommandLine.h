@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,7 +25,13 @@ int RunSubcommand(int index, int& argc, char** argv, const QStringList& argument
 // The program name and version line, as `--version` prints it.
 QString VersionText();
 
-// Helpers shared by the subcommands: the Polish help and error answers.
+// Helpers shared by the subcommands (CommandOutput.cpp, also in the window's library).
+// A subcommand's standard error carries its own Polish messages only: the toolkit's notes about
+// its environment (a missing runtime folder, the offscreen platform) are not for the user.
+void InstallQuietMessageHandler();
+// Qt's own Polish texts for the parser's messages, whatever the user's locale.
+void LoadPolishToolkitTexts(QCoreApplication& app);
+// The Polish help and error answers.
 // Adds -h/--help to `parser`; prints the help text and returns true when it was asked for.
 void AddHelpOption(QCommandLineParser& parser);
 // Parses `arguments`; on an error or a help request prints the answer and returns its exit code.

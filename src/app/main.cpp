@@ -1,13 +1,6 @@
-// Program entry: the command line first, then the window with its decimal separator and title.
-#include <QApplication>
-
-#include "ApplicationTitle.h"
+// Program entry: the command line first; the window, in a library of its own, only when wanted.
 #include "CommandLine.h"
-#include "EditPanelStyle.h"
-#include "FontSupport.h"
-#include "NumberText.h"
-#include "Translations.h"
-#include "uZarvikForm.h"
+#include "WindowLoader.h"
 
 namespace {
 
@@ -27,15 +20,5 @@ int main(int argc, char* argv[]) {
   if (request.exitCode) return zarvik::FinishOutput(*request.exitCode);
   if (request.subcommand >= 0)
     return zarvik::FinishOutput(zarvik::RunSubcommand(request.subcommand, argc, argv, arguments));
-
-  // GUI start
-  QApplication app(argc, argv);
-  zarvik::InstallPolishTranslations();
-  zarvik::InstallWindowFonts();
-  zarvik::InstallWindowStyle();
-  zarvik::SetDecimalSeparator(',');
-  zarvik::SetApplicationTitle();
-  zarvik::TZarvikForm form;  // its creation loads the settings and computes the first results
-  form.show();
-  return QApplication::exec();
+  return zarvik::RunWindow(argc, argv);
 }

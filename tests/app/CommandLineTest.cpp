@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <tuple>
@@ -126,6 +127,63 @@ TEST(LostOutput, NamesTheCauseOfAFullDevice) {
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err, QStringLiteral("zarvik: nie można zapisać wyniku na standardowe wyjście: brak "
                                     "miejsca na urządzeniu.\n"));
+}
+
+// The dynamic loader's report of the files a run of the program loads (LD_DEBUG=files), which goes
+// to standard error; `seconds` bounds a run that would not end by itself (the window).
+QString LoadedFiles(const QStringList& arguments, const QString& platform, int seconds) {
+  QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("DISPLAY"));
+  environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+  environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+  process.setProcessEnvironment(environment);
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.start(QStringLiteral(ZARVIK_PROGRAM), arguments);
+  if (!process.waitForFinished(seconds * 1000)) {
+    process.kill();
+    process.waitForFinished();
+  }
+  QString loaded;
+  static const QRegularExpression file(QStringLiteral("file=(\\S+)"));
+  for (const QRegularExpressionMatch& match :
+       file.globalMatch(QString::fromUtf8(process.readAllStandardError())))
+    loaded += match.captured(1) + QLatin1Char('\n');
+  return loaded;
+}
+
+// Every answer but the report, which paints with Qt Gui and so runs in the window's library.
+class WindowLibraries : public ::testing::TestWithParam<QStringList> {};
+
+TEST_P(WindowLibraries, StayUnloadedByTheCommandLine) {
+  const QString loaded = LoadedFiles(GetParam(), QStringLiteral("offscreen"), 60);
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libQt6Core"))) << loaded.toStdString();
+  EXPECT_FALSE(loaded.contains(QStringLiteral("libQt6Gui"))) << loaded.toStdString();
+  EXPECT_FALSE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
+  EXPECT_FALSE(loaded.contains(QStringLiteral("libzarvik_window"))) << loaded.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryAnswer, WindowLibraries,
+    ::testing::Values(QStringList{"--version"}, QStringList{"--bogus"},
+                      QStringList{"air", "-t", "20", "--rh", "50"}, QStringList{"year"},
+                      QStringList{"batch", ZARVIK_SOURCE_DIR "/examples/portfolio.csv"}));
+
+TEST(WindowLibraries, AreLoadedForAReportWhichPaints) {
+  const QString loaded = LoadedFiles(
+      {"report", ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json", "--pdf", "/dev/null"},
+      QStringLiteral("offscreen"), 60);
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libzarvik_window.so"))) << loaded.toStdString();
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libQt6Gui"))) << loaded.toStdString();
+}
+
+TEST(WindowLibraries, AreLoadedWhenTheWindowOpens) {
+  // The window keeps running until it is closed: the run is ended after a few seconds.
+  const QString loaded = LoadedFiles({}, QStringLiteral("offscreen"), 4);
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libzarvik_window.so"))) << loaded.toStdString();
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libQt6Widgets"))) << loaded.toStdString();
+  EXPECT_TRUE(loaded.contains(QStringLiteral("libqoffscreen"))) << loaded.toStdString();
 }
 
 }  // namespace

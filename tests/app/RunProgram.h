@@ -7,6 +7,12 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <ostream>
+
+// Argument lists in the names of failed cases.
+inline void PrintTo(const QStringList& list, std::ostream* out) {
+  *out << list.join(QLatin1Char(' ')).toStdString();
+}
 
 namespace zarvik::testing {
 

@@ -17,12 +17,14 @@ info=$(dpkg-deb -I "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<< "$info")
 echo "Depends: $depends"
 for need in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libqt6svg6 \
-            fonts-liberation qt6-translations-l10n libxlsxwriter4; do
+            fonts-liberation qt6-translations-l10n; do
   grep -q "$need" <<< "$depends" || fail "the .deb does not depend on $need"
 done
 
-# The charts are painted by the program itself.
-grep -q libqt6charts6 <<< "$depends" && fail "the .deb depends on libqt6charts6"
+# The charts are painted by the program itself; the XLSX output is written by it too.
+for unused in libqt6charts6 libxlsxwriter; do
+  grep -q "$unused" <<< "$depends" && fail "the .deb depends on $unused"
+done
 
 contents=$(dpkg-deb -c "$deb")
 for path in ./usr/bin/zarvik \
@@ -31,6 +33,7 @@ for path in ./usr/bin/zarvik \
             ./usr/share/icons/hicolor/scalable/apps/org.zarvik.Zarvik.svg \
             ./usr/share/icons/hicolor/48x48/apps/org.zarvik.Zarvik.png \
             ./usr/share/man/man1/zarvik.1 \
+            ./usr/lib/zarvik/libzarvik_window.so \
             ./usr/lib/zarvik/libzarvik_printpreview.so \
             ./usr/lib/zarvik/libzarvik_svgexport.so; do
   grep -q " $path\$" <<< "$contents" || fail "the .deb lacks $path"
@@ -42,7 +45,20 @@ desktop-file-validate "$root/usr/share/applications/org.zarvik.Zarvik.desktop" |
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.zarvik.Zarvik.metainfo.xml" ||
   fail "metainfo"
 
-tar -tzf "$tgz" | grep -q '/bin/zarvik$' || fail "the portable archive lacks bin/zarvik"
+portable=$(tar -tzf "$tgz")
+grep -q '/bin/zarvik$' <<< "$portable" || fail "the portable archive lacks bin/zarvik"
+grep -q '/lib/zarvik/libzarvik_window.so$' <<< "$portable" ||
+  fail "the portable archive lacks lib/zarvik/libzarvik_window.so"
+
+# The command line links no window library: the window's code is loaded only for the window.
+if readelf -d "$root/usr/bin/zarvik" | grep -q 'NEEDED.*libQt6Widgets'; then
+  fail "bin/zarvik links Qt Widgets"
+fi
+# The window's libraries search their own dependencies first: a copy of a library's variable in
+# the program would leave them reading the library's stale original.
+if readelf -r "$root/usr/bin/zarvik" | grep -q '_COPY'; then
+  fail "bin/zarvik copies variables of libraries: $(readelf -r "$root/usr/bin/zarvik" | grep _COPY)"
+fi
 
 # The command line answers without a display, with the package's version.
 version=$(sed -n 's/^ Version: //p' <<< "$info")
@@ -51,10 +67,14 @@ answer=$(env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/zarvik" --version)
 
 # The installed program must start and keep running (it has no way to quit by itself): a timeout
 # (exit 124) is success, any other end is a crash or an error.
-set +e
-QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/zarvik"
-rc=$?
-set -e
-[ "$rc" -eq 124 ] || fail "the installed program ended with $rc"
+# Its window's library is opened in two ways: its own libraries searched first, and, under a
+# preloaded library, in the common order.
+for preload in "" "$(ldconfig -p | sed -n 's/^\tlibz.so.1 (libc6,x86-64) => //p' | head -n 1)"; do
+  set +e
+  QT_QPA_PLATFORM=offscreen LD_PRELOAD="$preload" timeout 3 "$root/usr/bin/zarvik"
+  rc=$?
+  set -e
+  [ "$rc" -eq 124 ] || fail "the installed program ended with $rc (LD_PRELOAD='$preload')"
+done
 [ ! -e "$root/usr/bin/Zarvik.ini" ] || fail "starting created a settings file"
 echo "package checks passed"
