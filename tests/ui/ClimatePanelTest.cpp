@@ -20,9 +20,9 @@
 #include <QTest>
 #include <memory>
 
+#include "CaseDocument.h"
 #include "CaseEntries.h"
 #include "ClimatePanel.h"
-#include "ClimateState.h"
 #include "ClimateYear.h"
 #include "UiTestSupport.h"
 #include "uYearForm.h"
@@ -107,6 +107,9 @@ class ClimatePanelTest : public QObject {
 
   [[nodiscard]] const zarvik::ClimateYear& Year() const { return *panel->Outcome()->year; }
 
+  // The climate inputs the case keeps.
+  [[nodiscard]] ClimateInputs KeptClimate() const { return form->Document().Climate(); }
+
   // "Wczytaj plik pogodowy ..." with the file picked in the file dialog; a refusal's box is
   // recorded and closed.
   void LoadThroughDialog(const QString& path) {
@@ -168,7 +171,7 @@ class ClimatePanelTest : public QObject {
     QVERIFY(!Find<QWidget>("wgClimateInputs")->isEnabled());
     QVERIFY(!panel->Outcome().has_value());
     QCOMPARE(Cell(0, 0), QString());
-    QVERIFY(zarvik::ClimateToolStateOf(*form)->Inputs() == ClimateInputs{});
+    QVERIFY(KeptClimate() == ClimateInputs{});
     // The cash-flow chart and the sensitivity table moved into the first tab, whole.
     QVERIFY(Find<QWidget>("tabCashFlow")->isAncestorOf(Find<QTableWidget>("tblSensitivity")));
 
@@ -187,7 +190,7 @@ class ClimatePanelTest : public QObject {
     QCOMPARE(Year().operatingHours, 8760);
     QCOMPARE(Year().heatingHours + Year().coolingHours + Year().bypassHours, 8760);
     QVERIFY(Find<QLabel>("lblHoursSummary")->text().startsWith("Godziny pracy 8760: grzanie"));
-    QVERIFY(zarvik::ClimateToolStateOf(*form)->Inputs() == panel->Inputs());
+    QVERIFY(KeptClimate() == panel->Inputs());
     ExpectNoBrokenNumbers();
 
     // Another station, then back to the design method: the year goes, the inputs stay.
@@ -201,8 +204,8 @@ class ClimatePanelTest : public QObject {
     QVERIFY(Year().heatKwh > warsaw);  // the coldest zone recovers more heat
     QTest::mouseClick(Find<QRadioButton>("rbDesign"), Qt::LeftButton);
     QVERIFY(!panel->Outcome().has_value());
-    QCOMPARE(zarvik::ClimateToolStateOf(*form)->Inputs().method, YearMethod::Design);
-    QCOMPARE(zarvik::ClimateToolStateOf(*form)->Inputs().station, std::string("Suwałki"));
+    QCOMPARE(KeptClimate().method, YearMethod::Design);
+    QCOMPARE(KeptClimate().station, std::string("Suwałki"));
   }
 
   // Every keystroke, in the panel or in the dialog's seasons, gives the year again.
