@@ -129,14 +129,15 @@ void CaseDocument::SetShownSeason(const CaseSeason& season, const void* origin) 
   Notify(kShownInputsChanged, origin);
 }
 
-void CaseDocument::SetShownInputs(const std::vector<std::pair<int, CaseInput>>& inputs,
+void CaseDocument::SetShownInputs(std::vector<std::pair<int, CaseInput>> inputs,
                                   const void* origin) {
   bool changed = false;
-  for (const auto& [slot, input] : inputs) {
+  CaseSeason& shown = *case_.Season(case_.coldRecovery);
+  for (auto& [slot, input] : inputs) {
     if (!IsInputSlot(slot)) continue;
-    CaseInput& held = case_.Season(case_.coldRecovery)->inputs.at(static_cast<std::size_t>(slot));
+    CaseInput& held = shown.inputs.at(static_cast<std::size_t>(slot));
     if (held == input) continue;
-    held = input;
+    held = std::move(input);
     changed = true;
   }
   if (changed) Notify(kShownInputsChanged, origin);

@@ -78,10 +78,11 @@ CaseSeason TZarvikForm::ShownSeason() const {
 void TZarvikForm::PublishInputs(std::initializer_list<int> changed) {
   if (!DocumentShowsWindowMode()) return;
   std::vector<std::pair<int, CaseInput>> inputs;
+  inputs.reserve(changed.size());
   for (const int n : changed) {
     if (IsInputSlot(n)) inputs.emplace_back(n, ShownInput(n));
   }
-  document_->SetShownInputs(inputs, this);
+  document_->SetShownInputs(std::move(inputs), this);
 }
 
 void TZarvikForm::PublishMode() {
