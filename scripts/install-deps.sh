@@ -17,7 +17,7 @@ packages=(
   qt6-translations-l10n                  # Qt's own Polish texts (edit menus, standard buttons)
   nlohmann-json3-dev                     # case files (JSON)
   libqt6printsupport6                    # the report's print preview and printing (Qt Print Support)
-  libssl-dev                             # weather files: the SHA-256 a case keeps to notice a changed file
+  libmd-dev                              # weather files: the SHA-256 a case keeps to notice a changed file
   libcsv-dev                             # portfolio tables: CSV in, CSV out
   zlib1g-dev                             # portfolio XLSX output: deflate of the workbook's parts
   unzip                                  # tests read the XLSX output back

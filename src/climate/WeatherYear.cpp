@@ -1,11 +1,12 @@
 // Weather files read into a year of 8760 hours: EPW and the hourly CSV.
 #include "WeatherYear.h"
 
-#include <openssl/evp.h>
+#include <sha2.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "NumberText.h"
 #include "Psychrometrics.h"
@@ -341,14 +342,16 @@ WeatherRead ReadWeatherFile(const std::filesystem::path& path) {
 }
 
 std::string ChecksumOfBytes(std::string_view bytes) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest.data(), &size, EVP_sha256(), nullptr);
+  std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
+  SHA2_CTX context;
+  SHA256Init(&context);
+  SHA256Update(&context, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  SHA256Final(digest.data(), &context);
   constexpr std::string_view kHex = "0123456789abcdef";
   std::string text;
-  for (unsigned int i = 0; i < size; ++i) {
-    text += kHex[digest[i] >> 4U];
-    text += kHex[digest[i] & 0x0FU];
+  for (const std::uint8_t octet : digest) {
+    text += kHex[octet >> 4U];
+    text += kHex[octet & 0x0FU];
   }
   return text;
 }

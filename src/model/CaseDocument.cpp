@@ -40,22 +40,40 @@ CaseDocument::CaseDocument(std::function<AnnualInputs()> annualDefaults)
 
 int CaseDocument::Subscribe(Listener listener) {
   const int id = nextListener_++;
-  listeners_.emplace_back(id, std::move(listener));
+  listeners_.push_back({id, std::move(listener), true});
   return id;
 }
 
 void CaseDocument::Unsubscribe(int id) {
-  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+  if (notifying_ > 0) {
+    for (Subscription& entry : listeners_) {
+      if (entry.id == id) entry.active = false;
+    }
+    return;
+  }
+  std::erase_if(listeners_, [id](const Subscription& entry) { return entry.id == id; });
 }
 
+// A listener may subscribe or unsubscribe others, or itself, while it runs; one subscribed during
+// a notification hears the next one.
 void CaseDocument::Notify(unsigned changes, const void* origin) {
-  // A listener may subscribe or unsubscribe others while it runs.
-  const auto listeners = listeners_;
-  for (const auto& [id, listener] : listeners) {
-    const int current = id;
-    if (std::any_of(listeners_.begin(), listeners_.end(),
-                    [current](const auto& entry) { return entry.first == current; }))
-      listener(changes, origin);
+  struct Depth {
+    CaseDocument& document;
+    explicit Depth(CaseDocument& owner) : document(owner) { ++document.notifying_; }
+    ~Depth() {
+      if (--document.notifying_ == 0)
+        std::erase_if(document.listeners_, [](const Subscription& entry) { return !entry.active; });
+    }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+    Depth(Depth&&) = delete;
+    Depth& operator=(Depth&&) = delete;
+  };
+  const Depth depth(*this);
+  const std::size_t count = listeners_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Subscription& entry = listeners_[i];
+    if (entry.active) entry.listener(changes, origin);
   }
 }
 

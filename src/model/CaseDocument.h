@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -118,7 +119,15 @@ class CaseDocument {
   std::optional<Case> saved_;
   std::function<AnnualInputs()> annualDefaults_;
   mutable std::optional<AnnualInputs> defaultAnnual_;
-  std::vector<std::pair<int, Listener>> listeners_;
+  struct Subscription {
+    int id;
+    Listener listener;
+    bool active;
+  };
+  // A deque keeps a running listener in place while another subscribes; entries unsubscribed
+  // during a notification are only marked and go when the outermost notification ends.
+  std::deque<Subscription> listeners_;
+  int notifying_ = 0;
   int nextListener_ = 1;
 };
 

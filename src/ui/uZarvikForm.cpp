@@ -134,11 +134,15 @@ void TZarvikForm::Build() {
 TZarvikForm::~TZarvikForm() {
   FormDestroy();
   document_->Unsubscribe(documentListener_);
-  // The features' objects hear the document until they go; they go before a document the
-  // window owns.
-  QList<QPointer<QObject>> children;
-  for (QObject* child : QObject::children()) children << child;
-  for (const QPointer<QObject>& child : children) delete child.data();
+  // The features' objects and dialogs hear the document until they go; they go before a document
+  // the window owns. The form's own controls do not hear it and go with the window, which deletes
+  // them without marking each one's area for a repaint.
+  QList<QPointer<QObject>> features;
+  for (QObject* child : QObject::children()) {
+    const auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || widget->isWindow()) features << child;
+  }
+  for (const QPointer<QObject>& child : features) delete child.data();
 }
 
 void TZarvikForm::ConnectControls() {

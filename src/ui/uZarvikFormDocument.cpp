@@ -52,7 +52,8 @@ void TZarvikForm::ShowFileState() {
     CaptionSuffix = suffix;
     ApplyModeLayout();
   }
-  setWindowModified(document_->Modified());
+  // Setting the mark costs a caption update even when it does not change, on every keystroke.
+  if (isWindowModified() != document_->Modified()) setWindowModified(document_->Modified());
 }
 
 bool TZarvikForm::DocumentShowsWindowMode() const {

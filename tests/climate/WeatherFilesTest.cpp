@@ -175,6 +175,28 @@ TEST(WeatherFiles, ReadByTheirNameAndNoticedWhenTheyChange) {
   std::filesystem::remove_all(folder);
 }
 
+// The checksum a case keeps must stay the standard SHA-256, or every saved case would report its
+// weather file as changed after an update.
+TEST(WeatherFiles, ChecksumIsTheStandardSha256) {
+  struct Case {
+    std::string bytes;
+    std::string_view digest;
+  };
+  const Case cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+      {std::string("\0\xff\n", 3),
+       "712450d3c4a79eea9509e75dc1dacdeff58034df538536cfae2da882bd8a0c50"},
+  };
+  for (const Case& each : cases) {
+    EXPECT_EQ(ChecksumOfBytes(each.bytes), each.digest) << each.bytes.size() << " bytes";
+  }
+}
+
 TEST(WeatherSources, RefuseAnUnknownStationAndTwoSourcesAtOnce) {
   ClimateInputs inputs;
   EXPECT_NE(LoadWeatherSource(inputs).error.find("Wybierz"), std::string::npos);

@@ -210,5 +210,28 @@ TEST_F(CaseDocumentTest, TheShownUnitIsTheInputsOwnWhenTheStandardOffersItElseIt
   EXPECT_EQ(ipDefault, 2);  // °F
 }
 
+// A window that closes while it hears a change unsubscribes itself from inside its listener; a
+// dialog opened by a change subscribes from inside one.
+TEST_F(CaseDocumentTest, AListenerMayLeaveOrBringAnotherWhileItRuns) {
+  int self = 0;
+  int selfCalls = 0;
+  int laterCalls = 0;
+  bool subscribed = false;
+  self = document.Subscribe([&](unsigned, const void*) {
+    ++selfCalls;
+    document.Unsubscribe(self);
+    if (!subscribed) {
+      subscribed = true;
+      document.Subscribe([&](unsigned, const void*) { ++laterCalls; });
+    }
+  });
+  document.SetAnnualInputs(Investment(1.0), &view);
+  EXPECT_EQ(selfCalls, 1);
+  EXPECT_EQ(laterCalls, 0);  // subscribed during the announcement: hears the next one
+  document.SetAnnualInputs(Investment(2.0), &view);
+  EXPECT_EQ(selfCalls, 1);
+  EXPECT_EQ(laterCalls, 1);
+}
+
 }  // namespace
 }  // namespace zarvik
