@@ -35,7 +35,7 @@ SlotArray ColdRecoverySlots() {
   SlotArray slots = CreateSlots();
   constexpr std::array<double, 15> inputs{0,    24,   46, 16500, 1.2,   93,  38, 76,
                                           7000, 8760, 15, 22,    0.033, 0.1, 250};
-  for (int n = 1; n <= kLastInputSlot; ++n) {
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     slots[static_cast<std::size_t>(n)]->BaseValue = inputs[static_cast<std::size_t>(n)];
   }
   return slots;

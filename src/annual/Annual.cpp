@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 #include "AnnualChecks.h"
 
@@ -14,10 +15,6 @@ using Real = long double;
 constexpr Real kPercent = 0.01L;
 constexpr Real kWattsPerKilowatt = 1000;
 constexpr Real kSecondsPerHour = 3600;
-
-// Slots read here, by their keys.
-enum : std::size_t { V = 3, Nt = 7, X1 = 8, X2 = 9, N1 = 10, N2 = 11, E1 = 12, E2 = 13 };
-enum : std::size_t { E = 19, C1 = 20, C3 = 23 };
 
 // IRR bracket: rates (fractions) between which the solver looks for the root.
 constexpr Real kIrrLow = -0.99L;
@@ -40,7 +37,7 @@ SeasonOutcome ComputeSeason(const SeasonInputs& own, const SeasonInputs& fan, bo
                             bool enabled) {
   SeasonOutcome outcome;
   outcome.enabled = enabled;
-  outcome.efficiency = own[Nt];
+  outcome.efficiency = own[kNtSlot];
   if (!enabled) return outcome;
   SlotArray slots = CreateSlots();
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
@@ -48,9 +45,9 @@ SeasonOutcome ComputeSeason(const SeasonInputs& own, const SeasonInputs& fan, bo
   for (const int n : kYearlyFanSlots) slots[Index(n)]->BaseValue = fan[Index(n)];
   outcome.verdict = Calculate(slots, cold);  // units are all 0: results stay in base units
   if (outcome.verdict == Verdict::Results) {
-    outcome.energy = slots[E]->BaseValue;
-    outcome.moneySaved = slots[C1]->BaseValue;
-    if (cold) outcome.chillerSaving = slots[C3]->BaseValue;
+    outcome.energy = slots[kESlot]->BaseValue;
+    outcome.moneySaved = slots[kC1Slot]->BaseValue;
+    if (cold) outcome.chillerSaving = slots[kC3Slot]->BaseValue;
   }
   return outcome;
 }
@@ -209,16 +206,16 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
       season.energy = energy;
       season.moneySaved = static_cast<double>(static_cast<Real>(price) * energy);
     };
-    count(outcome.cold, counted->coldEnergyKwh, cold[E1]);
-    count(outcome.heat, counted->heatEnergyKwh, heat[E1]);
+    count(outcome.cold, counted->coldEnergyKwh, cold[kE1Slot]);
+    count(outcome.heat, counted->heatEnergyKwh, heat[kE1Slot]);
   }
 
   AnnualFigures f;
-  const Real fanHours = counted != nullptr ? counted->fanHours : heat[X2];
-  const Real fanPower = static_cast<Real>(heat[N2]) - heat[N1];
+  const Real fanHours = counted != nullptr ? counted->fanHours : heat[kX2Slot];
+  const Real fanPower = static_cast<Real>(heat[kN2Slot]) - heat[kN1Slot];
   f.energyKwh = outcome.cold.energy + outcome.heat.energy;
   f.moneySaved = outcome.cold.moneySaved + outcome.heat.moneySaved;
-  f.fanCost = static_cast<double>(heat[E2] * fanHours * fanPower);
+  f.fanCost = static_cast<double>(heat[kE2Slot] * fanHours * fanPower);
   f.savingPerYear = static_cast<double>(static_cast<Real>(outcome.cold.moneySaved) +
                                         outcome.heat.moneySaved - f.fanCost);
   f.chillerSaving = outcome.cold.chillerSaving;
@@ -249,15 +246,15 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
                            ? kEcodesignMinimumRunAroundCoil
                            : kEcodesignMinimumAirToAir;
   if (inputs.coldSeason && inputs.heatSeason) {
-    f.ecodesignEfficiency = std::fmin(cold[Nt], heat[Nt]);
+    f.ecodesignEfficiency = std::fmin(cold[kNtSlot], heat[kNtSlot]);
   } else {
-    f.ecodesignEfficiency = inputs.coldSeason ? cold[Nt] : heat[Nt];
+    f.ecodesignEfficiency = inputs.coldSeason ? cold[kNtSlot] : heat[kNtSlot];
   }
   f.ecodesignPassed = f.ecodesignEfficiency >= f.ecodesignMinimum.value;
 
-  if (heat[V] > 0) {
+  if (heat[kVSlot] > 0) {
     f.addedSfp.value =
-        static_cast<double>(fanPower * kWattsPerKilowatt / (heat[V] / kSecondsPerHour));
+        static_cast<double>(fanPower * kWattsPerKilowatt / (heat[kVSlot] / kSecondsPerHour));
     f.sfpPassed = *f.addedSfp.value <= kAddedSfpAllowance.value;
   } else {
     f.addedSfp.reason = kNoAirFlow;
@@ -283,44 +280,52 @@ AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
   return AnnualOf(cold, heat, inputs, &counted);
 }
 
-SensitivityTable ComputeSensitivity(const SeasonInputs& cold, const SeasonInputs& heat,
-                                    const AnnualInputs& inputs) {
+SensitivityTable MakeSensitivityTable(
+    const std::function<SensitivityCell(SensitivityInput, double)>& cell) {
   SensitivityTable table;
   for (std::size_t i = 0; i < kSensitivityInputs.size(); ++i) {
     for (std::size_t j = 0; j < kSensitivitySteps.size(); ++j) {
-      const double factor = 1.0 + kSensitivitySteps[j] / 100.0;
-      SeasonInputs c = cold;
-      SeasonInputs h = heat;
-      AnnualInputs in = inputs;
-      const auto scale = [factor](SeasonInputs& season, std::initializer_list<std::size_t> slots) {
-        for (const std::size_t n : slots) season[n] *= factor;
-      };
-      switch (kSensitivityInputs[i]) {
-        case SensitivityInput::EnergyPrices:
-          scale(c, {E1, E2});
-          scale(h, {E1, E2});
-          break;
-        case SensitivityInput::Efficiency:
-          scale(c, {Nt});
-          scale(h, {Nt});
-          break;
-        case SensitivityInput::Hours:
-          scale(c, {X1, X2});
-          scale(h, {X1, X2});
-          break;
-        case SensitivityInput::Investment: in.investment *= factor; break;
-      }
-      const AnnualOutcome outcome = ComputeAnnual(c, h, in);
-      SensitivityCell& cell = table[i][j];
-      if (outcome.figures) {
-        cell.simplePayback = outcome.figures->simplePayback;
-        cell.npv = outcome.figures->npv;
-      } else {
-        cell.simplePayback.reason = outcome.problem;
-      }
+      table[i][j] = cell(kSensitivityInputs[i], 1.0 + kSensitivitySteps[j] / 100.0);
     }
   }
   return table;
+}
+
+void VarySensitivityInput(SensitivityInput input, double factor, SeasonInputs& cold,
+                          SeasonInputs& heat, AnnualInputs& inputs) {
+  const auto scale = [factor, &cold, &heat](std::initializer_list<int> slots) {
+    for (SeasonInputs* season : {&cold, &heat}) {
+      for (const int n : slots) (*season)[Index(n)] *= factor;
+    }
+  };
+  switch (input) {
+    case SensitivityInput::EnergyPrices: scale({kE1Slot, kE2Slot}); break;
+    case SensitivityInput::Efficiency: scale({kNtSlot}); break;
+    case SensitivityInput::Hours: scale({kX1Slot, kX2Slot}); break;
+    case SensitivityInput::Investment: inputs.investment *= factor; break;
+  }
+}
+
+SensitivityCell SensitivityCellOf(const AnnualOutcome& outcome) {
+  SensitivityCell cell;
+  if (outcome.figures) {
+    cell.simplePayback = outcome.figures->simplePayback;
+    cell.npv = outcome.figures->npv;
+  } else {
+    cell.simplePayback.reason = outcome.problem;
+  }
+  return cell;
+}
+
+SensitivityTable ComputeSensitivity(const SeasonInputs& cold, const SeasonInputs& heat,
+                                    const AnnualInputs& inputs) {
+  return MakeSensitivityTable([&](SensitivityInput input, double factor) {
+    SeasonInputs c = cold;
+    SeasonInputs h = heat;
+    AnnualInputs in = inputs;
+    VarySensitivityInput(input, factor, c, h, in);
+    return SensitivityCellOf(ComputeAnnual(c, h, in));
+  });
 }
 
 }  // namespace zarvik

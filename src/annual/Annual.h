@@ -2,38 +2,17 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "AnnualInputs.h"
 #include "Calculation.h"
 
 namespace zarvik {
-
-// The fourteen inputs of one season in their base units, indexed by slot 1..14 (entry 0 unused).
-using SeasonInputs = std::array<double, kLastInputSlot + 1>;
-
-// The fan inputs counted once a year are those of the heat season: yearly hours x2, the fan powers
-// N1 and N2 and the electricity price e2. Both seasons are computed with them.
-inline constexpr std::array<int, 4> kYearlyFanSlots{9, 10, 11, 13};
-
-enum class ExchangerKind { AirToAir, RunAroundCoil };
-
-// A number together with the source it comes from, shown wherever the number is shown.
-struct LabelledFactor {
-  double value = 0.0;
-  std::string_view source;
-};
-
-// Emission factors and the efficiency of the cooling that recovery replaces.
-inline constexpr LabelledFactor kDefaultGridEmission{
-    0.553, "krajowy wskaźnik dla odbiorców końcowych energii elektrycznej, dane za 2024 r."};
-inline constexpr LabelledFactor kDefaultHeatEmission{
-    0.22, "ciepło z kotła gazowego (gaz ziemny, sprawność ok. 90 %), 2024 r."};
-inline constexpr LabelledFactor kDefaultCoolingEer{
-    3.0, "agregat wody lodowej, zgodnie z e1 = 0,33 · e2"};
 
 // The minimum thermal efficiency of the exchanger of a bidirectional ventilation unit.
 inline constexpr LabelledFactor kEcodesignMinimumAirToAir{
@@ -53,25 +32,6 @@ inline constexpr std::string_view kIrrUndefinedImmediate = "nieokreślona (zwrot
 inline constexpr std::string_view kIrrBelowRange = "poniżej -99 %";
 inline constexpr std::string_view kIrrAboveRange = "powyżej 1000000 %";
 inline constexpr std::string_view kNoAirFlow = "brak przepływu powietrza";
-
-struct AnnualInputs {
-  double investment = 0.0;  // I, PLN: exchanger, casing, controls, installation
-  int years = 15;           // N
-  double ratePercent = 6.0;
-  double escalationPercent = 3.0;
-  ExchangerKind exchanger = ExchangerKind::AirToAir;
-  double gridEmission = kDefaultGridEmission.value;  // kg CO2/kWh
-  double heatEmission = kDefaultHeatEmission.value;  // kg CO2/kWh
-  double coolingEer = kDefaultCoolingEer.value;
-  bool coldSeason = true;
-  bool heatSeason = true;
-
-  bool operator==(const AnnualInputs&) const = default;
-};
-
-inline constexpr int kMaxYears = 100;
-inline constexpr double kMinRatePercent = -99.0;
-inline constexpr double kMaxRatePercent = 1000.0;
 
 // A figure that may not exist; `reason` says why when it does not.
 struct OptionalFigure {
@@ -175,5 +135,19 @@ using SensitivityTable = std::array<std::array<SensitivityCell, 4>, 4>;
 
 SensitivityTable ComputeSensitivity(const SeasonInputs& cold, const SeasonInputs& heat,
                                     const AnnualInputs& inputs);
+
+// A table of every input at every step: `cell` gets the input varied and its factor
+// (1 + step / 100) and gives the cell.
+SensitivityTable MakeSensitivityTable(
+    const std::function<SensitivityCell(SensitivityInput, double)>& cell);
+
+// Multiplies what `input` varies by `factor`: e1 and e2 of both seasons, n t of both seasons, x1
+// and x2 of both seasons, or the investment.
+void VarySensitivityInput(SensitivityInput input, double factor, SeasonInputs& cold,
+                          SeasonInputs& heat, AnnualInputs& inputs);
+
+// The cell of an outcome of varied inputs: its simple payback and NPV, or its problem as the
+// reason when it has no figures.
+SensitivityCell SensitivityCellOf(const AnnualOutcome& outcome);
 
 }  // namespace zarvik

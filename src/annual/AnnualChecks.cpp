@@ -10,9 +10,6 @@
 namespace zarvik {
 namespace {
 
-// Slots read here, by their keys.
-enum : std::size_t { Nt = 7, X1 = 8, X2 = 9 };
-
 constexpr std::array kFields{AnnualField::Investment,   AnnualField::Years,
                              AnnualField::Rate,         AnnualField::Escalation,
                              AnnualField::GridEmission, AnnualField::HeatEmission,
@@ -87,7 +84,7 @@ std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& he
   const auto add = [&text](const std::string& finding) {
     text += (text.empty() ? "" : "; ") + finding;
   };
-  const double yearlyHours = heat[X2];
+  const double yearlyHours = heat[kX2Slot];
   struct Counted {
     const SeasonInputs& season;
     bool counted;
@@ -97,18 +94,19 @@ std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& he
        {Counted{cold, inputs.coldSeason, "lato"}, Counted{heat, inputs.heatSeason, "zima"}}) {
     if (!s.counted) continue;
     const std::string where = " (" + std::string(s.name) + ")";
-    if (s.season[Nt] > 100)
-      add("n t" + where + " ponad 100 %: " + FormatGeneral(s.season[Nt]) + " %");
-    if (s.season[X1] > yearlyHours) {
-      add("x 1" + where + " większe od x 2: " + Hours(s.season[X1]) + " > " + Hours(yearlyHours));
+    if (s.season[kNtSlot] > 100)
+      add("n t" + where + " ponad 100 %: " + FormatGeneral(s.season[kNtSlot]) + " %");
+    if (s.season[kX1Slot] > yearlyHours) {
+      add("x 1" + where + " większe od x 2: " + Hours(s.season[kX1Slot]) + " > " +
+          Hours(yearlyHours));
     }
   }
   if (yearlyHours > kHoursOfAYear) {
     add("x 2 ponad liczbę godzin w roku: " + Hours(yearlyHours) + " > " + Hours(kHoursOfAYear));
   }
-  if (inputs.coldSeason && inputs.heatSeason && cold[X1] + heat[X1] > kHoursOfAYear) {
-    add("x 1 lata i zimy razem ponad liczbę godzin w roku: " + Hours(cold[X1]) + " + " +
-        Hours(heat[X1]) + " > " + Hours(kHoursOfAYear));
+  if (inputs.coldSeason && inputs.heatSeason && cold[kX1Slot] + heat[kX1Slot] > kHoursOfAYear) {
+    add("x 1 lata i zimy razem ponad liczbę godzin w roku: " + Hours(cold[kX1Slot]) + " + " +
+        Hours(heat[kX1Slot]) + " > " + Hours(kHoursOfAYear));
   }
   return text;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Annual.h"
+#include "AnnualInputs.h"
 
 namespace zarvik {
 

@@ -148,7 +148,7 @@ InputColumns ParseHeader(const std::vector<std::string>& cells) {
   std::vector<std::string> missing;
   if (columns.mode == kNoColumn) missing.push_back(Quoted("mode"));
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-    if (n == kE1Slot) continue;
+    if (n == kE1Slot) continue;  // e1 may be left out: it then follows e2 as in the window
     if (columns.slotColumn[static_cast<std::size_t>(n)] == kNoColumn) {
       missing.push_back(Quoted(Slot(n).key));
     }
@@ -174,7 +174,7 @@ std::string OutputColumnName(int slot) {
 
 std::vector<std::string> OutputColumnNames(bool annual) {
   std::vector<std::string> names{"name", "mode"};
-  for (int n = 1; n <= kLastSlot; ++n) names.push_back(OutputColumnName(n));
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n) names.push_back(OutputColumnName(n));
   if (annual) names.insert(names.end(), kAnnualColumnNames.begin(), kAnnualColumnNames.end());
   names.emplace_back("message");
   // What makes the inputs implausible for a whole year, beside the figures still computed.

@@ -14,8 +14,6 @@
 namespace zarvik::batch {
 
 inline constexpr int kNoColumn = -1;
-// e1, the one input that may be left out: it then follows e2 as in the window.
-inline constexpr int kE1Slot = 12;
 
 // Where each input of a row is found. A problem of the header (an unknown unit, a missing or
 // doubled column) makes every row of the table fail with that message.

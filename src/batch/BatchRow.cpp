@@ -45,7 +45,7 @@ std::string FoldedMode(std::string_view text) {
 
 bool ComputedInMode(int slot, bool cold) {
   // Heat recovery leaves TOdz, Qr and Cr alone; the window hides them.
-  return cold || (slot != 16 && slot != 18 && slot != 22);
+  return cold || (slot != kTOdzSlot && slot != kQrSlot && slot != kCrSlot);
 }
 
 }  // namespace
@@ -148,7 +148,7 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
     if (n == kE1Slot) deriveE1 = false;
   }
   // e1 follows an e2 read from this row; when e2 failed the row fails and e1 stays empty.
-  if (deriveE1 && result.values[kE1Slot + 1]) {
+  if (deriveE1 && result.values[kE2Slot]) {
     DeriveE1(slots_);
     const double e1 = slots_[kE1Slot]->BaseValue;
     if (std::isfinite(e1)) {
@@ -215,7 +215,7 @@ void RowCalculator::CalculateCase(const Case& value, const std::string& title, R
     result.message = Quoted(title) + ": brak danych pokazanego trybu";
     return;
   }
-  for (int n = 1; n <= kLastSlot; ++n) {
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
     auto& slot = *slots_[static_cast<std::size_t>(n)];
     slot.UnitIndex = 0;
     slot.BaseValue = 0.0;

@@ -1,14 +1,10 @@
-// CSV, XLSX and JSON-lines writers of portfolio results and the sinks they write to.
+// CSV, XLSX and JSON-lines writers of portfolio results.
 #include "BatchWriters.h"
 
 #include <csv.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -24,73 +20,6 @@
 
 namespace zarvik::batch {
 namespace {
-
-// --- sinks --------------------------------------------------------------------------------------
-
-// A descriptor that stays open: standard output, a device or a FIFO named by --out.
-class FdSink final : public ByteSink {
- public:
-  explicit FdSink(int fd, bool owned = false) : fd_(fd), owned_(owned) {}
-  ~FdSink() override {
-    if (owned_) ::close(fd_);
-  }
-  FdSink(const FdSink&) = delete;
-  FdSink& operator=(const FdSink&) = delete;
-  FdSink(FdSink&&) = delete;
-  FdSink& operator=(FdSink&&) = delete;
-
-  bool Write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        error_ = errno;
-        return false;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-  bool Finish() override {
-    if (!owned_) return true;
-    owned_ = false;
-    if (::close(fd_) == 0) return true;
-    error_ = errno;
-    return false;
-  }
-  [[nodiscard]] int ErrorNumber() const override { return error_; }
-
- private:
-  int fd_;
-  bool owned_;
-  int error_ = 0;
-};
-
-// A file replaced when the output is complete: the output goes to a temporary file beside it as
-// it is produced and is put in place by a rename, so memory does not grow with it.
-class ReplacingSink final : public ByteSink {
- public:
-  bool Open(const std::filesystem::path& path) { return replacement_.Open(path); }
-  bool Write(std::string_view bytes) override { return replacement_.Write(bytes); }
-  bool Finish() override { return replacement_.Commit(); }
-  [[nodiscard]] int ErrorNumber() const override { return replacement_.Error(); }
-
- private:
-  FileReplacement replacement_;
-};
-
-class MemorySink final : public ByteSink {
- public:
-  explicit MemorySink(std::string& target) : target_(target) {}
-  bool Write(std::string_view bytes) override {
-    target_.append(bytes);
-    return true;
-  }
-  bool Finish() override { return true; }
-
- private:
-  std::string& target_;
-};
 
 std::string WriteFailure(const ByteSink& sink) {
   std::string message = "nie można zapisać wyniku";
@@ -182,7 +111,7 @@ class CsvWriter final : public TextRowWriter {
         *end++ = '"';
       }
     };
-    for (int n = 1; n <= kLastSlot; ++n) {
+    for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
       const auto index = static_cast<std::size_t>(n);
       figure(row.values[index], n <= kLastInputSlot ? row.inputTexts[index].View() : "");
     }
@@ -415,7 +344,7 @@ class XlsxWriter final : public RowWriter {
     out += "<row>";
     AppendStringCell(row.name, out);
     AppendStringCell(row.mode, out);
-    for (int n = 1; n <= kLastSlot; ++n) {
+    for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
       const auto index = static_cast<std::size_t>(n);
       AppendNumberCell(row.values[index], n <= kLastInputSlot ? row.inputTexts[index].View() : "",
                        out);
@@ -541,45 +470,6 @@ class XlsxWriter final : public RowWriter {
 };
 
 }  // namespace
-
-std::unique_ptr<ByteSink> DescriptorSink(int fd) { return std::make_unique<FdSink>(fd); }
-
-std::unique_ptr<ByteSink> FileSink(const std::filesystem::path& path, std::string& error) {
-  struct stat target {};
-  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-    // The file standard output already goes to, as /dev/stdout names it.
-    struct stat output {};
-    if (::fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == target.st_dev &&
-        output.st_ino == target.st_ino) {
-      return DescriptorSink(STDOUT_FILENO);
-    }
-    // A device such as /dev/null, or a FIFO that someone reads, is written to as it is; nothing
-    // is replaced there. Without a reader a FIFO is refused rather than waited for.
-    if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode)) {
-      const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-      if (fd < 0) {
-        error = SystemErrorText(errno);
-        return nullptr;
-      }
-      const int flags = ::fcntl(fd, F_GETFL);
-      if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-      return std::make_unique<FdSink>(fd, true);
-    }
-    error = S_ISDIR(target.st_mode) ? SystemErrorText(EISDIR)
-                                    : "to nie jest zwykły plik, urządzenie znakowe ani potok";
-    return nullptr;
-  }
-  auto sink = std::make_unique<ReplacingSink>();
-  if (!sink->Open(path)) {
-    error = SystemErrorText(sink->ErrorNumber());
-    return nullptr;
-  }
-  return sink;
-}
-
-std::unique_ptr<ByteSink> StringSink(std::string& target) {
-  return std::make_unique<MemorySink>(target);
-}
 
 void AppendNumber(double value, bool decimalComma, std::string& out) {
   std::array<char, kShortestTextSize> buffer{};

@@ -7,7 +7,7 @@
 #include <array>
 #include <limits>
 
-#include "BatchWriters.h"
+#include "ByteSink.h"
 
 namespace zarvik::batch {
 namespace {

@@ -23,33 +23,6 @@ constexpr Real kPercent = 0.01L;
 constexpr Real kAirSpecificHeat = 1.005L;  // kJ/(kg K)
 constexpr Real kE1PerE2 = 0.33L;
 
-// Slots of the formulas, by their keys.
-enum : std::size_t {
-  TWew = 1,
-  TZew,
-  V,
-  G,
-  IZew,
-  INaw,
-  Nt,
-  X1,
-  X2,
-  N1,
-  N2,
-  E1,
-  E2,
-  E3,
-  Q,
-  TOdz,
-  Qw,
-  Qr,
-  E,
-  C1,
-  C2,
-  Cr,
-  C3
-};
-
 // Puts the inputs at their base units for the lifetime of the object and gives each its unit
 // back on every exit, an abandoned run included.
 class InputParking {
@@ -153,12 +126,12 @@ class Run {
   Run(SlotArray& slots, CalculationRecord* record) : slots_(slots), record_(record) {}
 
   // The value of a slot as the run sees it: inputs parked, results stored in base units.
-  [[nodiscard]] Value operator[](std::size_t n) const {
-    const Real value = slots_[n]->GetValue();
+  [[nodiscard]] Value operator[](int n) const {
+    const Real value = slots_[static_cast<std::size_t>(n)]->GetValue();
     if constexpr (std::is_same_v<Value, Real>) {
       return value;
     } else {
-      return Operand(static_cast<int>(n), value);
+      return Operand(n, value);
     }
   }
 
@@ -181,7 +154,7 @@ class Run {
   }
 
   // Stores one result; a value beyond the double range abandons the run here.
-  void Store(std::size_t n, const Value& computed) {
+  void Store(int n, const Value& computed) {
     Real value = 0;
     if constexpr (std::is_same_v<Value, Real>) {
       value = computed;
@@ -189,7 +162,7 @@ class Run {
       value = computed.value;
       RecordedStep step;
       step.kind = RecordedStep::Kind::Formula;
-      step.slot = static_cast<int>(n);
+      step.slot = n;
       step.expression = computed.tokens;
       record_->steps.push_back(std::move(step));
     }
@@ -197,8 +170,9 @@ class Run {
       if constexpr (!std::is_same_v<Value, Real>) record_->steps.back().overflowed = true;
       throw FloatingPointOverflow();
     }
-    slots_[n]->SetValue(static_cast<double>(value));
-    if constexpr (!std::is_same_v<Value, Real>) record_->steps.back().result = slots_[n]->BaseValue;
+    slots_[static_cast<std::size_t>(n)]->SetValue(static_cast<double>(value));
+    if constexpr (!std::is_same_v<Value, Real>)
+      record_->steps.back().result = slots_[static_cast<std::size_t>(n)]->BaseValue;
   }
 
  private:
@@ -208,34 +182,36 @@ class Run {
 
 template <class Value>
 Verdict ColdRecoveryRun(Run<Value>& s) {
-  if (!s.Check(s[TZew] > s[TWew], Verdict::TWewTooHigh)) return Verdict::TWewTooHigh;
-  if (!s.Check(s[INaw] < s[IZew], Verdict::FixEnthalpies)) return Verdict::FixEnthalpies;
-  if (!s.Check(s[N2] > s[N1], Verdict::FixPowers)) return Verdict::FixPowers;
+  if (!s.Check(s[kTZewSlot] > s[kTWewSlot], Verdict::TWewTooHigh)) return Verdict::TWewTooHigh;
+  if (!s.Check(s[kINawSlot] < s[kIZewSlot], Verdict::FixEnthalpies)) return Verdict::FixEnthalpies;
+  if (!s.Check(s[kN2Slot] > s[kN1Slot], Verdict::FixPowers)) return Verdict::FixPowers;
   s.ParkResults();
-  s.Store(Q, (s[IZew] - s[INaw]) * s[G] * s[V] / kSecondsPerHour);
-  s.Store(TOdz, s[TZew] + (s[TWew] - s[TZew]) * s[Nt] * kPercent);
-  s.Store(Qw, (s[TZew] - s[TOdz]) * s[G] * s[V] / kSecondsPerHour * kAirSpecificHeat);
-  s.Store(Qr, s[Q] - s[Qw]);
-  s.Store(E, s[X1] * s[Qw]);
-  s.Store(C1, s[E1] * s[E]);
-  s.Store(C2, s[E2] * s[X2] * (s[N2] - s[N1]));
-  s.Store(Cr, s[C1] - s[C2]);
-  s.Store(C3, s[E3] * s[Qw]);
+  s.Store(kQSlot, (s[kIZewSlot] - s[kINawSlot]) * s[kGSlot] * s[kVSlot] / kSecondsPerHour);
+  s.Store(kTOdzSlot, s[kTZewSlot] + (s[kTWewSlot] - s[kTZewSlot]) * s[kNtSlot] * kPercent);
+  s.Store(kQwSlot, (s[kTZewSlot] - s[kTOdzSlot]) * s[kGSlot] * s[kVSlot] / kSecondsPerHour *
+                       kAirSpecificHeat);
+  s.Store(kQrSlot, s[kQSlot] - s[kQwSlot]);
+  s.Store(kESlot, s[kX1Slot] * s[kQwSlot]);
+  s.Store(kC1Slot, s[kE1Slot] * s[kESlot]);
+  s.Store(kC2Slot, s[kE2Slot] * s[kX2Slot] * (s[kN2Slot] - s[kN1Slot]));
+  s.Store(kCrSlot, s[kC1Slot] - s[kC2Slot]);
+  s.Store(kC3Slot, s[kE3Slot] * s[kQwSlot]);
   return Verdict::Results;
 }
 
-// Heat recovery never reads IZew, INaw or E3 and leaves TOdz, Qr and Cr as they were.
+// Heat recovery never reads i zew, i naw or e 3 and leaves T odz, Q r and C r as they were.
 template <class Value>
 Verdict HeatRecoveryRun(Run<Value>& s) {
-  if (!s.Check(s[TZew] < s[TWew], Verdict::TWewTooLow)) return Verdict::TWewTooLow;
-  if (!s.Check(s[N2] > s[N1], Verdict::FixPowers)) return Verdict::FixPowers;
+  if (!s.Check(s[kTZewSlot] < s[kTWewSlot], Verdict::TWewTooLow)) return Verdict::TWewTooLow;
+  if (!s.Check(s[kN2Slot] > s[kN1Slot], Verdict::FixPowers)) return Verdict::FixPowers;
   s.ParkResults();
-  s.Store(Q, (s[TWew] - s[TZew]) * s[G] * s[V] / kSecondsPerHour * kAirSpecificHeat);
-  s.Store(Qw, s[Nt] * (s[Q] * kPercent));
-  s.Store(E, s[X1] * s[Qw]);
-  s.Store(C1, s[E1] * s[E]);
-  s.Store(C2, s[E2] * s[X2] * (s[N2] - s[N1]));
-  s.Store(C3, s[C1] - s[C2]);
+  s.Store(kQSlot, (s[kTWewSlot] - s[kTZewSlot]) * s[kGSlot] * s[kVSlot] / kSecondsPerHour *
+                      kAirSpecificHeat);
+  s.Store(kQwSlot, s[kNtSlot] * (s[kQSlot] * kPercent));
+  s.Store(kESlot, s[kX1Slot] * s[kQwSlot]);
+  s.Store(kC1Slot, s[kE1Slot] * s[kESlot]);
+  s.Store(kC2Slot, s[kE2Slot] * s[kX2Slot] * (s[kN2Slot] - s[kN1Slot]));
+  s.Store(kC3Slot, s[kC1Slot] - s[kC2Slot]);
   return Verdict::Results;
 }
 
@@ -249,7 +225,8 @@ Verdict RunMode(SlotArray& slots, bool coldRecovery, CalculationRecord* record) 
 
 SlotArray CreateSlots() {
   SlotArray slots;
-  for (int n = 1; n <= kLastSlot; ++n) slots[static_cast<std::size_t>(n)] = Slot(n).create();
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n)
+    slots[static_cast<std::size_t>(n)] = Slot(n).create();
   return slots;
 }
 
@@ -266,14 +243,14 @@ std::string_view CorrectionMessage(Verdict verdict) {
 
 int DisplayUnitSource(int resultSlot) {
   switch (resultSlot) {
-    case Q:
-    case Qw:
-    case Qr: return N1;
-    case TOdz: return TWew;
-    case C1:
-    case C2:
-    case Cr:
-    case C3: return E1;
+    case kQSlot:
+    case kQwSlot:
+    case kQrSlot: return kN1Slot;
+    case kTOdzSlot: return kTWewSlot;
+    case kC1Slot:
+    case kC2Slot:
+    case kCrSlot:
+    case kC3Slot: return kE1Slot;
     default: return 0;
   }
 }
@@ -309,24 +286,24 @@ std::string ResultText(const TMetricClass& slot, int decimals) {
 }
 
 std::string SlotSymbol(int slot, bool coldRecovery) {
-  if (slot == C3 && !coldRecovery) return SlotSymbol(Cr, true);
+  if (slot == kC3Slot && !coldRecovery) return SlotSymbol(kCrSlot, true);
   std::string_view text = IsInputSlot(slot) ? Slot(slot).caption : Slot(slot).designText;
   if (text.ends_with(" = ")) text.remove_suffix(3);
-  if (slot == Cr) return "C r";  // the window's caption is in capitals: "C R"
+  if (slot == kCrSlot) return "C r";  // the window's caption is in capitals: "C R"
   return std::string(text);
 }
 
 std::string SlotDescription(int slot, bool coldRecovery) {
   switch (slot) {
-    case E1:
+    case kE1Slot:
       return coldRecovery ? "Jednostkowy koszt wytworzenia 1 kWh energii chłodniczej"
                           : "Jednostkowy koszt wytworzenia 1 kWh energii cieplnej";
-    case E2: return "Jednostkowy koszt 1 kWh energii elektrycznej";
-    case E3: return "Kwota przypadająca na 1 kW odzyskanej mocy";
-    case Cr:
+    case kE2Slot: return "Jednostkowy koszt 1 kWh energii elektrycznej";
+    case kE3Slot: return "Kwota przypadająca na 1 kW odzyskanej mocy";
+    case kCrSlot:
       return "Rzeczywista wartość oszczędności eksploatacyjnych z tytułu zastosowania w centrali "
              "funkcji odzysku energii w sezonie";
-    case C3:
+    case kC3Slot:
       return coldRecovery ? "Jednorazowa oszczędność na mocy agregatu wody lodowej"
                           : "Rzeczywista wartość oszczędności eksploatacyjnych w sezonie (w oknie "
                             "programu: C 3)";
@@ -337,19 +314,22 @@ std::string SlotDescription(int slot, bool coldRecovery) {
 
 std::string QuantityUnitName(int slot, std::string_view unitName) {
   std::string name(unitName);
-  if (slot == E1 || slot == E2) name += "/kWh";
-  if (slot == E3) name += "/kW";
+  if (slot == kE1Slot || slot == kE2Slot) name += "/kWh";
+  if (slot == kE3Slot) name += "/kW";
   return name;
 }
 
 std::vector<int> InputsOfMode(bool coldRecovery) {
-  if (coldRecovery) return {TWew, TZew, V, G, IZew, INaw, Nt, X1, X2, N1, N2, E1, E2, E3};
-  return {TWew, TZew, V, G, Nt, X1, X2, N1, N2, E1, E2};
+  if (coldRecovery)
+    return {kTWewSlot, kTZewSlot, kVSlot,  kGSlot,  kIZewSlot, kINawSlot, kNtSlot,
+            kX1Slot,   kX2Slot,   kN1Slot, kN2Slot, kE1Slot,   kE2Slot,   kE3Slot};
+  return {kTWewSlot, kTZewSlot, kVSlot,  kGSlot,  kNtSlot, kX1Slot,
+          kX2Slot,   kN1Slot,   kN2Slot, kE1Slot, kE2Slot};
 }
 
 void DeriveE1(SlotArray& slots) {
-  const Real e2 = slots[E2]->GetValue();
-  slots[E1]->SetValue(static_cast<double>(e2 * kE1PerE2));
+  const Real e2 = slots[kE2Slot]->GetValue();
+  slots[kE1Slot]->SetValue(static_cast<double>(e2 * kE1PerE2));
 }
 
 }  // namespace zarvik

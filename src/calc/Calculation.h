@@ -98,7 +98,7 @@ int DisplayUnitSource(int resultSlot);
 // "<value> [<unit>]": the result in its display unit with `decimals` places.
 std::string ResultText(const TMetricClass& slot, int decimals);
 
-// e1 is derived from e2: slot 12 := 0.33 x slot 13, in whatever money unit each shows.
+// e1 is derived from e2: e 1 := 0.33 x e 2, in whatever money unit each shows.
 void DeriveE1(SlotArray& slots);
 
 }  // namespace zarvik

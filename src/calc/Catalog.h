@@ -1,19 +1,15 @@
-// The catalogue of the 23 quantity slots: every other slot-indexed table follows its numbering.
+// The catalogue of the 23 quantity slots: every other slot-indexed table follows its numbering,
+// and every slot is named by its constant of SlotNumbers.h (kTWewSlot ... kC3Slot).
 #pragma once
 
 #include <array>
 #include <memory>
 #include <string_view>
 
+#include "SlotNumbers.h"
 #include "uMetricUnits.h"
 
 namespace zarvik {
-
-inline constexpr int kFirstInputSlot = 1;
-inline constexpr int kLastInputSlot = 14;
-inline constexpr int kFirstResultSlot = 15;
-inline constexpr int kLastSlot = 23;
-inline constexpr int kSlotCount = 23;
 
 enum class SlotRole { Input, Result };
 

@@ -362,13 +362,13 @@ class Reader {
 
   void ReadDecimals(const Json& decimals, Case& result) {
     std::vector<std::string_view> keys;
-    for (int n = 1; n <= kLastSlot; ++n) keys.push_back(Slot(n).key);
+    for (int n = kFirstInputSlot; n <= kLastSlot; ++n) keys.push_back(Slot(n).key);
     for (const auto& item : decimals.items()) {
       bool isKnown = false;
       for (const std::string_view key : keys) isKnown = isKnown || item.key() == key;
       if (!isKnown) unknownKeys.push_back("decimals." + item.key());
     }
-    for (int n = 1; n <= kLastSlot; ++n) {
+    for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
       const std::string path = "decimals." + std::string(Slot(n).key);
       const Json* found = Find(decimals, Slot(n).key);
       if (found == nullptr) throw CaseProblem("brak pola " + Quoted(path));
@@ -653,7 +653,7 @@ std::string CaseToJson(const Case& value) {
   root["mode"] = value.coldRecovery ? kColdKey : kHeatKey;
   root["standard"] = StandardName(value.standard);
   Json decimals = Json::object();
-  for (int n = 1; n <= kLastSlot; ++n)
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n)
     decimals[std::string(Slot(n).key)] = value.decimals[static_cast<std::size_t>(n)];
   root["decimals"] = std::move(decimals);
   Json seasons = Json::object();

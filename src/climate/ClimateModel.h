@@ -5,12 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "ClimateYear.h"
+#include "AnnualInputs.h"
+#include "ClimateInputs.h"
+#include "ClimateOutcome.h"
 
 namespace zarvik::climate_detail {
-
-// Slots read here, by their keys.
-enum : std::size_t { TWew = 1, V = 3, G = 4, INaw = 6, Nt = 7, X1 = 8 };
 
 inline constexpr double kAirSpecificHeat = 1.005;  // kJ/(kg K), as the window computes
 inline constexpr double kLatentHeat = 2501.0;      // kJ/kg, water vapour at 0 °C

@@ -4,109 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "ClimateModel.h"
-#include "FrostCheck.h"
-#include "Psychrometrics.h"
 #include "Stations.h"
 
 namespace zarvik {
-namespace climate_detail {
-
-double UnitModel::CoolingLimit() const { return std::max(setpoint, coldExhaust); }
-
-HourKind UnitModel::Kind(double t) const {
-  if (t < setpoint) return heatOn ? HourKind::Heating : HourKind::Bypass;
-  if (t > CoolingLimit()) return coldOn ? HourKind::Cooling : HourKind::Bypass;
-  return HourKind::Bypass;
-}
-
-double UnitModel::UnheldHeatPower(double t) const {
-  const double recovered = std::min(heatEfficiency * (heatExhaust - t), setpoint - t);
-  return recovered > 0.0 ? heatMc * recovered : 0.0;
-}
-
-double UnitModel::HeatPower(double t) const { return UnheldHeatPower(Frost(t) ? *frostOnset : t); }
-
-bool UnitModel::Frost(double t) const { return frostOnset && t < *frostOnset; }
-
-double UnitModel::ColdPower(double t) const { return coldMc * coldEfficiency * (t - coldExhaust); }
-
-double UnitModel::MoisturePower(double x) const {
-  return x > exhaustHumidityRatio ? moistureFlow * (x - exhaustHumidityRatio) * kLatentHeat : 0.0;
-}
-
-double OutdoorHumidityRatio(double t, double relativeHumidity, double pressure) {
-  return HumidityRatioFromVapourPressure(relativeHumidity / 100.0 * SaturationPressure(t),
-                                         pressure);
-}
-
-UnitModel MakeUnitModel(const SeasonInputs& cold, const SeasonInputs& heat,
-                        const AnnualInputs& annual, const ClimateInputs& climate) {
-  UnitModel m;
-  m.heatOn = annual.heatSeason;
-  m.coldOn = annual.coldSeason;
-  m.setpoint = climate.supplySetpoint;
-  m.heatMc = heat[V] * heat[G] / kSecondsPerHour * kAirSpecificHeat;
-  m.heatEfficiency = heat[Nt] / 100.0;
-  m.heatExhaust = heat[TWew];
-  if (climate.frostProtection && m.heatOn) {
-    const double vapour = climate.exhaustRh / 100.0 * SaturationPressure(m.heatExhaust);
-    const FrostOutcome frost =
-        CheckFrost(m.heatExhaust, DewPoint(vapour), heat[Nt], m.heatExhaust - 1.0);
-    if (frost.verdict) m.frostOnset = frost.verdict->frostOnsetOutdoor;
-  }
-  m.coldMc = cold[V] * cold[G] / kSecondsPerHour * kAirSpecificHeat;
-  m.coldEfficiency = cold[Nt] / 100.0;
-  m.coldExhaust = cold[TWew];
-  if (climate.moistureEfficiency > 0.0) {
-    m.moistureFlow = cold[V] * cold[G] / kSecondsPerHour * climate.moistureEfficiency / 100.0;
-    // The exhaust air: at T wew with the enthalpy i naw (the enthalpy is linear in x).
-    const double dry = Enthalpy(m.coldExhaust, 0.0);
-    m.exhaustHumidityRatio =
-        std::max(0.0, (cold[INaw] - dry) / (Enthalpy(m.coldExhaust, 1.0) - dry));
-  }
-  return m;
-}
-
-namespace {
-
-void Finite(const ClimateYear& year, bool* ok) {
-  for (const double value : {year.heatKwh, year.coldKwh}) {
-    if (!std::isfinite(value)) *ok = false;
-  }
-}
-
-}  // namespace
-
-ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const SeasonInputs& heat,
-                             const AnnualInputs& annual, const ClimateInputs& climate) {
-  ClimateOutcome outcome;
-  outcome.design = ComputeAnnual(cold, heat, annual);
-  year.designColdKwh = outcome.design.cold.energy;
-  year.designHeatKwh = outcome.design.heat.energy;
-  year.designEnergyKwh = year.designColdKwh + year.designHeatKwh;
-  const UnitModel model = MakeUnitModel(cold, heat, annual, climate);
-  if (annual.heatSeason) year.heatingBelow = model.setpoint;
-  if (annual.coldSeason) year.coolingAbove = model.CoolingLimit();
-  year.frostBelow = model.frostOnset;
-  bool ok = true;
-  Finite(year, &ok);
-  if (!ok) {
-    outcome.problem = "Wynik poza zakresem liczb";
-    return outcome;
-  }
-  outcome.annual = ComputeAnnual(
-      cold, heat, annual, {year.coldKwh, year.heatKwh, static_cast<double>(year.operatingHours)});
-  if (!outcome.annual.figures) {
-    outcome.problem = outcome.annual.problem;
-    return outcome;
-  }
-  outcome.year = std::move(year);
-  return outcome;
-}
-
-}  // namespace climate_detail
 
 using namespace climate_detail;
 
@@ -176,61 +79,32 @@ SensitivityTable ComputeClimateSensitivity(const WeatherYear& weather, const Sea
                                            const ClimateInputs& climate) {
   const SortedClimateHours sorted(weather, climate.schedule);
   const ClimateOutcome base = sorted.Compute(cold, heat, annual, climate);
-  SensitivityTable table;
-  for (std::size_t i = 0; i < kSensitivityInputs.size(); ++i) {
-    for (std::size_t j = 0; j < kSensitivitySteps.size(); ++j) {
-      const double factor = 1.0 + kSensitivitySteps[j] / 100.0;
-      SeasonInputs c = cold;
-      SeasonInputs h = heat;
-      AnnualInputs in = annual;
-      std::optional<CountedYear> counted;
-      if (base.year) {
-        counted = CountedYear{base.year->coldKwh, base.year->heatKwh,
-                              static_cast<double>(base.year->operatingHours)};
-      }
-      switch (kSensitivityInputs[i]) {
-        case SensitivityInput::EnergyPrices:
-          for (SeasonInputs* season : {&c, &h}) {
-            (*season)[12] *= factor;  // e1
-            (*season)[13] *= factor;  // e2
-          }
-          break;
-        case SensitivityInput::Efficiency: {
-          c[Nt] *= factor;
-          h[Nt] *= factor;
-          const ClimateOutcome varied = sorted.Compute(c, h, in, climate);
-          counted.reset();
-          if (varied.year) {
-            counted = CountedYear{varied.year->coldKwh, varied.year->heatKwh,
-                                  static_cast<double>(varied.year->operatingHours)};
-          }
-          break;
-        }
-        case SensitivityInput::Hours:
-          if (counted) {
-            counted->coldEnergyKwh *= factor;
-            counted->heatEnergyKwh *= factor;
-            counted->fanHours *= factor;
-          }
-          break;
-        case SensitivityInput::Investment: in.investment *= factor; break;
-      }
-      SensitivityCell& cell = table[i][j];
-      if (!counted) {
-        cell.simplePayback.reason =
-            base.problem.empty() ? "Wynik poza zakresem liczb" : base.problem;
-        continue;
-      }
-      const AnnualOutcome outcome = ComputeAnnual(c, h, in, *counted);
-      if (outcome.figures) {
-        cell.simplePayback = outcome.figures->simplePayback;
-        cell.npv = outcome.figures->npv;
-      } else {
-        cell.simplePayback.reason = outcome.problem;
-      }
+  const auto countedOf = [](const ClimateOutcome& outcome) -> std::optional<CountedYear> {
+    if (!outcome.year) return std::nullopt;
+    return CountedYear{outcome.year->coldKwh, outcome.year->heatKwh,
+                       static_cast<double>(outcome.year->operatingHours)};
+  };
+  return MakeSensitivityTable([&](SensitivityInput input, double factor) {
+    SeasonInputs c = cold;
+    SeasonInputs h = heat;
+    AnnualInputs in = annual;
+    std::optional<CountedYear> counted = countedOf(base);
+    // The hours scale the counted year, not the seasons' x1 and x2.
+    if (input != SensitivityInput::Hours) VarySensitivityInput(input, factor, c, h, in);
+    if (input == SensitivityInput::Efficiency)
+      counted = countedOf(sorted.Compute(c, h, in, climate));
+    if (input == SensitivityInput::Hours && counted) {
+      counted->coldEnergyKwh *= factor;
+      counted->heatEnergyKwh *= factor;
+      counted->fanHours *= factor;
     }
-  }
-  return table;
+    if (!counted) {
+      SensitivityCell cell;
+      cell.simplePayback.reason = base.problem.empty() ? "Wynik poza zakresem liczb" : base.problem;
+      return cell;
+    }
+    return SensitivityCellOf(ComputeAnnual(c, h, in, *counted));
+  });
 }
 
 WeatherSource LoadWeatherSource(const ClimateInputs& inputs) {

@@ -24,10 +24,6 @@ std::optional<CaseSeason> InStandard(std::optional<CaseSeason> season, UnitStand
   return season;
 }
 
-// The slots of the window's temperatures the moist-air tool starts from.
-constexpr int kTWewSlot = 1;
-constexpr int kTZewSlot = 2;
-
 }  // namespace
 
 CaseDocument::CaseDocument() : CaseDocument(LoadAnnualDefaults) {}

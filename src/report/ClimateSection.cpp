@@ -15,8 +15,8 @@
 namespace zarvik {
 namespace {
 
-constexpr int kMoneySlot = 23;   // decimals of money figures
-constexpr int kEnergySlot = 19;  // decimals of energy figures
+constexpr int kMoneySlot = kC3Slot;  // decimals of money figures
+constexpr int kEnergySlot = kESlot;  // decimals of energy figures
 const char* const kSection = "Rok klimatyczny";
 // The charts' size on the page, in millimetres, and the size of their lettering.
 const QSizeF kChartSize(165, 72);

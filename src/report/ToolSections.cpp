@@ -25,11 +25,8 @@
 namespace zarvik {
 namespace {
 
-constexpr int kMoneySlot = 23;   // decimals of money figures, as the annual dialog shows them
-constexpr int kEnergySlot = 19;  // decimals of energy figures
-constexpr int kEfficiencySlot = 7;
-constexpr int kTZewSlot = 2;
-constexpr int kTWewSlot = 1;
+constexpr int kMoneySlot = kC3Slot;  // decimals of money figures, as the annual dialog shows them
+constexpr int kEnergySlot = kESlot;  // decimals of energy figures
 const QString kChartFont = QStringLiteral("Liberation Sans");
 
 const QColor kEnthalpyColour(140, 140, 140);
@@ -238,7 +235,7 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
   // moisture as the tool states it.
   std::optional<FrostVerdict> frost;
   if (value.heat && sides[1].outcome.properties) {
-    const double efficiency = value.heat->inputs[kEfficiencySlot].value;
+    const double efficiency = value.heat->inputs[kNtSlot].value;
     const double outdoorDryBulb = value.heat->inputs[kTZewSlot].value;
     AirStateInput winterExhaust = air.exhaust;
     winterExhaust.dryBulb = value.heat->inputs[kTWewSlot].value;
@@ -307,7 +304,7 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
     const std::optional<CaseSeason>& season = value.Season(value.coldRecovery);
     if (season && sides[1].outcome.properties) {
       const SupplyAirOutcome supply = SupplyAfterRecovery(
-          *outdoor, sides[1].outcome.properties->dryBulb, season->inputs[kEfficiencySlot].value);
+          *outdoor, sides[1].outcome.properties->dryBulb, season->inputs[kNtSlot].value);
       if (supply.supply) {
         markers.push_back({QStringLiteral("nawiew po odzysku"), supply.supply->humidityRatio,
                            supply.supply->dryBulb, kSupplyColour});

@@ -79,7 +79,7 @@ void LoadSettings() {
   const std::filesystem::path path = SettingsFilePath();
   const IniFile file(HasKnownFolder(path) ? path : std::filesystem::path());
 
-  for (int slot = 1; slot <= kLastSlot; ++slot) {
+  for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
     Precisions[static_cast<std::size_t>(slot)] = ReadPrecision(file, slot);
   }
   for (const int block : {kColdBlock, kHeatBlock}) {
@@ -99,7 +99,7 @@ void SaveSettings() {
   (void)CreateSettingsFolder();  // on the first save into the user's configuration folder
 
   IniFile file(path);
-  for (int slot = 1; slot <= kLastSlot; ++slot) {
+  for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
     const std::int32_t decimals = Precisions[static_cast<std::size_t>(slot)];
     if (!file.Write(kSettingsSection, PrecisionKey(slot), std::to_string(decimals))) fail();
   }

@@ -208,7 +208,7 @@ void UseOwnInterface(QWidget* control) {
 
 void NameMainWindowControls(QWidget& form) {
   InstallAccessibleFactories();
-  for (int n = 1; n <= kLastSlot; ++n) {
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
     const SlotInfo& slot = Slot(n);
     if (IsInputSlot(n)) {
       const QString caption = ToQString(slot.caption);
@@ -232,7 +232,7 @@ void NameSettingsDialogControls(QWidget& dialog) {
   for (QLabel* label : labels) {
     if (label->property("tag").toInt() < 0) UseOwnInterface<LabelButtonAccessible>(label);
   }
-  for (int n = 1; n <= kLastSlot; ++n) {
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
     const SlotInfo& slot = Slot(n);
     const QString caption = ToQString(slot.dialogCaption);
     const QString key = ToQString(slot.key);

@@ -30,9 +30,9 @@
 namespace zarvik {
 namespace {
 
-constexpr int kMoneySlot = 23;   // decimals of money figures, as the dialog shows them
-constexpr int kEnergySlot = 19;  // decimals of energy figures
-constexpr int kMoneySlotOfUnit = 12;
+constexpr int kMoneySlot = kC3Slot;  // decimals of money figures, as the dialog shows them
+constexpr int kEnergySlot = kESlot;  // decimals of energy figures
+constexpr int kMoneySlotOfUnit = kE1Slot;
 const char* const kDefaultStation = "Warszawa";
 
 // The rows of the comparison table.

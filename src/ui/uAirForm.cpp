@@ -29,18 +29,8 @@ namespace zarvik {
 
 namespace {
 
-// The slot of the catalogue with the key, or 0.
-int SlotOfKey(std::string_view key) {
-  for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
-    if (Slot(n).key == key) return n;
-  }
-  return 0;
-}
-
 // The figure of the slot in the season the main window shows, in its base unit.
-double ShownBase(const CaseDocument& document, std::string_view key) {
-  return document.ShownInput(SlotOfKey(key)).value;
-}
+double ShownBase(const CaseDocument& document, int slot) { return document.ShownInput(slot).value; }
 
 // The chart as exported: logical size and pixel ratio of the PNG.
 constexpr QSize kExportSize(800, 800);
@@ -314,7 +304,7 @@ void TAirForm::ShowSupply() {
   QString verdict;
   QString detail;
   QColor colour = kNeutralColour;
-  const double efficiency = ShownBase(document_, "Nt");
+  const double efficiency = ShownBase(document_, kNtSlot);
   if (!air_[kOutdoor] || !air_[kExhaust]) {
     verdict = QStringLiteral("Popraw dane obu stanów powietrza, aby ocenić nawiew.");
   } else if (const SupplyAirOutcome outcome =
@@ -372,14 +362,11 @@ void TAirForm::ShowSeasonNote() {
 
 void TAirForm::ShowInsertCaption() {
   QStringList names;
-  for (const std::string_view key : {"TZew", "TWew"})
-    names << ToQString(Slot(SlotOfKey(key)).caption);
+  for (const int slot : {kTZewSlot, kTWewSlot}) names << ToQString(Slot(slot).caption);
   if (document_.ColdRecovery()) {
-    for (const std::string_view key : {"IZew", "INaw"}) {
-      names << ToQString(Slot(SlotOfKey(key)).caption);
-    }
+    for (const int slot : {kIZewSlot, kINawSlot}) names << ToQString(Slot(slot).caption);
   }
-  if (ui->chkInsertDensity->isChecked()) names << ToQString(Slot(SlotOfKey("G")).caption);
+  if (ui->chkInsertDensity->isChecked()) names << ToQString(Slot(kGSlot).caption);
   ui->btnInsert->setText(QStringLiteral("&Wstaw %1").arg(names.join(QStringLiteral(", "))));
 }
 
@@ -418,7 +405,7 @@ void TAirForm::ShowFrost() {
     verdict = QStringLiteral("Popraw dane obu stanów powietrza, aby ocenić szronienie.");
   } else {
     const AirProperties& exhaust = *air_[kExhaust];
-    const double efficiency = ShownBase(document_, "Nt");
+    const double efficiency = ShownBase(document_, kNtSlot);
     const FrostOutcome outcome =
         CheckFrost(exhaust.dryBulb, exhaust.dewPoint, efficiency, air_[kOutdoor]->dryBulb);
     if (!outcome.verdict) {
@@ -493,12 +480,12 @@ std::vector<TAirForm::InsertedValue> TAirForm::InsertedValues() const {
   if (!air_[kOutdoor] || !air_[kExhaust]) return {};
   const AirProperties& outdoor = *air_[kOutdoor];
   const AirProperties& exhaust = *air_[kExhaust];
-  std::vector<InsertedValue> values{{"TZew", outdoor.dryBulb}, {"TWew", exhaust.dryBulb}};
+  std::vector<InsertedValue> values{{kTZewSlot, outdoor.dryBulb}, {kTWewSlot, exhaust.dryBulb}};
   if (document_.ColdRecovery()) {
-    values.push_back({"IZew", outdoor.enthalpy});
-    values.push_back({"INaw", exhaust.enthalpy});
+    values.push_back({kIZewSlot, outdoor.enthalpy});
+    values.push_back({kINawSlot, exhaust.enthalpy});
   }
-  if (ui->chkInsertDensity->isChecked()) values.push_back({"G", outdoor.density});
+  if (ui->chkInsertDensity->isChecked()) values.push_back({kGSlot, outdoor.density});
   return values;
 }
 
@@ -509,7 +496,7 @@ void TAirForm::Insert() {
   // the case, which the main window shows.
   CaseSeason season = *document_.Season(document_.ColdRecovery());
   for (const InsertedValue& value : values) {
-    const int slot = SlotOfKey(value.key);
+    const int slot = value.slot;
     CaseInput& input = season.inputs.at(static_cast<std::size_t>(slot));
     input = TypedInput(slot, input.unit, value.base, Precisions.at(static_cast<std::size_t>(slot)));
   }

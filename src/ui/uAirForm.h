@@ -47,9 +47,9 @@ class TAirForm : public QDialog {
 
   [[nodiscard]] MollierChart& Chart() const;
 
-  // One value "Wstaw" types into the main window: the slot's key and the value in its base unit.
+  // One value "Wstaw" types into the main window: the slot and the value in its base unit.
   struct InsertedValue {
-    std::string_view key;
+    int slot = 0;
     double base = 0.0;
   };
   // What "Wstaw" types, in this order: T zew and T wew; in cold recovery also i zew and i naw;

@@ -33,12 +33,13 @@ namespace zarvik {
 namespace {
 
 // The inputs each season shows; the fans' yearly inputs are shown once, with the heat season's.
-constexpr std::array kColdRows{1, 2, 3, 4, 5, 6, 7, 8, 13, 14};
-constexpr std::array kHeatRows{1, 2, 3, 4, 7, 8, 13};
-constexpr std::array kFanRows{9, 10, 11};
+constexpr std::array kColdRows{kTWewSlot, kTZewSlot, kVSlot,  kGSlot,  kIZewSlot,
+                               kINawSlot, kNtSlot,   kX1Slot, kE2Slot, kE3Slot};
+constexpr std::array kHeatRows{kTWewSlot, kTZewSlot, kVSlot, kGSlot, kNtSlot, kX1Slot, kE2Slot};
+constexpr std::array kFanRows{kX2Slot, kN1Slot, kN2Slot};
 
-constexpr int kMoneySlot = 23;   // decimals of money figures
-constexpr int kEnergySlot = 19;  // decimals of energy figures
+constexpr int kMoneySlot = kC3Slot;  // decimals of money figures
+constexpr int kEnergySlot = kESlot;  // decimals of energy figures
 
 std::size_t Index(int n) { return static_cast<std::size_t>(n); }
 
@@ -294,15 +295,15 @@ void TYearForm::SeasonEdited(SeasonRow& row) {
   if (value) {
     SlotArray& season = Seasons.at(Index(row.block));
     season[Index(row.slot)]->SetValue(*value);
-    if (row.slot == 13) DeriveE1(season);  // e1 follows e2 as in the window
+    if (row.slot == kE2Slot) DeriveE1(season);  // e1 follows e2 as in the window
   }
   Recompute();
 }
 
 void TYearForm::ShowDefaults() {
   Writing = true;
-  ui->edInvestment->setText(
-      QString::fromStdString(FormatFixed(inputs.investment, kInputPrecision, Decimals(23))));
+  ui->edInvestment->setText(QString::fromStdString(
+      FormatFixed(inputs.investment, kInputPrecision, Decimals(kMoneySlot))));
   ui->edYears->setText(QString::number(inputs.years));
   ui->edRate->setText(QString::fromStdString(FormatGeneral(inputs.ratePercent)));
   ui->edEscalation->setText(QString::fromStdString(FormatGeneral(inputs.escalationPercent)));
@@ -360,7 +361,7 @@ void TYearForm::Recompute() {
   inputs.heatSeason = ui->gbHeat->isChecked();
   Document.SetAnnualInputs(inputs, this);
   for (const SeasonRow& row : Rows) {
-    const bool counted = row.slot == 9 || row.slot == 10 || row.slot == 11 ||
+    const bool counted = row.slot == kX2Slot || row.slot == kN1Slot || row.slot == kN2Slot ||
                          (row.block == kColdBlock ? inputs.coldSeason : inputs.heatSeason);
     if (!row.valid && counted) {
       const QString season = row.edit->accessibleName().section(QStringLiteral(" – "), 1);
@@ -389,7 +390,7 @@ void TYearForm::Recompute() {
   ShowChart();
 }
 
-QString TYearForm::MoneyUnit() const { return ToQString(Document.ShownInput(12).unit); }
+QString TYearForm::MoneyUnit() const { return ToQString(Document.ShownInput(kE1Slot).unit); }
 
 QString TYearForm::Money(double value) const {
   return Fixed(value, Decimals(kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());

@@ -346,10 +346,10 @@ void TZarvikForm::edParamChange(QObject* sender) {
     const auto value = ParseNumber(edit->text().toStdString());
     Slots[static_cast<std::size_t>(n)]->SetValue(value.value_or(0.0));
     DeriveE1(Slots);
-    ShowInput(12);
+    ShowInput(kE1Slot);
   }
   Recalculate();
-  if (IsInputSlot(n)) PublishInputs({n, 12});
+  if (IsInputSlot(n)) PublishInputs({n, kE1Slot});
 }
 
 void TZarvikForm::Recalculate() {
@@ -429,7 +429,7 @@ void TZarvikForm::cbJednChange(QObject* sender) {
       UnitIndexForItem(n, box->currentIndex(), standard);
   ShowInput(n);
   Recalculate();
-  PublishInputs({n, partner, 12});
+  PublishInputs({n, partner, kE1Slot});
 }
 
 // True when the slot's value, shown in the unit of drop-down item `item`, gives an edit text that

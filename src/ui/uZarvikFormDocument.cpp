@@ -17,11 +17,6 @@
 #include "ui_uZarvikForm.h"
 
 namespace zarvik {
-namespace {
-
-constexpr int kE1Slot = 12;  // derived from e2; its edit has no change handler
-
-}  // namespace
 
 void TZarvikForm::AttachDocument() {
   documentListener_ = document_->Subscribe(

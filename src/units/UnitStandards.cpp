@@ -3,9 +3,11 @@
 
 #include <cstddef>
 
+#include "SlotNumbers.h"
+
 namespace zarvik {
 
-const std::array<std::array<std::string_view, 2>, 15> UnitMasks{{
+const std::array<std::array<std::string_view, 2>, kLastInputSlot + 1> UnitMasks{{
     {"", ""},                    // no slot 0
     {"11100", "11111"},          // 1 TWew: temperature
     {"11100", "11111"},          // 2 TZew
@@ -34,25 +36,25 @@ int FindNthChar(std::string_view text, char ch, int n) {
 }
 
 int UnitIndexForItem(int slot, int item, UnitStandard standard) {
-  if (slot < 1 || slot >= static_cast<int>(UnitMasks.size())) return -1;
+  if (slot < kFirstInputSlot || slot >= static_cast<int>(UnitMasks.size())) return -1;
   const auto& masks = UnitMasks[static_cast<std::size_t>(slot)];
   return FindNthChar(masks[static_cast<std::size_t>(standard)], '1', item);
 }
 
 int DefaultItem(int slot, UnitStandard standard) {
-  return standard == UnitStandard::IP && (slot == 1 || slot == 2) ? 2 : 0;
+  return standard == UnitStandard::IP && (slot == kTWewSlot || slot == kTZewSlot) ? 2 : 0;
 }
 
 int CoupledPartner(int slot) {
   switch (slot) {
-    case 1: return 2;
-    case 2: return 1;
-    case 5: return 6;
-    case 6: return 5;
-    case 8: return 9;
-    case 9: return 8;
-    case 10: return 11;
-    case 11: return 10;
+    case kTWewSlot: return kTZewSlot;
+    case kTZewSlot: return kTWewSlot;
+    case kIZewSlot: return kINawSlot;
+    case kINawSlot: return kIZewSlot;
+    case kX1Slot: return kX2Slot;
+    case kX2Slot: return kX1Slot;
+    case kN1Slot: return kN2Slot;
+    case kN2Slot: return kN1Slot;
     default: return 0;
   }
 }

@@ -4,12 +4,14 @@
 #include <array>
 #include <string_view>
 
+#include "SlotNumbers.h"
+
 namespace zarvik {
 
 enum class UnitStandard { ISO = 0, IP = 1 };
 
 // UnitMasks[slot][standard]: character k is '1' when unit index k is offered. Slots 1..14.
-extern const std::array<std::array<std::string_view, 2>, 15> UnitMasks;
+extern const std::array<std::array<std::string_view, 2>, kLastInputSlot + 1> UnitMasks;
 
 // 0-based position of the (n+1)-th occurrence of ch in text, or -1.
 int FindNthChar(std::string_view text, char ch, int n);

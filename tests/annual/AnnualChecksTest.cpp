@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "Annual.h"
+
 namespace zarvik {
 namespace {
 
@@ -94,37 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WarningCase{"plausible", [](SeasonInputs&, SeasonInputs&, AnnualInputs&) {}, ""},
         WarningCase{"efficiency_above_100",
-                    [](SeasonInputs& c, SeasonInputs&, AnnualInputs&) { c[7] = 120; },
+                    [](SeasonInputs& c, SeasonInputs&, AnnualInputs&) { c[kNtSlot] = 120; },
                     "n t (lato) ponad 100 %: 120 %"},
         WarningCase{"efficiency_of_a_season_not_counted",
                     [](SeasonInputs& c, SeasonInputs&, AnnualInputs& i) {
-                      c[7] = 120;
+                      c[kNtSlot] = 120;
                       i.coldSeason = false;
                     },
                     ""},
         WarningCase{"x1_above_the_fans_hours",
-                    [](SeasonInputs&, SeasonInputs& h, AnnualInputs&) { h[9] = 4000; },
+                    [](SeasonInputs&, SeasonInputs& h, AnnualInputs&) { h[kX2Slot] = 4000; },
                     "x 1 (zima) większe od x 2: 5000 h > 4000 h"},
         // The year's x2 is the heat season's: the cold season's own x2 is not read.
         WarningCase{"cold_x2_is_not_the_years",
-                    [](SeasonInputs& c, SeasonInputs&, AnnualInputs&) { c[9] = 100; }, ""},
+                    [](SeasonInputs& c, SeasonInputs&, AnnualInputs&) { c[kX2Slot] = 100; }, ""},
         WarningCase{"x2_above_a_year",
-                    [](SeasonInputs&, SeasonInputs& h, AnnualInputs&) { h[9] = 9000; },
+                    [](SeasonInputs&, SeasonInputs& h, AnnualInputs&) { h[kX2Slot] = 9000; },
                     "x 2 ponad liczbę godzin w roku: 9000 h > 8760 h"},
         WarningCase{"seasons_longer_than_a_year",
-                    [](SeasonInputs& c, SeasonInputs&, AnnualInputs&) { c[8] = 4000; },
+                    [](SeasonInputs& c, SeasonInputs&, AnnualInputs&) { c[kX1Slot] = 4000; },
                     "x 1 lata i zimy razem ponad liczbę godzin w roku: 4000 h + 5000 h > 8760 h"},
         WarningCase{"one_season_counted_is_never_longer_than_a_year",
                     [](SeasonInputs& c, SeasonInputs&, AnnualInputs& i) {
-                      c[8] = 4000;
+                      c[kX1Slot] = 4000;
                       i.heatSeason = false;
                     },
                     ""},
         WarningCase{"several_findings_in_one_text",
                     [](SeasonInputs& c, SeasonInputs& h, AnnualInputs&) {
-                      h[7] = 101;
-                      c[8] = 7000;
-                      h[8] = 7000;
+                      h[kNtSlot] = 101;
+                      c[kX1Slot] = 7000;
+                      h[kX1Slot] = 7000;
                     },
                     "n t (zima) ponad 100 %: 101 %; x 1 lata i zimy razem ponad liczbę godzin "
                     "w roku: 7000 h + 7000 h > 8760 h"}),

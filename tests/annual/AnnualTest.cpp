@@ -84,9 +84,9 @@ TEST_P(WhenThereIsNoNumber, TheFigureSaysWhyInWords) {
   const MoneyCase& c = GetParam();
   SeasonInputs cold = kCold;
   SeasonInputs heat = kHeat;
-  cold[12] = c.coldE1;
-  heat[12] = c.heatE1;
-  cold[13] = heat[13] = c.e2;
+  cold[kE1Slot] = c.coldE1;
+  heat[kE1Slot] = c.heatE1;
+  cold[kE2Slot] = heat[kE2Slot] = c.e2;
   const AnnualFigures f = FiguresOf(cold, heat, Investment(c.investment));
   EXPECT_NEAR(f.savingPerYear, c.saving, 1e-8);
   EXPECT_EQ(f.simplePayback.value.has_value(), c.simplePayback.has_value());
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeasonSwitches,
 
 TEST(AnnualBalance, ASeasonFailingItsCheckGivesNoFiguresUnlessSwitchedOff) {
   SeasonInputs cold = kCold;
-  cold[2] = 20;  // outdoor air cooler than the exhaust air in summer
+  cold[kTZewSlot] = 20;  // outdoor air cooler than the exhaust air in summer
   AnnualOutcome outcome = ComputeAnnual(cold, kHeat, Investment(1000));
   EXPECT_FALSE(outcome.figures);
   EXPECT_EQ(outcome.problem, "Lato: T wew - za wysokie");
@@ -195,14 +195,14 @@ TEST(AnnualBalance, ASeasonFailingItsCheckGivesNoFiguresUnlessSwitchedOff) {
 
 TEST(AnnualBalance, TheHeatSeasonsFanInputsStandForBothSeasons) {
   SeasonInputs cold = kCold;
-  cold[10] = 30;  // the summer's own fan powers would fail its check
-  cold[11] = 20;
-  cold[13] = 5;
+  cold[kN1Slot] = 30;  // the summer's own fan powers would fail its check
+  cold[kN2Slot] = 20;
+  cold[kE2Slot] = 5;
   const AnnualFigures f = FiguresOf(cold, kHeat, Investment(1000));
   EXPECT_NEAR(f.savingPerYear, kSaving, 1e-8);
 
   SeasonInputs heat = kHeat;
-  heat[11] = 15;  // N2 = N1
+  heat[kN2Slot] = 15;  // N2 = N1
   const AnnualOutcome outcome = ComputeAnnual(kCold, heat, Investment(1000));
   EXPECT_EQ(outcome.problem, "Lato: Popraw moce");
 }
@@ -257,8 +257,8 @@ TEST(AnnualBalance, DiscountedFlowsThatNeverCoverTheInvestmentSayNever) {
 
 TEST(AnnualBalance, HugeInputsGiveAProblemInsteadOfInfinity) {
   SeasonInputs heat = kHeat;
-  heat[3] = 1e300;  // air flow
-  heat[4] = 1e300;  // density
+  heat[kVSlot] = 1e300;  // air flow
+  heat[kGSlot] = 1e300;  // density
   const AnnualOutcome outcome = ComputeAnnual(kCold, heat, Investment(1000));
   EXPECT_FALSE(outcome.figures);
   EXPECT_EQ(outcome.problem, "Wynik poza zakresem liczb");
@@ -294,7 +294,7 @@ TEST(DesignChecks, EcodesignMinimumDependsOnTheExchangerKind) {
         Case{67.9, ExchangerKind::RunAroundCoil, false}}) {
     SeasonInputs cold = kCold;
     SeasonInputs heat = kHeat;
-    cold[7] = heat[7] = c.efficiency;
+    cold[kNtSlot] = heat[kNtSlot] = c.efficiency;
     AnnualInputs inputs;
     inputs.exchanger = c.kind;
     const AnnualFigures f = FiguresOf(cold, heat, inputs);
@@ -304,7 +304,7 @@ TEST(DesignChecks, EcodesignMinimumDependsOnTheExchangerKind) {
 
 TEST(DesignChecks, TheLowerSeasonEfficiencyIsChecked) {
   SeasonInputs cold = kCold;
-  cold[7] = 60;
+  cold[kNtSlot] = 60;
   EXPECT_FALSE(FiguresOf(cold, kHeat, {}).ecodesignPassed);
   AnnualInputs winterOnly;
   winterOnly.coldSeason = false;
@@ -318,11 +318,11 @@ TEST(DesignChecks, AddedSpecificFanPowerIsShownWithItsValue) {
   EXPECT_FALSE(f.sfpPassed);
 
   SeasonInputs heat = kHeat;
-  heat[11] = 16;  // 1 kW more over 4.583 m^3/s: 218 W/(m^3/s)
+  heat[kN2Slot] = 16;  // 1 kW more over 4.583 m^3/s: 218 W/(m^3/s)
   f = FiguresOf(kCold, heat, {});
   EXPECT_TRUE(f.sfpPassed);
 
-  heat[3] = 0;
+  heat[kVSlot] = 0;
   f = FiguresOf(kCold, heat, {});
   EXPECT_FALSE(f.addedSfp.value);
   EXPECT_EQ(f.addedSfp.reason, kNoAirFlow);

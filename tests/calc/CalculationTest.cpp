@@ -28,7 +28,7 @@ class CalculationTest : public ::testing::Test {
   void TearDown() override { SetDecimalSeparator('.'); }
 
   void Load(const std::array<double, 15>& inputs) {
-    for (int n = 1; n <= kLastInputSlot; ++n) slot(n).BaseValue = inputs[Index(n)];
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) slot(n).BaseValue = inputs[Index(n)];
   }
   TMetricClass& slot(int n) { return *slots[Index(n)]; }
   std::string text(int n) { return ResultText(slot(n), kDecimals[Index(n)]); }
@@ -48,28 +48,28 @@ TEST_F(CalculationTest, ColdRecoveryGivesTheWorkedExample) {
 
 TEST_F(CalculationTest, HeatRecoveryGivesTheWorkedExampleAndLeavesItsThreeSlotsAlone) {
   Load(kHeatInputs);
-  slot(16).BaseValue = 111;
-  slot(18).BaseValue = 222;
-  slot(22).BaseValue = 333;
+  slot(kTOdzSlot).BaseValue = 111;
+  slot(kQrSlot).BaseValue = 222;
+  slot(kCrSlot).BaseValue = 333;
   ASSERT_EQ(Calculate(slots, false), Verdict::Results);
-  EXPECT_EQ(text(15), "198,990 [kW]");
-  EXPECT_EQ(text(17), "151,232 [kW]");
-  EXPECT_EQ(text(19), "1058626,800 [kWh]");
-  EXPECT_EQ(text(20), "34934,68 [PLN]");
-  EXPECT_EQ(text(21), "6132,00 [PLN]");
-  EXPECT_EQ(text(23), "28802,68 [PLN]");
-  EXPECT_EQ(slot(16).BaseValue, 111);
-  EXPECT_EQ(slot(18).BaseValue, 222);
-  EXPECT_EQ(slot(22).BaseValue, 333);
+  EXPECT_EQ(text(kQSlot), "198,990 [kW]");
+  EXPECT_EQ(text(kQwSlot), "151,232 [kW]");
+  EXPECT_EQ(text(kESlot), "1058626,800 [kWh]");
+  EXPECT_EQ(text(kC1Slot), "34934,68 [PLN]");
+  EXPECT_EQ(text(kC2Slot), "6132,00 [PLN]");
+  EXPECT_EQ(text(kC3Slot), "28802,68 [PLN]");
+  EXPECT_EQ(slot(kTOdzSlot).BaseValue, 111);
+  EXPECT_EQ(slot(kQrSlot).BaseValue, 222);
+  EXPECT_EQ(slot(kCrSlot).BaseValue, 333);
 }
 
 TEST_F(CalculationTest, HeatRecoveryNeverReadsTheEnthalpiesOrE3) {
   Load(kHeatInputs);
-  slot(5).BaseValue = 0;  // would fail the cold enthalpy check
-  slot(6).BaseValue = 500;
-  slot(14).BaseValue = 1e300;
+  slot(kIZewSlot).BaseValue = 0;  // would fail the cold enthalpy check
+  slot(kINawSlot).BaseValue = 500;
+  slot(kE3Slot).BaseValue = 1e300;
   ASSERT_EQ(Calculate(slots, false), Verdict::Results);
-  EXPECT_EQ(text(23), "28802,68 [PLN]");
+  EXPECT_EQ(text(kC3Slot), "28802,68 [PLN]");
 }
 
 struct CheckCase {
@@ -90,8 +90,8 @@ TEST_P(FailedCheck, EndsTheRunWithItsMessageAndLeavesTheResultsUntouched) {
     slot(n).BaseValue = n;
     slot(n).UnitIndex = 1;
   }
-  slot(1).UnitIndex = 2;  // °F: the checks compare base values whatever the units
-  slot(2).UnitIndex = 2;
+  slot(kTWewSlot).UnitIndex = 2;  // °F: the checks compare base values whatever the units
+  slot(kTZewSlot).UnitIndex = 2;
   slot(c.slot).BaseValue = c.value;
   const Verdict verdict = Calculate(slots, c.cold);
   EXPECT_EQ(verdict, c.verdict);
@@ -100,8 +100,8 @@ TEST_P(FailedCheck, EndsTheRunWithItsMessageAndLeavesTheResultsUntouched) {
     EXPECT_EQ(slot(n).BaseValue, n);
     EXPECT_EQ(slot(n).UnitIndex, 1);
   }
-  EXPECT_EQ(slot(1).UnitIndex, 2) << "input units are restored";
-  EXPECT_EQ(slot(2).UnitIndex, 2);
+  EXPECT_EQ(slot(kTWewSlot).UnitIndex, 2) << "input units are restored";
+  EXPECT_EQ(slot(kTZewSlot).UnitIndex, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,63 +119,63 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CalculationTest, ChecksRunInOrderSoTheTemperatureMessageWins) {
   Load(kColdInputs);
-  slot(2).BaseValue = 0;
-  slot(6).BaseValue = 100;
-  slot(11).BaseValue = 0;
+  slot(kTZewSlot).BaseValue = 0;
+  slot(kINawSlot).BaseValue = 100;
+  slot(kN2Slot).BaseValue = 0;
   EXPECT_EQ(Calculate(slots, true), Verdict::TWewTooHigh);
-  slot(2).BaseValue = 46;
+  slot(kTZewSlot).BaseValue = 46;
   EXPECT_EQ(Calculate(slots, true), Verdict::FixEnthalpies);
 }
 
 TEST_F(CalculationTest, ResultsTakeTheDisplayUnitsOfTheirInputSlots) {
   Load(kColdInputs);
-  slot(10).UnitIndex = 3;  // W
-  slot(11).UnitIndex = 3;
-  slot(1).UnitIndex = 2;   // °F
-  slot(12).UnitIndex = 1;  // EUR
+  slot(kN1Slot).UnitIndex = 3;  // W
+  slot(kN2Slot).UnitIndex = 3;
+  slot(kTWewSlot).UnitIndex = 2;  // °F
+  slot(kE1Slot).UnitIndex = 1;    // EUR
   for (int run = 0; run < 3; ++run) {
     ASSERT_EQ(Calculate(slots, true), Verdict::Results);
-    EXPECT_EQ(text(15), "302500,000 [W]");
-    EXPECT_EQ(text(16), "84,704 [°F]");
-    EXPECT_EQ(text(17), "92419,800 [W]");
-    EXPECT_EQ(text(19), "646938,600 [kWh]");
-    EXPECT_EQ(text(23), "23104,95 [EUR]");
+    EXPECT_EQ(text(kQSlot), "302500,000 [W]");
+    EXPECT_EQ(text(kTOdzSlot), "84,704 [°F]");
+    EXPECT_EQ(text(kQwSlot), "92419,800 [W]");
+    EXPECT_EQ(text(kESlot), "646938,600 [kWh]");
+    EXPECT_EQ(text(kC3Slot), "23104,95 [EUR]");
   }
-  EXPECT_EQ(slot(10).UnitIndex, 3);
-  EXPECT_EQ(slot(1).UnitIndex, 2);
-  slot(10).UnitIndex = 0;
+  EXPECT_EQ(slot(kN1Slot).UnitIndex, 3);
+  EXPECT_EQ(slot(kTWewSlot).UnitIndex, 2);
+  slot(kN1Slot).UnitIndex = 0;
   ASSERT_EQ(Calculate(slots, true), Verdict::Results);
-  EXPECT_EQ(text(15), "302,500 [kW]");
+  EXPECT_EQ(text(kQSlot), "302,500 [kW]");
 }
 
 TEST_F(CalculationTest, ZeroEfficiencyRecoversNothing) {
   Load(kColdInputs);
-  slot(7).BaseValue = 0;
+  slot(kNtSlot).BaseValue = 0;
   ASSERT_EQ(Calculate(slots, true), Verdict::Results);
-  EXPECT_EQ(slot(16).BaseValue, 46);
+  EXPECT_EQ(slot(kTOdzSlot).BaseValue, 46);
   for (int n : {17, 19, 20, 23}) EXPECT_EQ(slot(n).BaseValue, 0) << n;
-  EXPECT_EQ(slot(18).BaseValue, slot(15).BaseValue);
-  EXPECT_EQ(slot(22).BaseValue, -slot(21).BaseValue);
+  EXPECT_EQ(slot(kQrSlot).BaseValue, slot(kQSlot).BaseValue);
+  EXPECT_EQ(slot(kCrSlot).BaseValue, -slot(kC2Slot).BaseValue);
 }
 
 TEST_F(CalculationTest, AResultWithMoreThanFifteenIntegerDigitsIsShownInScientificForm) {
   Load(kColdInputs);
-  slot(3).BaseValue = 1e18;
+  slot(kVSlot).BaseValue = 1e18;
   ASSERT_EQ(Calculate(slots, true), Verdict::Results);
-  EXPECT_EQ(text(15), "1,83333333333333E16 [kW]");
+  EXPECT_EQ(text(kQSlot), "1,83333333333333E16 [kW]");
 }
 
 TEST_F(CalculationTest, AnOverflowAbandonsTheRunKeepsEarlierResultsAndRestoresInputUnits) {
   Load(kColdInputs);
-  slot(3).BaseValue = 1e200;  // V
-  slot(4).BaseValue = 1e200;  // g
-  slot(3).UnitIndex = 1;
-  slot(15).BaseValue = -5;
-  slot(16).BaseValue = -6;
+  slot(kVSlot).BaseValue = 1e200;  // V
+  slot(kGSlot).BaseValue = 1e200;  // g
+  slot(kVSlot).UnitIndex = 1;
+  slot(kQSlot).BaseValue = -5;
+  slot(kTOdzSlot).BaseValue = -6;
   EXPECT_THROW(Calculate(slots, true), FloatingPointOverflow);
-  EXPECT_EQ(slot(15).BaseValue, -5) << "Q, the first step, overflowed and stored nothing";
-  EXPECT_EQ(slot(16).BaseValue, -6);
-  EXPECT_EQ(slot(3).UnitIndex, 1);
+  EXPECT_EQ(slot(kQSlot).BaseValue, -5) << "Q, the first step, overflowed and stored nothing";
+  EXPECT_EQ(slot(kTOdzSlot).BaseValue, -6);
+  EXPECT_EQ(slot(kVSlot).UnitIndex, 1);
   try {
     Calculate(slots, true);
   } catch (const FloatingPointOverflow& e) {
@@ -185,20 +185,20 @@ TEST_F(CalculationTest, AnOverflowAbandonsTheRunKeepsEarlierResultsAndRestoresIn
 
 TEST_F(CalculationTest, AnOverflowInALaterStepKeepsTheResultsStoredBeforeIt) {
   Load(kColdInputs);
-  slot(8).BaseValue = 1e307;  // X1: E = X1 * Qw overflows
+  slot(kX1Slot).BaseValue = 1e307;  // X1: E = X1 * Qw overflows
   EXPECT_THROW(Calculate(slots, true), FloatingPointOverflow);
-  EXPECT_DOUBLE_EQ(slot(15).BaseValue, 302.5);
-  EXPECT_DOUBLE_EQ(slot(18).BaseValue, 210.0802);
-  EXPECT_EQ(slot(19).BaseValue, 0) << "E was not stored";
+  EXPECT_DOUBLE_EQ(slot(kQSlot).BaseValue, 302.5);
+  EXPECT_DOUBLE_EQ(slot(kQrSlot).BaseValue, 210.0802);
+  EXPECT_EQ(slot(kESlot).BaseValue, 0) << "E was not stored";
 }
 
 TEST_F(CalculationTest, E1IsDerivedFromE2WhateverTheirCurrencies) {
-  slot(13).BaseValue = 0.2;
-  slot(13).UnitIndex = 1;
-  slot(12).UnitIndex = 2;
+  slot(kE2Slot).BaseValue = 0.2;
+  slot(kE2Slot).UnitIndex = 1;
+  slot(kE1Slot).UnitIndex = 2;
   DeriveE1(slots);
-  EXPECT_DOUBLE_EQ(slot(12).BaseValue, 0.066);
-  EXPECT_EQ(FormatFixed(slot(12).GetValue(), kInputPrecision, 2), "0,07");
+  EXPECT_DOUBLE_EQ(slot(kE1Slot).BaseValue, 0.066);
+  EXPECT_EQ(FormatFixed(slot(kE1Slot).GetValue(), kInputPrecision, 2), "0,07");
 }
 
 // Evaluates a recorded expression as written, left to right in extended precision, as the
@@ -265,11 +265,12 @@ std::vector<std::array<double, 15>> RecordedRunInputs(bool cold) {
   for (int i = 0; i < 40; ++i) {
     std::array<double, 15> row = cold ? kColdInputs : kHeatInputs;
     for (std::size_t n = 3; n < row.size(); ++n) row[n] *= 0.5 + unit(random);
-    row[1] = (70.0 + 20.0 * unit(random) - 32.0) / 1.8;
-    row[2] = cold ? row[1] + 1.0 + 20.0 * unit(random) : row[1] - 1.0 - 30.0 * unit(random);
-    row[6] = row[5] * unit(random);
-    row[11] = row[10] * (1.0 + unit(random));
-    row[12] = row[13] * 0.33;
+    row[kTWewSlot] = (70.0 + 20.0 * unit(random) - 32.0) / 1.8;
+    row[kTZewSlot] = cold ? row[kTWewSlot] + 1.0 + 20.0 * unit(random)
+                          : row[kTWewSlot] - 1.0 - 30.0 * unit(random);
+    row[kINawSlot] = row[kIZewSlot] * unit(random);
+    row[kN2Slot] = row[kN1Slot] * (1.0 + unit(random));
+    row[kE1Slot] = row[kE2Slot] * 0.33;
     inputs.push_back(row);
   }
   return inputs;
@@ -280,7 +281,7 @@ TEST_F(CalculationTest, ARecordedRunStoresTheSameBitsAndRecordsFormulasThatRecom
     for (const auto& inputs : RecordedRunInputs(cold)) {
       SlotArray plain = CreateSlots();
       slots = CreateSlots();
-      for (int n = 1; n <= kLastInputSlot; ++n) {
+      for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
         slot(n).BaseValue = plain[Index(n)]->BaseValue = inputs[Index(n)];
         slot(n).UnitIndex = plain[Index(n)]->UnitIndex = n % 2;
       }
@@ -288,7 +289,7 @@ TEST_F(CalculationTest, ARecordedRunStoresTheSameBitsAndRecordsFormulasThatRecom
       record.steps.resize(3);  // a used record is cleared first
       ASSERT_EQ(Calculate(plain, cold), Verdict::Results);
       ASSERT_EQ(Calculate(slots, cold, &record), Verdict::Results);
-      for (int n = 1; n <= kLastSlot; ++n) {
+      for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(slot(n).BaseValue),
                   std::bit_cast<std::uint64_t>(plain[Index(n)]->BaseValue))
             << n;
@@ -301,7 +302,7 @@ TEST_F(CalculationTest, ARecordedRunStoresTheSameBitsAndRecordsFormulasThatRecom
       const std::size_t checks = cold ? 3 : 2;
       ASSERT_EQ(record.steps.size(), checks + formulas.size());
       std::array<double, 24> seen{};  // what each slot held when a step read it
-      for (int n = 1; n <= kLastInputSlot; ++n) seen[Index(n)] = inputs[Index(n)];
+      for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) seen[Index(n)] = inputs[Index(n)];
       for (std::size_t i = 0; i < record.steps.size(); ++i) {
         const RecordedStep& step = record.steps[i];
         SCOPED_TRACE(i);
@@ -353,7 +354,7 @@ TEST_F(CalculationTest, ARecordedRunWritesItsFormulasWithTheBracketsOfTheirEvalu
 TEST_F(CalculationTest, ARecordEndsAtTheFailedCheckOrAtTheFormulaThatOverflowed) {
   CalculationRecord record;
   Load(kColdInputs);
-  slot(6).BaseValue = 93;  // i naw = i zew
+  slot(kINawSlot).BaseValue = 93;  // i naw = i zew
   ASSERT_EQ(Calculate(slots, true, &record), Verdict::FixEnthalpies);
   ASSERT_EQ(record.steps.size(), 2U);
   EXPECT_TRUE(record.steps[0].passed);
@@ -361,7 +362,7 @@ TEST_F(CalculationTest, ARecordEndsAtTheFailedCheckOrAtTheFormulaThatOverflowed)
   EXPECT_EQ(record.steps[1].failure, Verdict::FixEnthalpies);
 
   Load(kColdInputs);
-  slot(8).BaseValue = 1e307;  // X1: E = X1 * Qw overflows
+  slot(kX1Slot).BaseValue = 1e307;  // X1: E = X1 * Qw overflows
   EXPECT_THROW(Calculate(slots, true, &record), FloatingPointOverflow);
   ASSERT_EQ(record.steps.size(), 3U + 5U);
   EXPECT_EQ(record.steps.back().slot, 19);
@@ -370,13 +371,13 @@ TEST_F(CalculationTest, ARecordEndsAtTheFailedCheckOrAtTheFormulaThatOverflowed)
 }
 
 TEST_F(CalculationTest, SymbolsNameEachFigureOnceAndPricesCarryTheirPerUnit) {
-  EXPECT_EQ(SlotSymbol(23, true), "C 3");
-  EXPECT_EQ(SlotSymbol(23, false), "C r");  // C1 - C2, as C r of cold recovery
-  EXPECT_EQ(SlotSymbol(22, true), "C r");
-  EXPECT_EQ(SlotSymbol(17, false), "Q w");
-  EXPECT_EQ(SlotSymbol(1, false), "T wew");
-  EXPECT_NE(SlotDescription(12, false).find("cieplnej"), std::string::npos);
-  EXPECT_NE(SlotDescription(12, true).find("chłodniczej"), std::string::npos);
+  EXPECT_EQ(SlotSymbol(kC3Slot, true), "C 3");
+  EXPECT_EQ(SlotSymbol(kC3Slot, false), "C r");  // C1 - C2, as C r of cold recovery
+  EXPECT_EQ(SlotSymbol(kCrSlot, true), "C r");
+  EXPECT_EQ(SlotSymbol(kQwSlot, false), "Q w");
+  EXPECT_EQ(SlotSymbol(kTWewSlot, false), "T wew");
+  EXPECT_NE(SlotDescription(kE1Slot, false).find("cieplnej"), std::string::npos);
+  EXPECT_NE(SlotDescription(kE1Slot, true).find("chłodniczej"), std::string::npos);
   const std::array<std::array<const char*, 3>, 5> units{{
       {"12", "PLN", "PLN/kWh"},
       {"13", "EUR", "EUR/kWh"},

@@ -44,22 +44,23 @@ Case FullCase() {
   value.coldRecovery = false;
   value.standard = UnitStandard::IP;
   value.programVersion = "9.8.7";
-  for (int n = 1; n <= kLastSlot; ++n) value.decimals[static_cast<std::size_t>(n)] = (n * 7) % 10;
-  value.decimals[3] = -4;  // kept as the settings hold it, even outside 0..9
-  value.decimals[4] = 25;
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n)
+    value.decimals[static_cast<std::size_t>(n)] = (n * 7) % 10;
+  value.decimals[kVSlot] = -4;  // kept as the settings hold it, even outside 0..9
+  value.decimals[kGSlot] = 25;
   value.heat = DefaultSeason(UnitStandard::IP, 0.1);
-  value.heat->inputs[1].value = 0.1 + 0.2;
-  value.heat->inputs[1].unit = "°Re";
-  value.heat->inputs[2].unit = "°Re";
-  value.heat->inputs[2].value = -0.0;
-  value.heat->inputs[3].value = std::numeric_limits<double>::denorm_min();
-  value.heat->inputs[4].value = 1.0 / 3.0;
-  value.heat->inputs[4].text = "";  // an emptied edit
-  value.heat->inputs[7].value = 1e300;
-  value.heat->inputs[7].text = "1E300";
-  value.heat->inputs[10].unit = "Ton (Refrig.)";
-  value.heat->inputs[11].unit = "Ton (Refrig.)";
-  value.heat->inputs[13].text = "abc";
+  value.heat->inputs[kTWewSlot].value = 0.1 + 0.2;
+  value.heat->inputs[kTWewSlot].unit = "°Re";
+  value.heat->inputs[kTZewSlot].unit = "°Re";
+  value.heat->inputs[kTZewSlot].value = -0.0;
+  value.heat->inputs[kVSlot].value = std::numeric_limits<double>::denorm_min();
+  value.heat->inputs[kGSlot].value = 1.0 / 3.0;
+  value.heat->inputs[kGSlot].text = "";  // an emptied edit
+  value.heat->inputs[kNtSlot].value = 1e300;
+  value.heat->inputs[kNtSlot].text = "1E300";
+  value.heat->inputs[kN1Slot].unit = "Ton (Refrig.)";
+  value.heat->inputs[kN2Slot].unit = "Ton (Refrig.)";
+  value.heat->inputs[kE2Slot].text = "abc";
   value.cold = DefaultSeason(UnitStandard::IP, -7.25);
   AirInputs air;
   air.outdoor = {-0.1 - 0.2, HumidityKind::DewPoint, -12.345678901234567};
@@ -311,7 +312,7 @@ TEST_F(CaseFileTest, HandWrittenIntegersAndMissingOptionalFieldsAreAccepted) {
   const CaseReadResult read = ParseCase(json.dump(), "n.zarvik.json");
   ASSERT_TRUE(read.value) << read.error;
   EXPECT_TRUE(read.notices.empty());
-  EXPECT_EQ(read.value->cold->inputs[3].value, 16500.0);
+  EXPECT_EQ(read.value->cold->inputs[kVSlot].value, 16500.0);
   EXPECT_FALSE(read.value->heat);
 }
 
@@ -540,7 +541,7 @@ TEST_F(CaseFileTest, WorkedExampleHoldsBothSeasonsAtTheBuiltInStartValues) {
       EXPECT_EQ(input.unit, DefaultUnitName(n, UnitStandard::ISO));
     }
   }
-  for (int n = 1; n <= kLastSlot; ++n)
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n)
     EXPECT_EQ(read.value->decimals[static_cast<std::size_t>(n)],
               ParseInteger(DefaultPrecisions[static_cast<std::size_t>(n)]));
 }

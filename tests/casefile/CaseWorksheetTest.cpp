@@ -62,16 +62,16 @@ TEST_F(CaseWorksheetTest, ResultsAreTheWindowsTextsOfTheWorkedExample) {
 
 TEST_F(CaseWorksheetTest, FormulasShowSymbolsAndThisCasesNumbers) {
   const SeasonWorksheet cold = WorkSeason(example_, true);
-  EXPECT_EQ(FormulaOf(cold, 15).symbolic, "Q = (i zew - i naw) · g · V / 3600");
-  EXPECT_EQ(FormulaOf(cold, 15).substituted, "(93 - 38) · 1,2 · 16500 / 3600 = 302,5 [kW]");
-  EXPECT_EQ(FormulaOf(cold, 16).substituted, "46 + (24 - 46) · 76 · 0,01 = 29,28 [°C]");
-  EXPECT_EQ(FormulaOf(cold, 23).symbolic, "C 3 = e 3 · Q w");
+  EXPECT_EQ(FormulaOf(cold, kQSlot).symbolic, "Q = (i zew - i naw) · g · V / 3600");
+  EXPECT_EQ(FormulaOf(cold, kQSlot).substituted, "(93 - 38) · 1,2 · 16500 / 3600 = 302,5 [kW]");
+  EXPECT_EQ(FormulaOf(cold, kTOdzSlot).substituted, "46 + (24 - 46) · 76 · 0,01 = 29,28 [°C]");
+  EXPECT_EQ(FormulaOf(cold, kC3Slot).symbolic, "C 3 = e 3 · Q w");
   const SeasonWorksheet heat = WorkSeason(example_, false);
   // A negative number stands in brackets.
-  EXPECT_EQ(FormulaOf(heat, 15).substituted,
+  EXPECT_EQ(FormulaOf(heat, kQSlot).substituted,
             "(26 - (-10)) · 1,2 · 16500 / 3600 · 1,005 = 198,99 [kW]");
   // The seasonal net saving is C r in both modes; C 3 is the one-off chiller saving only.
-  EXPECT_EQ(FormulaOf(heat, 23).symbolic, "C r = C 1 - C 2");
+  EXPECT_EQ(FormulaOf(heat, kC3Slot).symbolic, "C r = C 1 - C 2");
 }
 
 TEST_F(CaseWorksheetTest, ChecksThatPassedAreListedWithTheirNumbers) {
@@ -85,7 +85,7 @@ TEST_F(CaseWorksheetTest, ChecksThatPassedAreListedWithTheirNumbers) {
 }
 
 TEST_F(CaseWorksheetTest, FailedCheckGivesTheCorrectionMessageAndNoResults) {
-  example_.cold->inputs[6].value = 93;  // i naw = i zew
+  example_.cold->inputs[kINawSlot].value = 93;  // i naw = i zew
   const SeasonWorksheet cold = WorkSeason(example_, true);
   ASSERT_EQ(cold.checks.size(), 2U);  // the later checks do not run
   EXPECT_TRUE(cold.checks[0].passed);
@@ -97,8 +97,8 @@ TEST_F(CaseWorksheetTest, FailedCheckGivesTheCorrectionMessageAndNoResults) {
 }
 
 TEST_F(CaseWorksheetTest, OverflowEndsTheSeasonWithAMessageInsteadOfResults) {
-  example_.cold->inputs[3].value = 1e300;
-  example_.cold->inputs[4].value = 1e300;
+  example_.cold->inputs[kVSlot].value = 1e300;
+  example_.cold->inputs[kGSlot].value = 1e300;
   const SeasonWorksheet cold = WorkSeason(example_, true);
   EXPECT_FALSE(cold.HasResults());
   EXPECT_EQ(cold.failure,
@@ -108,8 +108,8 @@ TEST_F(CaseWorksheetTest, OverflowEndsTheSeasonWithAMessageInsteadOfResults) {
 }
 
 TEST_F(CaseWorksheetTest, InputsAreThoseTheModeReadsAsTheWindowShowsThem) {
-  example_.cold->inputs[1].unit = "°F";
-  example_.cold->inputs[2].unit = "°F";
+  example_.cold->inputs[kTWewSlot].unit = "°F";
+  example_.cold->inputs[kTZewSlot].unit = "°F";
   const SeasonWorksheet cold = WorkSeason(example_, true);
   ASSERT_EQ(cold.inputs.size(), 14U);
   EXPECT_EQ(cold.inputs[0].valueText, "75,2");
@@ -119,16 +119,17 @@ TEST_F(CaseWorksheetTest, InputsAreThoseTheModeReadsAsTheWindowShowsThem) {
   const SeasonWorksheet heat = WorkSeason(example_, false);
   std::vector<int> slots;
   for (const WorksheetInput& input : heat.inputs) slots.push_back(input.slot);
-  EXPECT_EQ(slots, (std::vector<int>{1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(slots, (std::vector<int>{kTWewSlot, kTZewSlot, kVSlot, kGSlot, kNtSlot, kX1Slot,
+                                     kX2Slot, kN1Slot, kN2Slot, kE1Slot, kE2Slot}));
 }
 
 TEST_F(CaseWorksheetTest, ResultsTakeTheDisplayUnitsOfTheirInputs) {
-  example_.cold->inputs[10].unit = "W";
-  example_.cold->inputs[11].unit = "W";
+  example_.cold->inputs[kN1Slot].unit = "W";
+  example_.cold->inputs[kN2Slot].unit = "W";
   const SeasonWorksheet cold = WorkSeason(example_, true);
-  EXPECT_EQ(ResultOf(cold, 15), "302500,000 [W]");
+  EXPECT_EQ(ResultOf(cold, kQSlot), "302500,000 [W]");
   // The formulas stay in base units.
-  EXPECT_EQ(FormulaOf(cold, 15).substituted, "(93 - 38) · 1,2 · 16500 / 3600 = 302,5 [kW]");
+  EXPECT_EQ(FormulaOf(cold, kQSlot).substituted, "(93 - 38) · 1,2 · 16500 / 3600 = 302,5 [kW]");
 }
 
 TEST_F(CaseWorksheetTest, InputsShowPricesPerUnitAndTheDigitsTheCalculationUses) {
@@ -138,24 +139,24 @@ TEST_F(CaseWorksheetTest, InputsShowPricesPerUnitAndTheDigitsTheCalculationUses)
                          [slot](const WorksheetInput& i) { return i.slot == slot; });
   };
   // e1 = 0,33 · 0,1 shows two decimals; the calculation uses 0,033.
-  EXPECT_EQ(input(12).valueText, "0,03");
-  EXPECT_EQ(input(12).usedText, "0,033");
-  EXPECT_EQ(input(12).unit, "PLN/kWh");
-  EXPECT_NE(input(12).description.find("cieplnej"), std::string::npos);
-  EXPECT_EQ(input(13).unit, "PLN/kWh");
-  EXPECT_EQ(input(13).usedText, "") << "0,10 is the value itself";
-  EXPECT_EQ(input(4).unit, "kg/m³");
+  EXPECT_EQ(input(kE1Slot).valueText, "0,03");
+  EXPECT_EQ(input(kE1Slot).usedText, "0,033");
+  EXPECT_EQ(input(kE1Slot).unit, "PLN/kWh");
+  EXPECT_NE(input(kE1Slot).description.find("cieplnej"), std::string::npos);
+  EXPECT_EQ(input(kE2Slot).unit, "PLN/kWh");
+  EXPECT_EQ(input(kE2Slot).usedText, "") << "0,10 is the value itself";
+  EXPECT_EQ(input(kGSlot).unit, "kg/m³");
   const SeasonWorksheet cold = WorkSeason(example_, true);
   EXPECT_EQ(cold.inputs.back().unit, "PLN/kW");
 }
 
 TEST_F(CaseWorksheetTest, NumbersOfFormulasInOtherUnitsCarryNoConversionNoise) {
   // 70 °F is 21,111... °C: the formulas are in base units, with eight significant digits.
-  example_.heat->inputs[1] = {(70.0 - 32.0) / 1.8, "°F", std::nullopt};
+  example_.heat->inputs[kTWewSlot] = {(70.0 - 32.0) / 1.8, "°F", std::nullopt};
   const SeasonWorksheet heat = WorkSeason(example_, false);
   EXPECT_EQ(heat.checks[0].substituted, "(-10) < 21,111111");
-  EXPECT_EQ(FormulaOf(heat, 15).substituted.rfind("(21,111111 - (-10)) · 1,2 · 16500", 0), 0U)
-      << FormulaOf(heat, 15).substituted;
+  EXPECT_EQ(FormulaOf(heat, kQSlot).substituted.rfind("(21,111111 - (-10)) · 1,2 · 16500", 0), 0U)
+      << FormulaOf(heat, kQSlot).substituted;
 }
 
 // Reads a written-out formula "a · (b - (-c)) / 3600 = r [unit]" back: its value and the result.
@@ -232,7 +233,8 @@ TEST_F(CaseWorksheetTest, EveryStepOfBothModesIsWrittenWithNumbersThatRecompute)
     for (const bool cold : {true, false}) {
       if (!value.Season(cold)) {
         value.Season(cold) = *value.Season(!cold);
-        std::swap(value.Season(cold)->inputs[1].value, value.Season(cold)->inputs[2].value);
+        std::swap(value.Season(cold)->inputs[kTWewSlot].value,
+                  value.Season(cold)->inputs[kTZewSlot].value);
       }
     }
     for (const bool cold : {true, false}) {

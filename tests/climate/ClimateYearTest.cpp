@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 
 #include "ClimateTestSupport.h"
 #include "Stations.h"
@@ -41,8 +42,8 @@ TEST(ClimateYearConstantWeather, EqualsTheDesignPowerTimesTheHours) {
     SCOPED_TRACE(c.outdoor);
     SeasonInputs cold = ColdSeason();
     SeasonInputs heat = HeatSeason();
-    (c.heating ? heat : cold)[2] = c.outdoor;
-    (c.heating ? heat : cold)[8] = kHoursPerYear;  // x1: the season lasts the whole year
+    (c.heating ? heat : cold)[kTZewSlot] = c.outdoor;
+    (c.heating ? heat : cold)[kX1Slot] = kHoursPerYear;  // x1: the season lasts the whole year
     const ClimateOutcome outcome =
         ComputeClimateYear(ConstantYear(c.outdoor), cold, heat, AnnualInputs{}, NoFrost());
     ASSERT_TRUE(outcome.year) << outcome.problem;
@@ -65,9 +66,9 @@ TEST(ClimateYearHeating, TheSetPointCapsWhatTheExchangerGives) {
   };
   for (const Case c : {Case{10, 80, 20, 8}, Case{10, 80, 15, 5}, Case{-10, 50, 20, 15},
                        Case{-10, 100, 18, 28}, Case{19.5, 50, 20, 0.25}, Case{25, 50, 30, 0}}) {
-    SCOPED_TRACE(testing::Message() << c.outdoor << " " << c.efficiency << " " << c.setpoint);
+    SCOPED_TRACE(::testing::Message() << c.outdoor << " " << c.efficiency << " " << c.setpoint);
     SeasonInputs heat = HeatSeason();
-    heat[7] = c.efficiency;
+    heat[kNtSlot] = c.efficiency;
     ClimateInputs climate = NoFrost();
     climate.supplySetpoint = c.setpoint;
     const ClimateYear year = YearOf(ConstantYear(c.outdoor), climate, ColdSeason(), heat);
@@ -111,7 +112,7 @@ TEST(ClimateYearSchedule, CountsTheHoursOfTheChosenDaysOnTheFilesCalendar) {
                        Case{"8-18", ScheduleDays::MondayToFriday, Weekday::Sunday, 2600},
                        Case{"6-22", ScheduleDays::MondayToSaturday, Weekday::Sunday, 312 * 16},
                        Case{"23-24", ScheduleDays::EveryDay, Weekday::Friday, 365}}) {
-    SCOPED_TRACE(testing::Message() << c.hours << " " << static_cast<int>(c.first));
+    SCOPED_TRACE(::testing::Message() << c.hours << " " << static_cast<int>(c.first));
     ClimateInputs climate = NoFrost();
     climate.schedule = ParseScheduleHours(c.hours).value();
     climate.schedule.days = c.days;
@@ -144,7 +145,7 @@ TEST(ClimateYearFrost, HoldsRecoveryAtTheOnsetAndCountsTheHours) {
   // T wew 20 °C at 40 %: dew point about 6 °C, so frost begins where the exhaust leaves at 0 °C:
   // t = 20 - 20 / n t. With n t 80 %: -5 °C, and the hold gives 0,8 · 25 = 20 K.
   SeasonInputs heat = HeatSeason();
-  heat[7] = 80;
+  heat[kNtSlot] = 80;
   ClimateInputs climate = NoFrost();
   climate.frostProtection = true;
   const ClimateYear held = YearOf(ConstantYear(-20.0), climate, ColdSeason(), heat);
@@ -224,6 +225,77 @@ TEST(ClimateYearInputs, RefusesValuesOutOfRange) {
   }
 }
 
+// Each row varies what it names: prices and the investment on the year as counted, the efficiency
+// through a year counted again, the hours by scaling the counted year's energy and fan hours.
+TEST(ClimateSensitivity, EachRowVariesItsInputOnTheCountedYear) {
+  const WeatherYear weather = test::MadeYear([](int h) {
+    return WeatherHour{-15.0 + 45.0 * static_cast<double>((h * 7919) % 8760) / 8760.0, 50.0,
+                       101325.0};
+  });
+  const ClimateInputs climate = NoFrost();
+  AnnualInputs annual;
+  annual.investment = 2000.0;
+  const SortedClimateHours sorted(weather, climate.schedule);
+  const auto countedOf = [](const ClimateOutcome& outcome) {
+    return CountedYear{outcome.year->coldKwh, outcome.year->heatKwh,
+                       static_cast<double>(outcome.year->operatingHours)};
+  };
+  const ClimateOutcome base = sorted.Compute(ColdSeason(), HeatSeason(), annual, climate);
+  ASSERT_TRUE(base.year) << base.problem;
+
+  const SensitivityTable table =
+      ComputeClimateSensitivity(weather, ColdSeason(), HeatSeason(), annual, climate);
+  for (std::size_t i = 0; i < kSensitivityInputs.size(); ++i) {
+    for (std::size_t j = 0; j < kSensitivitySteps.size(); ++j) {
+      const double factor = 1.0 + kSensitivitySteps[j] / 100.0;
+      SeasonInputs cold = ColdSeason();
+      SeasonInputs heat = HeatSeason();
+      AnnualInputs in = annual;
+      CountedYear counted = countedOf(base);
+      switch (kSensitivityInputs[i]) {
+        case SensitivityInput::EnergyPrices:
+          for (SeasonInputs* season : {&cold, &heat}) {
+            (*season)[kE1Slot] *= factor;
+            (*season)[kE2Slot] *= factor;
+          }
+          break;
+        case SensitivityInput::Efficiency:
+          cold[kNtSlot] *= factor;
+          heat[kNtSlot] *= factor;
+          counted = countedOf(sorted.Compute(cold, heat, in, climate));
+          break;
+        case SensitivityInput::Hours:
+          counted.coldEnergyKwh *= factor;
+          counted.heatEnergyKwh *= factor;
+          counted.fanHours *= factor;
+          break;
+        case SensitivityInput::Investment: in.investment *= factor; break;
+      }
+      const AnnualOutcome expected = ComputeAnnual(cold, heat, in, counted);
+      ASSERT_TRUE(expected.figures) << expected.problem;
+      const SensitivityCell& cell = table[i][j];
+      SCOPED_TRACE(::testing::Message() << "row " << i << ", step " << j);
+      ASSERT_TRUE(cell.npv) << cell.simplePayback.reason;
+      EXPECT_EQ(*cell.npv, expected.figures->npv);
+      EXPECT_EQ(cell.simplePayback.value, expected.figures->simplePayback.value);
+      EXPECT_NE(*cell.npv, base.annual.figures->npv) << "the row varied nothing";
+    }
+  }
+}
+
+TEST(ClimateSensitivity, AYearThatCannotBeCountedGivesItsProblemInEveryCell) {
+  ClimateInputs climate = NoFrost();
+  climate.exhaustRh = 0.0;
+  const SensitivityTable table =
+      ComputeClimateSensitivity(ConstantYear(0.0), ColdSeason(), HeatSeason(), {}, climate);
+  for (const auto& row : table) {
+    for (const SensitivityCell& cell : row) {
+      EXPECT_FALSE(cell.npv);
+      EXPECT_EQ(cell.simplePayback.reason, "Wilgotność powietrza wywiewanego: od 0 do 100 %");
+    }
+  }
+}
+
 TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
   struct Variant {
     const char* hours;
@@ -248,9 +320,10 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       climate.frostProtection = v.frost;
       climate.moistureEfficiency = v.moisture;
       SeasonInputs heat = HeatSeason();
-      heat[7] = v.heatEfficiency;
+      heat[kNtSlot] = v.heatEfficiency;
       SeasonInputs cold = ColdSeason();
-      cold[1] = 21;  // below the warmest set point: the cooling range starts at the set point
+      // Below the warmest set point: the cooling range starts at the set point.
+      cold[kTWewSlot] = 21;
       const WeatherYear& weather = StationYear(station);
       const ClimateOutcome loop = ComputeClimateYear(weather, cold, heat, AnnualInputs{}, climate);
       const SortedClimateHours sorted(weather, climate.schedule);

@@ -150,10 +150,10 @@ TEST_F(CaseDocumentTest, InputsChangedTogetherAreAnnouncedOnceAndOnlyWhenOneChan
     std::size_t announced;                       // announcements heard so far
   };
   const std::vector<Step> steps{
-      {"a value and e1", {{13, 0.2}, {12, 0.066}}, 1},
-      {"the same again", {{13, 0.2}, {12, 0.066}}, 1},
-      {"one of two changed", {{13, 0.2}, {3, 9000.0}}, 2},
-      {"a result slot only", {{15, 1.0}}, 2},
+      {"a value and e1", {{kE2Slot, 0.2}, {kE1Slot, 0.066}}, 1},
+      {"the same again", {{kE2Slot, 0.2}, {kE1Slot, 0.066}}, 1},
+      {"one of two changed", {{kE2Slot, 0.2}, {kVSlot, 9000.0}}, 2},
+      {"a result slot only", {{kQSlot, 1.0}}, 2},
       {"nothing", {}, 2},
   };
   for (const Step& step : steps) {
@@ -168,9 +168,9 @@ TEST_F(CaseDocumentTest, InputsChangedTogetherAreAnnouncedOnceAndOnlyWhenOneChan
     EXPECT_EQ(heard.back().changes, kShownInputsChanged) << step.what;
     EXPECT_EQ(heard.back().origin, &view) << step.what;
   }
-  EXPECT_EQ(document.ShownInput(13).value, 0.2);
-  EXPECT_EQ(document.ShownInput(12).value, 0.066);
-  EXPECT_EQ(document.ShownInput(3).value, 9000.0);
+  EXPECT_EQ(document.ShownInput(kE2Slot).value, 0.2);
+  EXPECT_EQ(document.ShownInput(kE1Slot).value, 0.066);
+  EXPECT_EQ(document.ShownInput(kVSlot).value, 9000.0);
 }
 
 TEST_F(CaseDocumentTest, TheClimateInputsAreTheDefaultsUntilAViewOrACaseSetsThem) {

@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}},
         ToolVariant{"a winter that fails its check",
                     "przyklad.zarvik.json",
-                    [](Case& c) { c.heat->inputs[2].value = 30.0; },
+                    [](Case& c) { c.heat->inputs[kTZewSlot].value = 30.0; },
                     {"Opłacalność roczna", "Zima: "},
                     {"Wyniki roczne", "Wrażliwość"}},
         // No investment entered: no paybacks, but what is missing.
@@ -322,8 +322,8 @@ TEST_F(ReportTest, CsvQuotesTextsWithSeparatorsAndQuotes) {
   const std::string csv = ReportCsv(value);
   EXPECT_NE(csv.find("\"komunikat\";\"\";\"T wew - za wysokie\""), std::string::npos);
   // A quote inside a field is doubled.
-  value.cold->inputs[1].text = "2\"4;";
-  value.cold->inputs[1].value = 0.0;
+  value.cold->inputs[kTWewSlot].text = "2\"4;";
+  value.cold->inputs[kTWewSlot].value = 0.0;
   EXPECT_NE(ReportCsv(value).find("\"2\"\"4;\""), std::string::npos);
 }
 

@@ -15,13 +15,12 @@
 #include "UiTestSupport.h"
 #include "uZarvikForm.h"
 
+using zarvik::kE1Slot;
 using zarvik::TZarvikForm;
 using zarvik::testing::FreshProgramState;
 using zarvik::testing::ModalDialogWatch;
 
 namespace {
-
-constexpr int kE1Slot = 12;
 
 // Types a season the way a user does: the units first, then every text, e1 (which follows e2
 // after each other edit) last.

@@ -374,21 +374,21 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
     };
     const std::vector<Change> changes{
         {"T zew typed in the window",
-         [](TZarvikForm& f) { QVERIFY(f.TypeValue(2, "40")); },
+         [](TZarvikForm& f) { QVERIFY(f.TypeValue(zarvik::kTZewSlot, "40")); },
          {{"edLatoTZew", "40,0"}, {"edZimaTZew", "-10,0"}}},
         {"e2 typed in the window, e1 following it",
-         [](TZarvikForm& f) { QVERIFY(f.TypeValue(13, "0,2")); },
+         [](TZarvikForm& f) { QVERIFY(f.TypeValue(zarvik::kE2Slot, "0,2")); },
          {{"edLatoE2", "0,20"}}},
         {"a unit picked in the window",
-         [](TZarvikForm& f) { QVERIFY(f.PickUnit(1, "°F")); },
+         [](TZarvikForm& f) { QVERIFY(f.PickUnit(zarvik::kTWewSlot, "°F")); },
          {{"lblLatoTWewUnit", "[°F]"}, {"lblZimaTWewUnit", "[°F]"}, {"edZimaTWew", "78,8"}}},
         {"the currency picked in the window",
-         [](TZarvikForm& f) { QVERIFY(f.PickUnit(12, "EUR")); },
+         [](TZarvikForm& f) { QVERIFY(f.PickUnit(zarvik::kE1Slot, "EUR")); },
          {{"lblInvestmentUnit", "[EUR]"}, {"row:4", "NPV [EUR]"}}},
         {"heat recovery in the window, then T zew typed",
          [](TZarvikForm& f) {
            f.SwitchRecoveryMode(false);
-           QVERIFY(f.TypeValue(2, "-20"));
+           QVERIFY(f.TypeValue(zarvik::kTZewSlot, "-20"));
          },
          {{"edZimaTZew", "-20,0"}, {"edLatoTZew", "40,0"}}},
         {"the IP standard in the window",
@@ -445,7 +445,7 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
       std::function<bool(const Case&)> holds;
     };
     const auto coldTZew = [](const Case& value) {
-      return value.cold->inputs.at(2).value;  // T zew of the summer, in °C
+      return value.cold->inputs.at(zarvik::kTZewSlot).value;  // in °C
     };
     const std::vector<Edit> edits{
         {"the investment typed", [this] { Retype("edInvestment", "250000"); },
