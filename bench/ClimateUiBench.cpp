@@ -105,7 +105,6 @@ int main(int argc, char** argv) {
   const auto folder = std::filesystem::temp_directory_path() / "zarvik-climate-bench-settings";
   std::filesystem::create_directories(folder);
   zarvik::SetSettingsFolderForTesting(folder);
-  zarvik::LoadSettings();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -137,8 +137,9 @@ BENCHMARK_CAPTURE(BM_SwitchCheckBox, ModeSwitch, "cbOdzyskChlodu")->Unit(benchma
 BENCHMARK_CAPTURE(BM_SwitchCheckBox, StandardSwitch, "cbISO")->Unit(benchmark::kMicrosecond);
 
 void BM_OpenAndCloseSettingsDialog(benchmark::State& state) {
+  zarvik::Settings settings;  // the window gives the dialog a copy of its own
   for (auto _ : state) {
-    TCfgForm dialog;
+    TCfgForm dialog(settings);
     dialog.show();
     QApplication::processEvents();
     dialog.reject();
@@ -232,7 +233,6 @@ int main(int argc, char** argv) {
   const auto folder = std::filesystem::temp_directory_path() / "zarvik-bench-settings";
   std::filesystem::create_directories(folder);
   zarvik::SetSettingsFolderForTesting(folder);
-  zarvik::LoadSettings();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

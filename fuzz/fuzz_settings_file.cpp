@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zarvik::fuzz::WriteWholeFile(zarvik::fuzz::SettingsFile(),
                                std::string_view(reinterpret_cast<const char*>(data), size));
   zarvik::SetDecimalSeparator(',');
-  zarvik::LoadSettings();
+  const zarvik::Settings settings = zarvik::LoadSettings();
   if (zarvik::DecimalSeparator() != ',') std::abort();
-  for (const auto& block : zarvik::StartValues) {
+  for (const auto& block : settings.StartValues) {
     for (double value : block) {
       if (!std::isfinite(value)) std::abort();
     }

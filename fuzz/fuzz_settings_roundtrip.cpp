@@ -82,9 +82,9 @@ bool OnlyKeysChanged(std::string_view before, std::string_view after) {
   return false;
 }
 
-bool SaveKeepsItsFile(const std::string& before) {
+bool SaveKeepsItsFile(const zarvik::Settings& settings, const std::string& before) {
   try {
-    zarvik::SaveSettings();
+    zarvik::SaveSettings(settings);
     return true;
   } catch (const zarvik::SettingsWriteError&) {
     // Held back: the file must be exactly as it was.
@@ -100,19 +100,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path file = zarvik::fuzz::SettingsFile();
   zarvik::fuzz::WriteWholeFile(file, original);
   zarvik::SetDecimalSeparator(',');
-  zarvik::LoadSettings();
+  zarvik::Settings settings = zarvik::LoadSettings();
 
   // Some values change, so that some lines really are rewritten.
-  zarvik::Precisions[1 + size % 23] = static_cast<std::int32_t>(size % 12) - 1;
-  zarvik::StartValues[size % 2][1 + size % 14] = static_cast<double>(size) * 0.25 - 3;
+  settings.Precisions[1 + size % 23] = static_cast<std::int32_t>(size % 12) - 1;
+  settings.StartValues[size % 2][1 + size % 14] = static_cast<double>(size) * 0.25 - 3;
 
-  if (!SaveKeepsItsFile(original)) return 0;
+  if (!SaveKeepsItsFile(settings, original)) return 0;
   const std::string first = zarvik::fuzz::ReadWholeFile(file);
   if (!OnlyKeysChanged(original, first)) std::abort();
   if (first.size() > zarvik::IniFile::kMaxReadSize) std::abort();
 
-  zarvik::LoadSettings();
-  if (!SaveKeepsItsFile(first)) std::abort();  // the program's own file is always accepted
+  const zarvik::Settings loaded = zarvik::LoadSettings();
+  if (!SaveKeepsItsFile(loaded, first)) std::abort();  // the program's own file is always accepted
   if (zarvik::fuzz::ReadWholeFile(file) != first) std::abort();
   if (zarvik::DecimalSeparator() != ',') std::abort();
   return 0;

@@ -24,7 +24,7 @@ constexpr std::string_view kHeatEmissionKey = "EmisjaCiepla";
 constexpr std::string_view kEerKey = "EERChlodzenia";
 
 std::optional<double> ReadNumber(const IniFile& file, std::string_view key) {
-  const std::optional<double> value = ParseNumber(file.Read(kAnnualSection, key, ""));
+  const std::optional<double> value = ParseNumber(file.Read(kAnnualSection, key, ""), kFileNumbers);
   if (value && std::isfinite(*value)) return value;
   return std::nullopt;
 }
@@ -38,7 +38,6 @@ std::optional<double> InRange(std::optional<double> value, AnnualField field) {
 }  // namespace
 
 AnnualInputs LoadAnnualDefaults() {
-  const ScopedDecimalSeparator point('.');
   AnnualInputs inputs;
   const std::filesystem::path path = SettingsFilePath();
   const IniFile file(path.has_parent_path() ? path : std::filesystem::path());
@@ -70,20 +69,22 @@ AnnualInputs LoadAnnualDefaults() {
 }
 
 bool SaveAnnualDefaults(const AnnualInputs& inputs) {
-  const ScopedDecimalSeparator point('.');
   const std::filesystem::path path = SettingsFilePath();
   if (!path.has_parent_path()) return false;
   (void)CreateSettingsFolder();  // on the first save into the user's configuration folder
   IniFile file(path);
   const bool written =
       file.Write(kAnnualSection, kYearsKey, std::to_string(inputs.years)) &&
-      file.Write(kAnnualSection, kRateKey, FormatGeneral(inputs.ratePercent)) &&
-      file.Write(kAnnualSection, kEscalationKey, FormatGeneral(inputs.escalationPercent)) &&
+      file.Write(kAnnualSection, kRateKey, FormatGeneral(inputs.ratePercent, kFileNumbers)) &&
+      file.Write(kAnnualSection, kEscalationKey,
+                 FormatGeneral(inputs.escalationPercent, kFileNumbers)) &&
       file.Write(kAnnualSection, kExchangerKey,
                  inputs.exchanger == ExchangerKind::RunAroundCoil ? "1" : "0") &&
-      file.Write(kAnnualSection, kGridEmissionKey, FormatGeneral(inputs.gridEmission)) &&
-      file.Write(kAnnualSection, kHeatEmissionKey, FormatGeneral(inputs.heatEmission)) &&
-      file.Write(kAnnualSection, kEerKey, FormatGeneral(inputs.coolingEer));
+      file.Write(kAnnualSection, kGridEmissionKey,
+                 FormatGeneral(inputs.gridEmission, kFileNumbers)) &&
+      file.Write(kAnnualSection, kHeatEmissionKey,
+                 FormatGeneral(inputs.heatEmission, kFileNumbers)) &&
+      file.Write(kAnnualSection, kEerKey, FormatGeneral(inputs.coolingEer, kFileNumbers));
   return written && file.Flush() == IniFile::FlushResult::Saved;
 }
 

@@ -140,11 +140,11 @@ SeasonInputs CaseSeasonInputs(const CaseSeason& season) {
 
 int Refuse(const QString& message) { return RefuseCommand(QStringLiteral("year"), message, false); }
 
-SeasonInputs StartSeason(int block) {
+SeasonInputs StartSeason(const Settings& settings, int block) {
   SeasonInputs season{};
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     season.at(static_cast<std::size_t>(n)) =
-        StartValues.at(static_cast<std::size_t>(block)).at(static_cast<std::size_t>(n));
+        settings.StartValues.at(static_cast<std::size_t>(block)).at(static_cast<std::size_t>(n));
   }
   return season;
 }
@@ -236,10 +236,10 @@ int RunYearCommand(const QStringList& arguments) {
         QStringLiteral("nieoczekiwany argument „%1”.").arg(parser.positionalArguments().first()));
   }
 
-  LoadSettings();
+  const Settings settings = LoadSettings();
   AnnualInputs inputs = LoadAnnualDefaults();
-  SeasonInputs coldSeason = StartSeason(kColdBlock);
-  SeasonInputs heatSeason = StartSeason(kHeatBlock);
+  SeasonInputs coldSeason = StartSeason(settings, kColdBlock);
+  SeasonInputs heatSeason = StartSeason(settings, kHeatBlock);
   std::optional<ClimateInputs> climate;
   if (parser.isSet(caseFile)) {
     const CaseReadResult read = LoadCase(parser.value(caseFile).toStdString());

@@ -79,10 +79,11 @@ std::optional<CaseSeason> CaseDocument::Season(bool coldSeason) const {
                     case_.standard);
 }
 
-SeasonInputs CaseDocument::SeasonValues(bool coldSeason, const StartValueTable& start) const {
+SeasonInputs CaseDocument::SeasonValues(bool coldSeason) const {
   SeasonInputs values{};
   const std::optional<CaseSeason>& season = case_.Season(coldSeason);
-  const auto& block = start.at(static_cast<std::size_t>(coldSeason ? kColdBlock : kHeatBlock));
+  const auto& block =
+      settings_.StartValues.at(static_cast<std::size_t>(coldSeason ? kColdBlock : kHeatBlock));
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     const auto index = static_cast<std::size_t>(n);
     values.at(index) = season ? season->inputs.at(index).value : block.at(index);
@@ -111,7 +112,7 @@ Case CaseDocument::SnapshotNamed(const std::string& name, const std::string& not
   value.notes = notes;
   value.coldRecovery = case_.coldRecovery;
   value.standard = case_.standard;
-  value.decimals = Precisions;  // the decimal places the program runs with
+  value.decimals = settings_.Precisions;  // the decimal places the case is shown with
   value.programVersion = std::string(ProgramVersion());
   value.formatMajor = kCaseFormatMajor;
   value.formatMinor = kCaseFormatMinor;
@@ -210,6 +211,12 @@ void CaseDocument::SetClimateInputs(const ClimateInputs& inputs, const void* ori
   Notify(kClimateInputsChanged, origin);
 }
 
+void CaseDocument::SetSettings(const Settings& settings, const void* origin) {
+  if (settings_ == settings) return;
+  settings_ = settings;
+  Notify(kSettingsChanged, origin);
+}
+
 void CaseDocument::Open(const Case& value, const std::string& path, const void* origin) {
   const std::optional<AirInputs> keptAir = case_.moistAir;
   const std::optional<AnnualInputs> keptAnnual = case_.annual;
@@ -221,8 +228,9 @@ void CaseDocument::Open(const Case& value, const std::string& path, const void* 
   if (!case_.climate) case_.climate = keptClimate;
   coldStandard_ = value.standard;
   heatStandard_ = value.standard;
-  // A case's decimal places apply for this run of the program, as the settings dialog's "Ok" does.
-  Precisions = value.decimals;
+  // A case's decimal places apply to this document from now on, as the settings dialog's "Ok"
+  // does; the start values and the settings file stay as they are.
+  settings_.Precisions = value.decimals;
   path_ = path;
   saved_ = Snapshot();
   Notify(kCaseReplaced | kFileChanged, origin);

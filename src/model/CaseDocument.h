@@ -23,6 +23,7 @@ enum CaseChange : unsigned {
   kFileChanged = 1U << 4U,           // the file, name or notes, or the saved state
   kCaseReplaced = 1U << 5U,          // a whole case was opened: every view shows it anew
   kClimateInputsChanged = 1U << 6U,  // the climate year's method and inputs
+  kSettingsChanged = 1U << 7U,       // the decimal places or the start values
 };
 
 // The owner of the case being edited. Views change it through its setters, naming themselves as
@@ -51,7 +52,7 @@ class CaseDocument {
   // at the standard's defaults when it was left in the other standard), or nullopt.
   [[nodiscard]] std::optional<CaseSeason> Season(bool coldSeason) const;
   // The base-unit values of a season: as Season gives it, else the mode's start values.
-  [[nodiscard]] SeasonInputs SeasonValues(bool coldSeason, const StartValueTable& start) const;
+  [[nodiscard]] SeasonInputs SeasonValues(bool coldSeason) const;
   // One input of the season shown.
   [[nodiscard]] const CaseInput& ShownInput(int slot) const;
   // The unit of an input of the season shown, as an index of its quantity's units: the input's
@@ -93,7 +94,14 @@ class CaseDocument {
   // Absent until a view or a case sets them.
   void SetClimateInputs(const ClimateInputs& inputs, const void* origin);
 
-  // The file: open replaces the whole case (and its decimal places become the program's);
+  // The settings the case is shown with: the decimal places of every view, report and file of
+  // this document and the start values of a mode entered without a case. The built-in defaults
+  // until the window that owns the document loads the settings file.
+  [[nodiscard]] const Settings& CurrentSettings() const { return settings_; }
+  // Confirmed in the settings dialog, or loaded; another document's settings stay as they are.
+  void SetSettings(const Settings& settings, const void* origin);
+
+  // The file: open replaces the whole case (and its decimal places become the document's);
   // saved marks what the file now holds.
   void Open(const Case& value, const std::string& path, const void* origin);
   void MarkSaved(const std::string& path, const std::string& name, const std::string& notes,
@@ -112,6 +120,7 @@ class CaseDocument {
   void Notify(unsigned changes, const void* origin);
 
   Case case_;
+  Settings settings_;
   // The standard each mode's season was last shown in.
   UnitStandard coldStandard_ = UnitStandard::ISO;
   UnitStandard heatStandard_ = UnitStandard::ISO;

@@ -563,13 +563,10 @@ std::pair<SeasonInputs, SeasonInputs> AnnualSeasons(const Case& value) {
   for (const bool cold : {true, false}) {
     SeasonInputs& season = cold ? seasons.first : seasons.second;
     const std::optional<CaseSeason>& saved = value.Season(cold);
-    const ScopedDecimalSeparator point('.');  // the built-in start values are written with a point
+    const auto& start = BuiltInStartValues().at(cold ? kColdBlock : kHeatBlock);
     for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
       const auto index = static_cast<std::size_t>(n);
-      season.at(index) =
-          saved ? saved->inputs.at(index).value
-                : ParseNumber(DefaultStartValues.at(cold ? kColdBlock : kHeatBlock).at(index))
-                      .value_or(0.0);
+      season.at(index) = saved ? saved->inputs.at(index).value : start.at(index);
     }
   }
   return seasons;

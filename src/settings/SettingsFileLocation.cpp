@@ -4,17 +4,21 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "SettingsStore.h"
-
 namespace zarvik {
 
 namespace {
+
+std::optional<std::filesystem::path>& FolderForTesting() {
+  static std::optional<std::filesystem::path> folder;
+  return folder;
+}
 
 // The folder of the running executable, taken from the kernel's link to it and never from the
 // current directory; empty when the link cannot be read.
@@ -32,6 +36,17 @@ std::optional<std::string> Environment(const char* name) {
 }
 
 }  // namespace
+
+void SetSettingsFolderForTesting(std::optional<std::filesystem::path> folder) {
+  FolderForTesting() = std::move(folder);
+}
+
+std::filesystem::path SettingsFilePath() {
+  const std::optional<std::filesystem::path>& testFolder = FolderForTesting();
+  const std::filesystem::path folder =
+      testFolder ? *testFolder : ChooseSettingsFolder(CurrentSettingsSurroundings());
+  return folder / kSettingsFileName;
+}
 
 SettingsSurroundings CurrentSettingsSurroundings() {
   return {ExecutableFolder(), Environment("XDG_CONFIG_HOME"), Environment("HOME")};

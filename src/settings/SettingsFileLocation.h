@@ -7,8 +7,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zarvik {
+
+inline constexpr std::string_view kSettingsFileName = "Zarvik.ini";
+
+// Full path of the settings file: in the folder ChooseSettingsFolder picks, or in the folder a
+// test set.
+std::filesystem::path SettingsFilePath();
 
 // Tests only: while set, the settings file is looked for in `folder` instead of the executable's
 // folder. std::nullopt restores the normal location.

@@ -1,18 +1,13 @@
-// The settings tables, their built-in defaults, and loading and saving them in the settings file.
+// The settings, their built-in defaults, and loading and saving them in the settings file.
 #include "SettingsStore.h"
 
 #include <optional>
 #include <system_error>
-#include <utility>
 
 #include "IniFile.h"
 #include "NumberText.h"
-#include "SettingsFileLocation.h"
 
 namespace zarvik {
-
-PrecisionTable Precisions{};
-StartValueTable StartValues{};
 
 // Entry 0 is unused.
 const std::array<std::string_view, kLastSlot + 1> DefaultPrecisions = {
@@ -32,11 +27,6 @@ const std::array<std::array<std::string_view, kLastInputSlot + 1>, 2> DefaultSta
 
 namespace {
 
-std::optional<std::filesystem::path>& FolderForTesting() {
-  static std::optional<std::filesystem::path> folder;
-  return folder;
-}
-
 // Without a known folder there is no settings file: loading gives the defaults and saving fails.
 bool HasKnownFolder(const std::filesystem::path& path) { return path.has_parent_path(); }
 
@@ -51,21 +41,38 @@ double ReadStartValue(const IniFile& file, int block, int slot) {
   const std::string_view defaultText =
       DefaultStartValues.at(static_cast<std::size_t>(block)).at(static_cast<std::size_t>(slot));
   const std::string text = file.Read(kSettingsSection, StartValueKey(block, slot), defaultText);
-  if (const std::optional<double> value = ParseNumber(text)) return *value;
-  return ParseNumber(defaultText).value_or(0.0);
+  if (const std::optional<double> value = ParseNumber(text, kFileNumbers)) return *value;
+  return ParseNumber(defaultText, kFileNumbers).value_or(0.0);
 }
 
 }  // namespace
 
-void SetSettingsFolderForTesting(std::optional<std::filesystem::path> folder) {
-  FolderForTesting() = std::move(folder);
+const PrecisionTable& BuiltInPrecisions() {
+  static const PrecisionTable table = [] {
+    PrecisionTable parsed{};
+    for (int slot = 1; slot <= kLastSlot; ++slot) {
+      const auto index = static_cast<std::size_t>(slot);
+      parsed.at(index) = ParseInteger(DefaultPrecisions.at(index)).value_or(0);
+    }
+    return parsed;
+  }();
+  return table;
 }
 
-std::filesystem::path SettingsFilePath() {
-  const std::optional<std::filesystem::path>& testFolder = FolderForTesting();
-  const std::filesystem::path folder =
-      testFolder ? *testFolder : ChooseSettingsFolder(CurrentSettingsSurroundings());
-  return folder / kSettingsFileName;
+const StartValueTable& BuiltInStartValues() {
+  static const StartValueTable table = [] {
+    StartValueTable parsed{};
+    for (const int block : {kColdBlock, kHeatBlock}) {
+      const auto row = static_cast<std::size_t>(block);
+      for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
+        const auto index = static_cast<std::size_t>(slot);
+        parsed.at(row).at(index) =
+            ParseNumber(DefaultStartValues.at(row).at(index), kFileNumbers).value_or(0.0);
+      }
+    }
+    return parsed;
+  }();
+  return table;
 }
 
 std::string PrecisionKey(int slot) { return std::string(Slot(slot).key) + "Prec"; }
@@ -74,25 +81,25 @@ std::string StartValueKey(int block, int slot) {
   return std::string(Slot(slot).key) + (block == kColdBlock ? "StdValChlodu" : "StdValCiepla");
 }
 
-void LoadSettings() {
-  const ScopedDecimalSeparator point('.');
+Settings LoadSettings() {
   const std::filesystem::path path = SettingsFilePath();
   const IniFile file(HasKnownFolder(path) ? path : std::filesystem::path());
 
+  Settings settings;
   for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
-    Precisions[static_cast<std::size_t>(slot)] = ReadPrecision(file, slot);
+    settings.Precisions[static_cast<std::size_t>(slot)] = ReadPrecision(file, slot);
   }
   for (const int block : {kColdBlock, kHeatBlock}) {
     for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
-      StartValues[static_cast<std::size_t>(block)][static_cast<std::size_t>(slot)] =
+      settings.StartValues[static_cast<std::size_t>(block)][static_cast<std::size_t>(slot)] =
           ReadStartValue(file, block, slot);
     }
   }
   // Loading never writes: the file is left exactly as it was.
+  return settings;
 }
 
-void SaveSettings() {
-  const ScopedDecimalSeparator point('.');
+void SaveSettings(const Settings& settings) {
   const std::filesystem::path path = SettingsFilePath();
   const auto fail = [&path] { throw SettingsWriteError("Unable to write to " + path.string()); };
   if (!HasKnownFolder(path)) fail();
@@ -100,14 +107,16 @@ void SaveSettings() {
 
   IniFile file(path);
   for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
-    const std::int32_t decimals = Precisions[static_cast<std::size_t>(slot)];
+    const std::int32_t decimals = settings.Precisions[static_cast<std::size_t>(slot)];
     if (!file.Write(kSettingsSection, PrecisionKey(slot), std::to_string(decimals))) fail();
   }
   for (const int block : {kColdBlock, kHeatBlock}) {
     for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
       const double value =
-          StartValues[static_cast<std::size_t>(block)][static_cast<std::size_t>(slot)];
-      if (!file.Write(kSettingsSection, StartValueKey(block, slot), FormatGeneral(value))) fail();
+          settings.StartValues[static_cast<std::size_t>(block)][static_cast<std::size_t>(slot)];
+      if (!file.Write(kSettingsSection, StartValueKey(block, slot),
+                      FormatGeneral(value, kFileNumbers)))
+        fail();
     }
   }
   // The file on disk is replaced as a whole or not at all, and only when nothing of it is lost.

@@ -1,4 +1,4 @@
-// Decimal places and start values: the process-wide settings tables and the settings file.
+// Decimal places and start values: the settings as one value, and the settings file.
 #pragma once
 
 #include <array>
@@ -10,6 +10,7 @@
 
 #include "Catalog.h"
 #include "SafeFile.h"
+#include "SettingsFileLocation.h"
 
 namespace zarvik {
 
@@ -19,16 +20,25 @@ inline constexpr int kHeatBlock = 1;
 using PrecisionTable = std::array<std::int32_t, kLastSlot + 1>;                 // [1..23]
 using StartValueTable = std::array<std::array<double, kLastInputSlot + 1>, 2>;  // [block][1..14]
 
-// The in-memory settings; zeros until LoadSettings has run.
-extern PrecisionTable Precisions;
-extern StartValueTable StartValues;
-
 // Built-in defaults, kept as texts and parsed like texts read from the file.
 extern const std::array<std::string_view, kLastSlot + 1> DefaultPrecisions;
 extern const std::array<std::array<std::string_view, kLastInputSlot + 1>, 2> DefaultStartValues;
 
+// The built-in defaults as numbers, parsed once.
+const PrecisionTable& BuiltInPrecisions();
+const StartValueTable& BuiltInStartValues();
+
+// The settings a running program works with: the decimal places of each slot and the start values
+// of both modes. A value: whoever owns one passes it on by reference, and a dialog edits a copy.
+// Default-constructed it holds the built-in defaults.
+struct Settings {
+  PrecisionTable Precisions = BuiltInPrecisions();     // [slot 1..23]
+  StartValueTable StartValues = BuiltInStartValues();  // [kColdBlock / kHeatBlock][slot 1..14]
+
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+
 inline constexpr std::string_view kSettingsSection = "Zarvik";
-inline constexpr std::string_view kSettingsFileName = "Zarvik.ini";
 
 // The settings file was not written: what() is "Unable to write to <full path>" when it could
 // not be written, or KeptFileMessage or GrowthMessage when saving would have lost content.
@@ -37,18 +47,14 @@ class SettingsWriteError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Full path of the settings file: in the folder ChooseSettingsFolder picks
-// (SettingsFileLocation.h), or in the folder a test set.
-std::filesystem::path SettingsFilePath();
+// The settings file's tables, each entry falling back to its built-in default.
+[[nodiscard]] Settings LoadSettings();
 
-// Fills both tables from the settings file, each entry falling back to its built-in default.
-void LoadSettings();
-
-// Writes all 51 keys; throws SettingsWriteError and leaves the previous file whole on failure.
-// Every line of an existing file but those of the 51 keys stays as it was. A file that loading
-// could not take in completely (too large, not UTF-8, NUL bytes, unreadable) is not replaced,
-// and neither is a file that would grow beyond what loading reads.
-void SaveSettings();
+// Writes all 51 keys of `settings`; throws SettingsWriteError and leaves the previous file whole on
+// failure. Every line of an existing file but those of the 51 keys stays as it was. A file that
+// loading could not take in completely (too large, not UTF-8, NUL bytes, unreadable) is not
+// replaced, and neither is a file that would grow beyond what loading reads.
+void SaveSettings(const Settings& settings);
 
 // The Polish messages of a save that was held back to keep the existing file's content.
 std::string KeptFileMessage(const std::filesystem::path& path, FileCondition condition);

@@ -46,8 +46,9 @@ QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
 }
 
-int Decimals(int slot) {
-  const std::int32_t decimals = Precisions.at(static_cast<std::size_t>(slot));
+int Decimals(const CaseDocument& document, int slot) {
+  const std::int32_t decimals =
+      document.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot));
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
 }
 
@@ -424,7 +425,7 @@ void TClimatePanel::ShowOutcome() {
     const auto cell = [&](int row, const QString& text) {
       ui->tblClimate->item(row, column)->setText(text);
     };
-    const int energy = Decimals(kEnergySlot);
+    const int energy = Decimals(Document, kEnergySlot);
     cell(kHeatRow, Fixed(heat, energy));
     cell(kColdRow, Fixed(cold, energy));
     if (!figures) {
@@ -433,8 +434,8 @@ void TClimatePanel::ShowOutcome() {
       return;
     }
     cell(kEnergyRow, Fixed(figures->energyKwh, energy));
-    cell(kSavingRow, Fixed(figures->savingPerYear, Decimals(kMoneySlot)));
-    cell(kNpvRow, Fixed(figures->npv, Decimals(kMoneySlot)));
+    cell(kSavingRow, Fixed(figures->savingPerYear, Decimals(Document, kMoneySlot)));
+    cell(kNpvRow, Fixed(figures->npv, Decimals(Document, kMoneySlot)));
     cell(kPaybackRow, ToQString(PaybackText(figures->simplePayback, annual_.years)));
     cell(kIrrRow, Rate(figures->irrPercent));
     cell(kCo2Row, Fixed(figures->co2KgPerYear, 0));

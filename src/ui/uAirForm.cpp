@@ -498,7 +498,8 @@ void TAirForm::Insert() {
   for (const InsertedValue& value : values) {
     const int slot = value.slot;
     CaseInput& input = season.inputs.at(static_cast<std::size_t>(slot));
-    input = TypedInput(slot, input.unit, value.base, Precisions.at(static_cast<std::size_t>(slot)));
+    input = TypedInput(slot, input.unit, value.base,
+                       document_.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot)));
   }
   document_.SetShownSeason(season, this);
   atOpening_ = inputs_;

@@ -102,7 +102,8 @@ Control* NamedControl(const QObject* form, const QString& name) {
 
 }  // namespace
 
-TCfgForm::TCfgForm(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TCfgForm>()) {
+TCfgForm::TCfgForm(Settings& settings, QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TCfgForm>()), Target(settings), Edited(settings) {
   ui->setupUi(this);
   DeclareFormDetails();
   FormCreate();
@@ -154,23 +155,23 @@ void TCfgForm::FormCreate() {
   for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
     if (IsInputSlot(slot)) {
       for (int block : {kColdBlock, kHeatBlock}) {
-        ValueEdits[block][slot]->setText(FixedText(StartValues[block][slot], Precisions[slot]));
+        ValueEdits[block][slot]->setText(
+            FixedText(Edited.StartValues[block][slot], Edited.Precisions[slot]));
       }
     }
-    SelectPrecision(PrecisionLists[slot], Precisions[slot]);
+    SelectPrecision(PrecisionLists[slot], Edited.Precisions[slot]);
   }
 }
 
 bool TCfgForm::ApplyChanges() {
-  const PrecisionTable savedPrecisions = Precisions;
-  const StartValueTable savedStartValues = StartValues;
+  Settings applied = Edited;
 
   // A list box without a selection (a value from the file that it has no item for) keeps the
   // slot's current decimals.
   for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
     const QModelIndexList selected = PrecisionLists[slot]->selectionModel()->selectedIndexes();
     if (!selected.isEmpty()) {
-      Precisions[slot] = selected.first().row();
+      applied.Precisions[slot] = selected.first().row();
     }
   }
 
@@ -186,15 +187,14 @@ bool TCfgForm::ApplyChanges() {
         failed = true;
         break;
       }
-      StartValues[block][slot] = *value;
+      applied.StartValues[block][slot] = *value;
     }
   }
 
-  if (failed) {
-    Precisions = savedPrecisions;
-    StartValues = savedStartValues;
-  }
-  return !failed;
+  if (failed) return false;
+  Edited = applied;
+  Target = applied;
+  return true;
 }
 
 void TCfgForm::paintEvent(QPaintEvent* event) {
@@ -303,7 +303,7 @@ void TCfgForm::lblbtnClick(QLabel* sender) {
         // No exception may leave an event handler: a failed save goes to the application-wide
         // error handler right here, and the dialog stays open with the values applied.
         try {
-          SaveSettings();
+          SaveSettings(Edited);
         } catch (const std::exception& error) {
           ReportApplicationError(QString::fromUtf8(error.what()));
           return;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "Catalog.h"
+#include "SettingsStore.h"
 
 class QEvent;
 class QChar;
@@ -26,17 +27,23 @@ namespace Ui {
 class TCfgForm;
 }
 
-// Edits the in-memory settings (Precisions, StartValues) for one opening. Ends with Accepted after
-// "Ok" or "Zapisz" applied the values, with Rejected after "Anuluj", the close button or Escape.
+// Edits a copy of `settings` (Precisions, StartValues) for one opening and writes it back into
+// `settings` whenever it applies its values ("Ok", "Zapisz"); `settings` outlives the dialog.
+// Ends with Accepted after "Ok" or "Zapisz" applied the values, with Rejected after "Anuluj", the
+// close button or Escape.
 class TCfgForm : public QDialog {
   Q_OBJECT
  public:
-  explicit TCfgForm(QWidget* parent = nullptr);
+  explicit TCfgForm(Settings& settings, QWidget* parent = nullptr);
   ~TCfgForm() override;
+  TCfgForm(const TCfgForm&) = delete;
+  TCfgForm& operator=(const TCfgForm&) = delete;
+  TCfgForm(TCfgForm&&) = delete;
+  TCfgForm& operator=(TCfgForm&&) = delete;
 
-  // Takes the list boxes into Precisions and the 28 edits into StartValues. An edit that does not
-  // convert gets the focus and a message (at most one per block); then both tables are put back as
-  // they were and the result is false.
+  // Takes the list boxes into Precisions and the 28 edits into StartValues of the copy, and the
+  // copy into the settings the dialog was given. An edit that does not convert gets the focus and
+  // a message (at most one per block); then nothing is written back and the result is false.
   bool ApplyChanges();
 
  protected:
@@ -57,6 +64,8 @@ class TCfgForm : public QDialog {
   bool lbWheel(QListWidget* sender, QEvent* event);
 
   std::unique_ptr<Ui::TCfgForm> ui;
+  Settings& Target;  // where applied values go
+  Settings Edited;   // the values the controls were filled from and last applied
   // Fill colours of the painted bands.
   QColor PanelColor;
   QColor BarColor;

@@ -52,8 +52,9 @@ QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
 }
 
-int Decimals(int slot) {
-  const std::int32_t decimals = Precisions.at(Index(slot));
+int Decimals(const CaseDocument& document, int slot) {
+  const std::int32_t decimals =
+      document.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot));
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
 }
 
@@ -106,7 +107,7 @@ TYearForm::~TYearForm() { Document.Unsubscribe(Listener); }
 // Both seasons as the document keeps them, in the units of the season it shows.
 void TYearForm::StartSeasons() {
   for (const int block : {kColdBlock, kHeatBlock}) {
-    const SeasonInputs season = Document.SeasonValues(block == kColdBlock, StartValues);
+    const SeasonInputs season = Document.SeasonValues(block == kColdBlock);
     for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
       Seasons.at(Index(block))[Index(n)]->BaseValue = season.at(Index(n));
       Seasons.at(Index(block))[Index(n)]->UnitIndex = Document.ShownUnitIndex(n);
@@ -135,7 +136,8 @@ void TYearForm::DocumentChanged(unsigned changes, const void* origin) {
     for (SeasonRow& row : Rows) ShowSeasonRow(row);
   }
   if ((changes & (kAnnualInputsChanged | kCaseReplaced)) != 0U) ShowKeptInvestment();
-  if ((changes & (kShownInputsChanged | kModeChanged | kCaseReplaced)) != 0U && isVisible())
+  if ((changes & (kShownInputsChanged | kModeChanged | kSettingsChanged | kCaseReplaced)) != 0U &&
+      isVisible())
     FollowWindow();
 }
 
@@ -279,8 +281,8 @@ void TYearForm::FollowWindow() {
 
 void TYearForm::ShowSeasonRow(SeasonRow& row) {
   const TMetricClass& slot = *Seasons.at(Index(row.block))[Index(row.slot)];
-  const QString text =
-      QString::fromStdString(FormatFixed(slot.GetValue(), kInputPrecision, Decimals(row.slot)));
+  const QString text = QString::fromStdString(
+      FormatFixed(slot.GetValue(), kInputPrecision, Decimals(Document, row.slot)));
   Writing = true;
   if (row.edit->text() != text) row.edit->setText(text);
   Writing = false;
@@ -303,7 +305,7 @@ void TYearForm::SeasonEdited(SeasonRow& row) {
 void TYearForm::ShowDefaults() {
   Writing = true;
   ui->edInvestment->setText(QString::fromStdString(
-      FormatFixed(inputs.investment, kInputPrecision, Decimals(kMoneySlot))));
+      FormatFixed(inputs.investment, kInputPrecision, Decimals(Document, kMoneySlot))));
   ui->edYears->setText(QString::number(inputs.years));
   ui->edRate->setText(QString::fromStdString(FormatGeneral(inputs.ratePercent)));
   ui->edEscalation->setText(QString::fromStdString(FormatGeneral(inputs.escalationPercent)));
@@ -393,13 +395,14 @@ void TYearForm::Recompute() {
 QString TYearForm::MoneyUnit() const { return ToQString(Document.ShownInput(kE1Slot).unit); }
 
 QString TYearForm::Money(double value) const {
-  return Fixed(value, Decimals(kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());
+  return Fixed(value, Decimals(Document, kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());
 }
 
 void TYearForm::ShowOutcome() {
   const AnnualFigures& f = *outcome.figures;
   SetText(ui->lblProblem, QString());
-  SetText(ui->lblEnergy, Fixed(f.energyKwh, Decimals(kEnergySlot)) + QStringLiteral(" [kWh]"));
+  SetText(ui->lblEnergy,
+          Fixed(f.energyKwh, Decimals(Document, kEnergySlot)) + QStringLiteral(" [kWh]"));
   SetText(ui->lblSaving, Money(f.savingPerYear));
   SetText(ui->lblChiller, Money(f.chillerSaving));
   SetText(ui->lblNetInvestment, Money(f.netInvestment));

@@ -199,7 +199,7 @@ void TZarvikForm::FormCreate() {
   PanelColors = {QColor(255, 128, 0), QColor(0, 128, 255)};
   BarColors = {QColor(255, 192, 0), QColor(64, 192, 255)};
   // 7.-9. Settings, then the start mode; its cascade leaves the first results in place.
-  LoadSettings();
+  document_->SetSettings(LoadSettings(), this);
   SetRecoveryMode(true);
   ApplyModeLayout();
   // 10. The entries of the features beyond the calculator, once the first mode is in place.
@@ -298,10 +298,14 @@ void TZarvikForm::AppMessage(QEvent* event) {
 
 void TZarvikForm::ShowSettingsDialog() {
   if (CfgForm != nullptr) return;  // one dialog at a time
-  QPointer<TCfgForm> dialog = new TCfgForm(nullptr);
+  // The dialog edits a copy and writes it back whenever it applies its values; values applied
+  // before a failed save stay in force even when the dialog is then cancelled.
+  Settings settings = document_->CurrentSettings();
+  QPointer<TCfgForm> dialog = new TCfgForm(settings, nullptr);
   CfgForm = dialog;
   dialog->hide();
   const int result = dialog->exec();
+  document_->SetSettings(settings, this);
   if (result != QDialog::Rejected) {
     LoadStartValues();
     Recalculate();
@@ -333,7 +337,7 @@ void TZarvikForm::SetValueText(int slot, const QString& text) {
 // Writes the slot's value in its current unit into its edit; a changed text is read back at
 // once by the edit's change handling.
 void TZarvikForm::ShowInput(int slot) {
-  const int decimals = Precisions[static_cast<std::size_t>(slot)];
+  const int decimals = document_->CurrentSettings().Precisions[static_cast<std::size_t>(slot)];
   SetValueText(slot,
                QString::fromStdString(FormatFixed(Slots[static_cast<std::size_t>(slot)]->GetValue(),
                                                   kInputPrecision, decimals)));
@@ -370,7 +374,8 @@ void TZarvikForm::Recalculate() {
     ui->lblC3->setPalette(palette);
     for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
       const auto index = static_cast<std::size_t>(n);
-      SetValueText(n, QString::fromStdString(ResultText(*Slots[index], Precisions[index])));
+      SetValueText(n, QString::fromStdString(ResultText(
+                          *Slots[index], document_->CurrentSettings().Precisions[index])));
     }
   } else {
     palette.setColor(QPalette::WindowText, Qt::red);
@@ -443,7 +448,7 @@ bool TZarvikForm::ShowableInItem(int slot, int item) {
   quantity.UnitIndex = unit;
   const double value = quantity.GetValue();
   quantity.UnitIndex = shownUnit;
-  const int decimals = Precisions[static_cast<std::size_t>(slot)];
+  const int decimals = document_->CurrentSettings().Precisions[static_cast<std::size_t>(slot)];
   return ParseNumber(FormatFixed(value, kInputPrecision, decimals)).has_value();
 }
 
@@ -519,7 +524,8 @@ void TZarvikForm::ApplyModeLayout() {
 }
 
 void TZarvikForm::LoadStartValues() {
-  const auto& block = StartValues[ColdRecovery ? kColdBlock : kHeatBlock];
+  const auto& block =
+      document_->CurrentSettings().StartValues[ColdRecovery ? kColdBlock : kHeatBlock];
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     const auto index = static_cast<std::size_t>(n);
     TMetricClass& slot = *Slots[index];

@@ -29,6 +29,7 @@ class CaseDocument;
 struct CaseInput;
 struct CaseSeason;
 class DecimalKeyFilter;
+struct Settings;
 class TCfgForm;
 
 class TZarvikForm : public QWidget {
@@ -49,6 +50,7 @@ class TZarvikForm : public QWidget {
   // What tests and the features' dialogs read and drive (uZarvikFormAccess.cpp). Every change
   // goes through the same handlers as the user's own action.
   [[nodiscard]] const SlotArray& CurrentSlots() const { return Slots; }
+  [[nodiscard]] const Settings& CurrentSettings() const;
   [[nodiscard]] bool IsColdRecovery() const { return ColdRecovery; }
   [[nodiscard]] bool IsIPStandard() const { return IPStandard(); }
   // As a click on the mode's or the standard's check box (nothing happens when already so).

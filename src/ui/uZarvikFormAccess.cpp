@@ -5,10 +5,13 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "CaseDocument.h"
 #include "uZarvikForm.h"
 #include "ui_uZarvikForm.h"
 
 namespace zarvik {
+
+const Settings& TZarvikForm::CurrentSettings() const { return document_->CurrentSettings(); }
 
 void TZarvikForm::SwitchRecoveryMode(bool cold) {
   if (cold == ColdRecovery) return;

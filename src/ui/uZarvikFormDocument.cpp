@@ -101,7 +101,8 @@ void TZarvikForm::ShowSeason(const CaseSeason& season) {
     const std::optional<std::int32_t> unit = OfferedUnitIndex(n, standard, input.unit);
     quantity.UnitIndex = unit.value_or(UnitIndexForItem(n, DefaultItem(n, standard), standard));
     UnitBoxes[index]->setCurrentIndex(ShownItem(n));
-    const std::string text = InputDisplayText(n, input, Precisions[index]);
+    const std::string text =
+        InputDisplayText(n, input, document_->CurrentSettings().Precisions[index]);
     if (n != kE1Slot) quantity.SetValue(ParseNumber(text).value_or(0.0));
     qobject_cast<QLineEdit*>(ValueControls[index])->setText(QString::fromStdString(text));
   }

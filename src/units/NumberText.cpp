@@ -104,14 +104,14 @@ std::string SpecialText(double value) {
 
 // The scientific form shared by both formatters: first digit, separator and the other digits
 // when any are nonzero, then "E" and the power of ten.
-std::string ScientificText(bool negative, const DecimalDigits& number) {
+std::string ScientificText(bool negative, const DecimalDigits& number, char separator) {
   std::string mantissa = number.digits;
   DropTrailingZeros(mantissa);
   std::string text;
   if (negative) text.push_back('-');
   text.push_back(mantissa.empty() ? '0' : mantissa.front());
   if (mantissa.size() > 1) {
-    text.push_back(g_decimal_separator);
+    text.push_back(separator);
     text.append(mantissa, 1, std::string::npos);
   }
   text.push_back('E');
@@ -119,10 +119,10 @@ std::string ScientificText(bool negative, const DecimalDigits& number) {
   return text;
 }
 
-std::string ZeroText(int decimals) {
+std::string ZeroText(int decimals, char separator) {
   std::string text = "0";
   if (decimals > 0) {
-    text.push_back(g_decimal_separator);
+    text.push_back(separator);
     text.append(static_cast<std::size_t>(decimals), '0');
   }
   return text;
@@ -151,20 +151,25 @@ ScopedDecimalSeparator::ScopedDecimalSeparator(char separator) noexcept
 ScopedDecimalSeparator::~ScopedDecimalSeparator() { g_decimal_separator = previous_; }
 
 std::string FormatFixed(double value, int precision, int decimals) {
+  return FormatFixed(value, precision, decimals, NumberStyle{g_decimal_separator});
+}
+
+std::string FormatFixed(double value, int precision, int decimals, NumberStyle style) {
+  const char separator = style.separator;
   if (!std::isfinite(value)) return SpecialText(value);
   decimals = std::clamp(decimals, 0, kMaxDecimals);
   // The expansion has 18 digits, so more significant digits than that cannot be shown anyway.
   precision = std::clamp(precision, 1, kExpansionDigits);
-  if (value == 0) return ZeroText(decimals);
+  if (value == 0) return ZeroText(decimals, separator);
 
   DecimalDigits number = Expand(value, kExpansionDigits);
   const int keep = std::min(number.exponent + decimals, precision);
-  if (keep < 0) return ZeroText(decimals);
+  if (keep < 0) return ZeroText(decimals, separator);
   RoundHalfUp(number, static_cast<std::size_t>(keep));
-  if (number.digits.empty()) return ZeroText(decimals);
+  if (number.digits.empty()) return ZeroText(decimals, separator);
 
   const bool negative = value < 0;
-  if (number.exponent > precision) return ScientificText(negative, number);
+  if (number.exponent > precision) return ScientificText(negative, number, separator);
 
   // Digit at position i counted from the first significant one; zeros outside the kept digits.
   const auto digit_at = [&number](int i) {
@@ -180,7 +185,7 @@ std::string FormatFixed(double value, int precision, int decimals) {
     for (int i = 0; i < number.exponent; ++i) text.push_back(digit_at(i));
   }
   if (decimals > 0) {
-    text.push_back(g_decimal_separator);
+    text.push_back(separator);
     for (int i = 0; i < decimals; ++i) text.push_back(digit_at(number.exponent + i));
   }
   return text;
@@ -190,16 +195,16 @@ namespace {
 
 // The general layout of rounded digits: plain while the point lies within the digits' reach,
 // scientific for very large or very small magnitudes.
-std::string GeneralText(bool negative, const DecimalDigits& number) {
+std::string GeneralText(bool negative, const DecimalDigits& number, char separator) {
   if (number.exponent < -3 || number.exponent > kGeneralDigits) {
-    return ScientificText(negative, number);
+    return ScientificText(negative, number, separator);
   }
   std::string text;
   if (negative) text.push_back('-');
   const auto count = static_cast<int>(number.digits.size());
   if (number.exponent <= 0) {
     text.push_back('0');
-    text.push_back(g_decimal_separator);
+    text.push_back(separator);
     text.append(static_cast<std::size_t>(-number.exponent), '0');
     text += number.digits;
   } else if (count <= number.exponent) {
@@ -207,7 +212,7 @@ std::string GeneralText(bool negative, const DecimalDigits& number) {
     text.append(static_cast<std::size_t>(number.exponent - count), '0');
   } else {
     text.append(number.digits, 0, static_cast<std::size_t>(number.exponent));
-    text.push_back(g_decimal_separator);
+    text.push_back(separator);
     text.append(number.digits, static_cast<std::size_t>(number.exponent), std::string::npos);
   }
   return text;
@@ -217,7 +222,15 @@ std::string GeneralText(bool negative, const DecimalDigits& number) {
 
 std::string FormatGeneral(double value) { return FormatGeneral(value, kGeneralDigits); }
 
+std::string FormatGeneral(double value, NumberStyle style) {
+  return FormatGeneral(value, kGeneralDigits, style);
+}
+
 std::string FormatGeneral(double value, int significantDigits) {
+  return FormatGeneral(value, significantDigits, NumberStyle{g_decimal_separator});
+}
+
+std::string FormatGeneral(double value, int significantDigits, NumberStyle style) {
   if (!std::isfinite(value)) return SpecialText(value);
   if (value == 0) return "0";
 
@@ -226,10 +239,14 @@ std::string FormatGeneral(double value, int significantDigits) {
   DecimalDigits number = Expand(value, kExactDigits);
   RoundHalfUp(number, static_cast<std::size_t>(std::clamp(significantDigits, 1, kGeneralDigits)));
   DropTrailingZeros(number.digits);
-  return GeneralText(value < 0, number);
+  return GeneralText(value < 0, number, style.separator);
 }
 
 std::string FormatShortest(double value) {
+  return FormatShortest(value, NumberStyle{g_decimal_separator});
+}
+
+std::string FormatShortest(double value, NumberStyle style) {
   if (!std::isfinite(value)) return SpecialText(value);
   if (value == 0) return "0";
   // The shortest digits that read back to the same double (std::to_chars without a precision).
@@ -249,7 +266,7 @@ std::string FormatShortest(double value) {
   }
   number.exponent = power + 1;
   DropTrailingZeros(number.digits);
-  return GeneralText(value < 0, number);
+  return GeneralText(value < 0, number, style.separator);
 }
 
 namespace {
@@ -395,7 +412,11 @@ std::optional<double> ParseWithMarks(std::string_view text, char mark, char othe
 }  // namespace
 
 std::optional<double> ParseNumber(std::string_view text) {
-  return ParseWithMarks(text, g_decimal_separator, g_decimal_separator);
+  return ParseNumber(text, NumberStyle{g_decimal_separator});
+}
+
+std::optional<double> ParseNumber(std::string_view text, NumberStyle style) {
+  return ParseWithMarks(text, style.separator, style.separator);
 }
 
 std::optional<double> ParseNumberEitherMark(std::string_view text) {

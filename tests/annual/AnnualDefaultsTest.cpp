@@ -111,8 +111,7 @@ TEST_F(AnnualDefaultsFile, TheCalculatorsSaveKeepsTheAnnualSection) {
   AnnualInputs saved;
   saved.years = 25;
   ASSERT_TRUE(SaveAnnualDefaults(saved));
-  LoadSettings();
-  SaveSettings();  // what "Zapisz" of the settings dialog does
+  SaveSettings(LoadSettings());  // what "Zapisz" of the settings dialog does
   EXPECT_NE(Contents().find("[Zarvik]"), std::string::npos);
   EXPECT_EQ(LoadAnnualDefaults().years, 25);
 }

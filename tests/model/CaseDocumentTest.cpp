@@ -58,11 +58,49 @@ TEST_F(CaseDocumentTest, AChangeIsAnnouncedWithItsOriginAndOnlyWhenSomethingChan
 }
 
 TEST_F(CaseDocumentTest, ASeasonNeverShownFallsBackToTheStartValuesOfItsMode) {
-  StartValueTable start{};
-  start[kHeatBlock][2] = -20.0;
+  Settings settings;
+  settings.StartValues[kHeatBlock][2] = -20.0;
+  document.SetSettings(settings, nullptr);
   EXPECT_FALSE(document.Season(false).has_value());
-  EXPECT_EQ(document.SeasonValues(false, start)[2], -20.0);
-  EXPECT_EQ(document.SeasonValues(true, start)[2], 2.0);  // the season shown
+  EXPECT_EQ(document.SeasonValues(false)[2], -20.0);
+  EXPECT_EQ(document.SeasonValues(true)[2], 2.0);  // the season shown
+}
+
+TEST_F(CaseDocumentTest, SettingsStartAtTheBuiltInDefaultsAndAreAnnouncedOnlyWhenTheyChange) {
+  EXPECT_EQ(document.CurrentSettings(), Settings{});
+  Settings settings;
+  settings.Precisions[15] = 7;
+  document.SetSettings(settings, &view);
+  document.SetSettings(settings, &view);
+  ASSERT_EQ(heard.size(), 1U);
+  EXPECT_EQ(heard[0].changes, kSettingsChanged);
+  EXPECT_EQ(heard[0].origin, &view);
+  EXPECT_EQ(document.Snapshot().decimals[15], 7);
+}
+
+// An opened case brings its decimal places into its own document, never into another one, and
+// leaves the start values alone; the decimals stay when a save marks the case saved.
+TEST_F(CaseDocumentTest, AnOpenedCasesDecimalsBecomeThisDocumentsAndNoOtherOnes) {
+  CaseDocument other;
+  Settings otherSettings;
+  otherSettings.StartValues[kColdBlock][1] = 19.0;
+  other.SetSettings(otherSettings, nullptr);
+  Settings mine;
+  mine.StartValues[kHeatBlock][2] = -25.0;
+  document.SetSettings(mine, nullptr);
+
+  Case value = document.Snapshot();
+  value.decimals.fill(4);
+  document.Open(value, "/tmp/a.zarvik.json", &view);
+
+  EXPECT_EQ(document.CurrentSettings().Precisions, value.decimals);
+  EXPECT_EQ(document.CurrentSettings().StartValues, mine.StartValues);
+  EXPECT_EQ(other.CurrentSettings(), otherSettings);
+  EXPECT_FALSE(document.Modified());
+  Settings changed = document.CurrentSettings();
+  changed.Precisions[1] = 1;
+  document.SetSettings(changed, &view);
+  EXPECT_TRUE(document.Modified());  // a file holds the decimals the case is shown with
 }
 
 TEST_F(CaseDocumentTest, TheSeasonLeftIsKeptAndShownInTheCurrentStandard) {

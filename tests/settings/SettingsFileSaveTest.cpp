@@ -161,13 +161,13 @@ TEST_P(SavingOver, GivesTheExpectedBytesOwnerModeLinkAndMessage) {
       limit.rlim_cur = 64;
       ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    LoadSettings();
-    Precisions[1] = 4;
-    StartValues[kColdBlock][1] = 18.5;
+    Settings saved = LoadSettings();
+    saved.Precisions[1] = 4;
+    saved.StartValues[kColdBlock][1] = 18.5;
     try {
-      SaveSettings();
+      SaveSettings(saved);
       const std::string first = ReadFile(file);
-      SaveSettings();
+      SaveSettings(saved);
       return ReadFile(file) == first ? kSaved : kSecondSaveDiffers;
     } catch (const SettingsWriteError& error) {
       message = error.what();

@@ -152,9 +152,9 @@ TEST_F(SettingsLocationTest, AUserWhoCannotWriteBesideTheProgramSavesIntoTheirCo
     SetSettingsFolderForTesting(std::nullopt);
     if (CurrentSettingsSurroundings().executableFolder != beside) ::_exit(11);
     if (SettingsFilePath() != home / ".config" / "zarvik" / "Zarvik.ini") ::_exit(12);
-    LoadSettings();
+    const Settings settings = LoadSettings();
     try {
-      SaveSettings();
+      SaveSettings(settings);
     } catch (...) {
       ::_exit(13);
     }

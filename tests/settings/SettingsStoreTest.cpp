@@ -137,8 +137,8 @@ class SettingsStoreTest : public ::testing::Test {
     previousMask_ = ::umask(022);
     SetSettingsFolderForTesting(folder_);
     SetDecimalSeparator(',');
-    Precisions.fill(0);
-    for (auto& block : StartValues) block.fill(0.0);
+    settings.Precisions.fill(0);
+    for (auto& block : settings.StartValues) block.fill(0.0);
   }
 
   void TearDown() override {
@@ -153,9 +153,9 @@ class SettingsStoreTest : public ::testing::Test {
   [[nodiscard]] fs::path SettingsFile() const { return folder_ / "Zarvik.ini"; }
 
   // Saving must fail with the full path in the message and put the comma back.
-  static void ExpectSaveFails(const fs::path& settingsFile) {
+  void ExpectSaveFails(const fs::path& settingsFile) const {
     try {
-      SaveSettings();
+      SaveSettings(settings);
       ADD_FAILURE() << "SaveSettings did not throw";
     } catch (const SettingsWriteError& error) {
       EXPECT_EQ(std::string(error.what()), "Unable to write to " + settingsFile.string());
@@ -165,26 +165,59 @@ class SettingsStoreTest : public ::testing::Test {
 
   fs::path folder_;
   mode_t previousMask_ = 0;
+  Settings settings;  // what a test loads, changes and saves
 };
 
 TEST_F(SettingsStoreTest, LoadingWithoutAFileGivesTheBuiltInDefaultsAndCreatesNoFile) {
-  LoadSettings();
+  settings = LoadSettings();
 
-  EXPECT_EQ(Precisions, DefaultPrecisionTable());
-  EXPECT_EQ(StartValues, DefaultStartValueTable());
+  EXPECT_EQ(settings.Precisions, DefaultPrecisionTable());
+  EXPECT_EQ(settings.StartValues, DefaultStartValueTable());
   EXPECT_FALSE(fs::exists(SettingsFile()));
   EXPECT_TRUE(FolderEntries(folder_).empty());
   EXPECT_EQ(DecimalSeparator(), ',');
 }
 
+TEST_F(SettingsStoreTest, AFreshSettingsValueHoldsWhatLoadingWithoutAFileGives) {
+  EXPECT_EQ(Settings{}, LoadSettings());
+  EXPECT_EQ(Settings{}.Precisions, DefaultPrecisionTable());
+  EXPECT_EQ(Settings{}.StartValues, DefaultStartValueTable());
+}
+
+// Two values loaded from the same file are independent: changing one leaves the other, and
+// saving one writes that one only.
+TEST_F(SettingsStoreTest, TwoSettingsValuesDoNotDisturbEachOther) {
+  Settings first = LoadSettings();
+  const Settings second = LoadSettings();
+  first.Precisions[1] = 6;
+  first.StartValues[kHeatBlock][3] = 9000.0;
+  EXPECT_EQ(second, Settings{});
+  SaveSettings(first);
+  EXPECT_EQ(second, Settings{});
+  EXPECT_EQ(LoadSettings(), first);
+}
+
+// The file's numbers are written and read with a point, and the process-wide separator is
+// neither used nor touched.
+TEST_F(SettingsStoreTest, TheFileUsesAPointWhateverTheProcessWideSeparator) {
+  SetDecimalSeparator(';');
+  settings = Settings{};
+  settings.StartValues[kColdBlock][4] = 1.25;
+  SaveSettings(settings);
+  EXPECT_NE(ReadFile(SettingsFile()).find("\nGStdValChlodu=1.25\n"), std::string::npos);
+  EXPECT_EQ(LoadSettings(), settings);
+  EXPECT_EQ(DecimalSeparator(), ';');
+}
+
 TEST_F(SettingsStoreTest, TheDefaultBlocksDifferOnlyInTheTwoTemperatures) {
-  LoadSettings();
+  settings = LoadSettings();
 
   for (int slot = 3; slot <= kLastInputSlot; ++slot) {
-    EXPECT_EQ(StartValues[kColdBlock][slot], StartValues[kHeatBlock][slot]) << "slot " << slot;
+    EXPECT_EQ(settings.StartValues[kColdBlock][slot], settings.StartValues[kHeatBlock][slot])
+        << "slot " << slot;
   }
-  EXPECT_GT(StartValues[kColdBlock][2], StartValues[kColdBlock][1]);
-  EXPECT_LT(StartValues[kHeatBlock][2], StartValues[kHeatBlock][1]);
+  EXPECT_GT(settings.StartValues[kColdBlock][2], settings.StartValues[kColdBlock][1]);
+  EXPECT_LT(settings.StartValues[kHeatBlock][2], settings.StartValues[kHeatBlock][1]);
 }
 
 TEST_F(SettingsStoreTest, TheSettingsFileLiesInTheFolderChosenByTheTestSeam) {
@@ -227,12 +260,12 @@ class PrecisionFromFile : public SettingsStoreTest,
 TEST_P(PrecisionFromFile, GivesTheValueOrTheDefaultAndLeavesTheOtherEntriesAtTheirDefaults) {
   WriteFile(SettingsFile(), std::string("[Zarvik]\nVPrec=") + GetParam().text + "\n");
 
-  LoadSettings();
+  settings = LoadSettings();
 
   PrecisionTable expected = DefaultPrecisionTable();
   expected[3] = static_cast<std::int32_t>(GetParam().expected);
-  EXPECT_EQ(Precisions, expected);
-  EXPECT_EQ(StartValues, DefaultStartValueTable());
+  EXPECT_EQ(settings.Precisions, expected);
+  EXPECT_EQ(settings.StartValues, DefaultStartValueTable());
   EXPECT_EQ(DecimalSeparator(), ',');
 }
 
@@ -258,12 +291,12 @@ class StartValueFromFile : public SettingsStoreTest,
 TEST_P(StartValueFromFile, GivesTheValueOrTheDefaultAndLeavesTheOtherEntriesAtTheirDefaults) {
   WriteFile(SettingsFile(), std::string("[Zarvik]\nGStdValChlodu=") + GetParam().text + "\n");
 
-  LoadSettings();
+  settings = LoadSettings();
 
   StartValueTable expected = DefaultStartValueTable();
   expected[kColdBlock][4] = GetParam().expected;
-  EXPECT_EQ(StartValues, expected);
-  EXPECT_EQ(Precisions, DefaultPrecisionTable());
+  EXPECT_EQ(settings.StartValues, expected);
+  EXPECT_EQ(settings.Precisions, DefaultPrecisionTable());
   EXPECT_EQ(DecimalSeparator(), ',');
 }
 
@@ -295,7 +328,7 @@ TEST_F(SettingsStoreTest, EachEntryOfAFileWithMixedValuesFallsBackOnItsOwn) {
             "TZewStdValCiepla=oops\n"
             "E3StdValCiepla=300\n");
 
-  LoadSettings();
+  settings = LoadSettings();
 
   PrecisionTable precisions = DefaultPrecisionTable();
   precisions[2] = 5;
@@ -304,36 +337,36 @@ TEST_F(SettingsStoreTest, EachEntryOfAFileWithMixedValuesFallsBackOnItsOwn) {
   values[kColdBlock][2] = 40.5;
   values[kHeatBlock][1] = 20;
   values[kHeatBlock][14] = 300;
-  EXPECT_EQ(Precisions, precisions);
-  EXPECT_EQ(StartValues, values);
+  EXPECT_EQ(settings.Precisions, precisions);
+  EXPECT_EQ(settings.StartValues, values);
 }
 
 TEST_F(SettingsStoreTest, SectionAndKeyNamesMatchRegardlessOfLetterCase) {
   WriteFile(SettingsFile(), "[ZARVIK]\ntwewprec=7\nTZEWSTDVALCIEPLA=-20\n");
 
-  LoadSettings();
+  settings = LoadSettings();
 
-  EXPECT_EQ(Precisions[1], 7);
-  EXPECT_EQ(StartValues[kHeatBlock][2], -20);
+  EXPECT_EQ(settings.Precisions[1], 7);
+  EXPECT_EQ(settings.StartValues[kHeatBlock][2], -20);
 }
 
 TEST_F(SettingsStoreTest, KeysOutsideTheSettingsSectionAreNotRead) {
   WriteFile(SettingsFile(), "TWewPrec=7\n[Other]\nTZewPrec=8\n[Zarvik]\nVPrec=9\n");
 
-  LoadSettings();
+  settings = LoadSettings();
 
   PrecisionTable expected = DefaultPrecisionTable();
   expected[3] = 9;
-  EXPECT_EQ(Precisions, expected);
+  EXPECT_EQ(settings.Precisions, expected);
 }
 
 TEST_F(SettingsStoreTest, LoadingLeavesAnExistingFileByteForByteAsItWas) {
   const std::string text = "; mine\n[zarvik]\n  TWewPrec = 4 \nodd line\n";
   WriteFile(SettingsFile(), text);
 
-  LoadSettings();
+  settings = LoadSettings();
 
-  EXPECT_EQ(Precisions[1], 4);
+  EXPECT_EQ(settings.Precisions[1], 4);
   EXPECT_EQ(ReadFile(SettingsFile()), text);
   EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"Zarvik.ini"});
 }
@@ -345,10 +378,10 @@ TEST_F(SettingsStoreTest, AFileAboveTheSizeLimitReadsAsEmpty) {
   while (text.size() <= 1024 * 1024) text += "; padding padding padding padding padding\n";
   WriteFile(SettingsFile(), text);
 
-  LoadSettings();
+  settings = LoadSettings();
 
-  EXPECT_EQ(Precisions, DefaultPrecisionTable());
-  EXPECT_EQ(StartValues, DefaultStartValueTable());
+  EXPECT_EQ(settings.Precisions, DefaultPrecisionTable());
+  EXPECT_EQ(settings.StartValues, DefaultStartValueTable());
 }
 
 TEST_F(SettingsStoreTest, AFileJustBelowTheSizeLimitIsStillRead) {
@@ -358,9 +391,9 @@ TEST_F(SettingsStoreTest, AFileJustBelowTheSizeLimitIsStillRead) {
   ASSERT_EQ(text.size(), 1024u * 1024u);
   WriteFile(SettingsFile(), text);
 
-  LoadSettings();
+  settings = LoadSettings();
 
-  EXPECT_EQ(Precisions[1], 7);
+  EXPECT_EQ(settings.Precisions[1], 7);
 }
 
 TEST_F(SettingsStoreTest, BinaryGarbageGivesTheDefaults) {
@@ -370,35 +403,35 @@ TEST_F(SettingsStoreTest, BinaryGarbageGivesTheDefaults) {
   }
   WriteFile(SettingsFile(), text);
 
-  LoadSettings();
+  settings = LoadSettings();
 
-  EXPECT_EQ(Precisions, DefaultPrecisionTable());
-  EXPECT_EQ(StartValues, DefaultStartValueTable());
+  EXPECT_EQ(settings.Precisions, DefaultPrecisionTable());
+  EXPECT_EQ(settings.StartValues, DefaultStartValueTable());
 }
 
 TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileGivesTheDefaults) {
   fs::create_directory(SettingsFile());
 
-  LoadSettings();
+  settings = LoadSettings();
 
-  EXPECT_EQ(Precisions, DefaultPrecisionTable());
-  EXPECT_EQ(StartValues, DefaultStartValueTable());
+  EXPECT_EQ(settings.Precisions, DefaultPrecisionTable());
+  EXPECT_EQ(settings.StartValues, DefaultStartValueTable());
 }
 
 TEST_F(SettingsStoreTest, ANamedPipeInPlaceOfTheFileGivesTheDefaultsWithoutWaiting) {
   ASSERT_EQ(::mkfifo(SettingsFile().c_str(), 0644), 0);
 
-  LoadSettings();
+  settings = LoadSettings();
 
-  EXPECT_EQ(Precisions, DefaultPrecisionTable());
+  EXPECT_EQ(settings.Precisions, DefaultPrecisionTable());
 }
 
 // ---- Saving ----
 
 TEST_F(SettingsStoreTest, SavingTheDefaultsWritesExactlyTheSectionAndTheFiftyOneKeysInOrder) {
-  LoadSettings();
+  settings = LoadSettings();
 
-  SaveSettings();
+  SaveSettings(settings);
 
   EXPECT_EQ(ReadFile(SettingsFile()), kDefaultFileText);
   EXPECT_EQ(PermissionBits(SettingsFile()), 0644u);
@@ -409,24 +442,24 @@ TEST_F(SettingsStoreTest, SavingTheDefaultsWritesExactlyTheSectionAndTheFiftyOne
 TEST_F(SettingsStoreTest, SavingThenLoadingGivesBackTheTables) {
   const std::array<std::int32_t, 6> precisions = {
       0, 9, -1, 12, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-  for (int slot = 1; slot <= kLastSlot; ++slot) Precisions[slot] = precisions[slot % 6];
+  for (int slot = 1; slot <= kLastSlot; ++slot) settings.Precisions[slot] = precisions[slot % 6];
   // Values of at most 15 significant digits survive the text form exactly.
   const std::array<double, 9> values = {0.00001,         -10,    1.2, 0.033, 1e300, -2.5e-300,
                                         123456789012345, 0.0001, 1e15};
   for (int slot = 1; slot <= kLastInputSlot; ++slot) {
-    StartValues[kColdBlock][slot] = values[slot % 9];
-    StartValues[kHeatBlock][slot] = -values[(slot + 4) % 9];
+    settings.StartValues[kColdBlock][slot] = values[slot % 9];
+    settings.StartValues[kHeatBlock][slot] = -values[(slot + 4) % 9];
   }
-  const PrecisionTable savedPrecisions = Precisions;
-  const StartValueTable savedValues = StartValues;
+  const PrecisionTable savedPrecisions = settings.Precisions;
+  const StartValueTable savedValues = settings.StartValues;
 
-  SaveSettings();
-  Precisions.fill(0);
-  for (auto& block : StartValues) block.fill(0.0);
-  LoadSettings();
+  SaveSettings(settings);
+  settings.Precisions.fill(0);
+  for (auto& block : settings.StartValues) block.fill(0.0);
+  settings = LoadSettings();
 
-  EXPECT_EQ(Precisions, savedPrecisions);
-  EXPECT_EQ(StartValues, savedValues);
+  EXPECT_EQ(settings.Precisions, savedPrecisions);
+  EXPECT_EQ(settings.StartValues, savedValues);
   EXPECT_EQ(DecimalSeparator(), ',');
 }
 
@@ -443,16 +476,16 @@ class StartValueText : public SettingsStoreTest,
                        public ::testing::WithParamInterface<SavedTextCase> {};
 
 TEST_P(StartValueText, IsWrittenWithAPointAndLoadsBack) {
-  LoadSettings();
-  StartValues[kHeatBlock][13] = GetParam().value;
+  settings = LoadSettings();
+  settings.StartValues[kHeatBlock][13] = GetParam().value;
 
-  SaveSettings();
+  SaveSettings(settings);
 
   const std::string line = std::string("\nE2StdValCiepla=") + GetParam().text + "\n";
   EXPECT_NE(ReadFile(SettingsFile()).find(line), std::string::npos) << ReadFile(SettingsFile());
-  StartValues[kHeatBlock][13] = 0;
-  LoadSettings();
-  EXPECT_EQ(StartValues[kHeatBlock][13], GetParam().loadedBack);
+  settings.StartValues[kHeatBlock][13] = 0;
+  settings = LoadSettings();
+  EXPECT_EQ(settings.StartValues[kHeatBlock][13], GetParam().loadedBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -480,11 +513,11 @@ TEST_F(SettingsStoreTest, SavingKeepsOtherSectionsCommentsAndKeysOfAnExistingFil
             "TWewPrec=5\n"
             "Extra=keep me\n");
   ::chmod(SettingsFile().c_str(), 0640);
-  LoadSettings();
-  ASSERT_EQ(Precisions[1], 5);
-  Precisions[1] = 4;
+  settings = LoadSettings();
+  ASSERT_EQ(settings.Precisions[1], 5);
+  settings.Precisions[1] = 4;
 
-  SaveSettings();
+  SaveSettings(settings);
 
   const std::string text = ReadFile(SettingsFile());
   for (const char* kept : {"; written by hand\n", "[Other]\n", "; a note on Alpha\nAlpha=1\n",
@@ -507,12 +540,12 @@ TEST_F(SettingsStoreTest, SavingKeepsOtherSectionsCommentsAndKeysOfAnExistingFil
 }
 
 TEST_F(SettingsStoreTest, SavingAgainReplacesTheValuesWithoutRepeatingKeys) {
-  LoadSettings();
-  SaveSettings();
-  Precisions[1] = 9;
-  StartValues[kColdBlock][1] = 18.5;
+  settings = LoadSettings();
+  SaveSettings(settings);
+  settings.Precisions[1] = 9;
+  settings.StartValues[kColdBlock][1] = 18.5;
 
-  SaveSettings();
+  SaveSettings(settings);
 
   std::string expected(kDefaultFileText);
   expected.replace(expected.find("TWewPrec=1"), 10, "TWewPrec=9");
@@ -525,7 +558,7 @@ TEST_F(SettingsStoreTest, SavingAgainReplacesTheValuesWithoutRepeatingKeys) {
 TEST_F(SettingsStoreTest, SavingIntoAMissingFolderFailsWithTheFullPath) {
   const fs::path missing = folder_ / "missing";
   SetSettingsFolderForTesting(missing);
-  LoadSettings();
+  settings = LoadSettings();
 
   ExpectSaveFails(missing / "Zarvik.ini");
 
@@ -536,7 +569,7 @@ TEST_F(SettingsStoreTest, SavingWhereTheFolderIsAFileFailsAndLeavesThatFileAlone
   const fs::path notAFolder = folder_ / "plain";
   WriteFile(notAFolder, "just a file\n");
   SetSettingsFolderForTesting(notAFolder);
-  LoadSettings();
+  settings = LoadSettings();
 
   ExpectSaveFails(notAFolder / "Zarvik.ini");
 
@@ -545,7 +578,7 @@ TEST_F(SettingsStoreTest, SavingWhereTheFolderIsAFileFailsAndLeavesThatFileAlone
 
 TEST_F(SettingsStoreTest, SavingOverAFolderNamedLikeTheFileFailsAndLeavesNoTemporaryFile) {
   fs::create_directory(SettingsFile());
-  LoadSettings();
+  settings = LoadSettings();
 
   ExpectSaveFails(SettingsFile());
 
@@ -577,17 +610,17 @@ class FileSizeLimit {
 };
 
 TEST_F(SettingsStoreTest, AnInterruptedWriteLeavesThePreviousFileWholeAndNoTemporaryFile) {
-  LoadSettings();
-  SaveSettings();
+  settings = LoadSettings();
+  SaveSettings(settings);
   const std::string before = ReadFile(SettingsFile());
-  Precisions[1] = 7;
-  StartValues[kColdBlock][3] = 20000;
+  settings.Precisions[1] = 7;
+  settings.StartValues[kColdBlock][3] = 20000;
 
   std::optional<std::string> message;
   {
     const FileSizeLimit limit(64);
     try {
-      SaveSettings();
+      SaveSettings(settings);
     } catch (const SettingsWriteError& error) {
       message = error.what();
     }
@@ -598,21 +631,21 @@ TEST_F(SettingsStoreTest, AnInterruptedWriteLeavesThePreviousFileWholeAndNoTempo
   EXPECT_EQ(DecimalSeparator(), ',');
   EXPECT_EQ(ReadFile(SettingsFile()), before);
   EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"Zarvik.ini"});
-  EXPECT_EQ(Precisions[1], 7);
+  EXPECT_EQ(settings.Precisions[1], 7);
 }
 
 TEST_F(SettingsStoreTest, SavingIntoAReadOnlyFolderFailsAndLeavesThePreviousFileWhole) {
-  LoadSettings();
-  SaveSettings();
+  settings = LoadSettings();
+  SaveSettings(settings);
   const std::string before = ReadFile(SettingsFile());
-  Precisions[1] = 7;
+  settings.Precisions[1] = 7;
   ASSERT_TRUE(testing::GiveToOrdinaryUser(SettingsFile()) && testing::GiveToOrdinaryUser(folder_));
   ASSERT_EQ(::chmod(folder_.c_str(), 0555), 0);
 
   // Folder permissions do not stop root: the save runs as an ordinary user.
-  const auto child = testing::RunInChild(true, [](std::string& message) {
+  const auto child = testing::RunInChild(true, [this](std::string& message) {
     try {
-      SaveSettings();
+      SaveSettings(settings);
     } catch (const SettingsWriteError& error) {
       message = error.what();
     }

@@ -124,7 +124,7 @@ class BatchMatchesWindowTest : public QObject {
     const bool cold = row.batch["mode"] == "chlod";
 
     TZarvikForm form;
-    QCOMPARE(zarvik::Precisions[zarvik::kLastSlot], 9);
+    QCOMPARE(form.CurrentSettings().Precisions[zarvik::kLastSlot], 9);
     form.SwitchRecoveryMode(cold);
     // Units first, as their picks rewrite the edits; then the values as typed.
     for (const std::string& cell : row.header) {
@@ -159,8 +159,8 @@ class BatchMatchesWindowTest : public QObject {
       if (source != 0) {
         quantity->UnitIndex = form.CurrentSlots()[static_cast<std::size_t>(source)]->UnitIndex;
       }
-      const std::string text =
-          zarvik::ResultText(*quantity, zarvik::Precisions[static_cast<std::size_t>(n)]);
+      const std::string text = zarvik::ResultText(
+          *quantity, form.CurrentSettings().Precisions[static_cast<std::size_t>(n)]);
       QCOMPARE(form.ValueText(n), QString::fromStdString(text));
       // Behind the texts, the very same doubles.
       QCOMPARE(form.CurrentSlots()[static_cast<std::size_t>(n)]->BaseValue, value.get<double>());

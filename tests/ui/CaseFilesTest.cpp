@@ -188,9 +188,11 @@ class CaseFilesTest : public QObject {
       f.TypeValue(13, QStringLiteral("0,1234567"));
     });
     QTest::newRow("other decimals and results in W") << FormSetup([](TZarvikForm& f) {
-      zarvik::Precisions[15] = 0;
-      zarvik::Precisions[23] = 5;
-      zarvik::Precisions[3] = 4;
+      zarvik::Settings settings = f.CurrentSettings();
+      settings.Precisions[15] = 0;
+      settings.Precisions[23] = 5;
+      settings.Precisions[3] = 4;
+      f.Document().SetSettings(settings, nullptr);
       f.PickUnit(11, QStringLiteral("W"));
       f.PickUnit(7, QStringLiteral("%"));
     });
@@ -208,8 +210,9 @@ class CaseFilesTest : public QObject {
     form->SwitchRecoveryMode(!form->IsColdRecovery());
     QCoreApplication::processEvents();  // the case's other season comes back
     form->SwitchUnitStandard(!form->IsIPStandard());
-    for (int n = 1; n <= zarvik::kLastSlot; ++n)
-      zarvik::Precisions[static_cast<std::size_t>(n)] = 1;
+    zarvik::Settings settings = form->CurrentSettings();
+    settings.Precisions.fill(1);
+    form->Document().SetSettings(settings, nullptr);
     form->PickUnit(4, form->IsIPStandard() ? QStringLiteral("lb/in^3") : QStringLiteral("g/cm^3"));
     for (int n : {1, 3, 7, 11, 13}) form->TypeValue(n, QStringLiteral("7"));
     QVERIFY(!ViewOf(*form).Differences(saved).isEmpty());

@@ -8,6 +8,7 @@
 #include <bit>
 #include <memory>
 
+#include "CaseDocument.h"
 #include "CaseFile.h"
 #include "Catalog.h"
 #include "QtText.h"
@@ -29,7 +30,7 @@ void TypeSeason(TZarvikForm& form, const zarvik::CaseSeason& season) {
     QVERIFY(form.PickUnit(n, zarvik::ToQString(season.inputs.at(n).unit)));
   const auto type = [&](int n) {
     const QString text = zarvik::ToQString(zarvik::InputDisplayText(
-        n, season.inputs.at(n), zarvik::Precisions.at(static_cast<std::size_t>(n))));
+        n, season.inputs.at(n), form.CurrentSettings().Precisions.at(static_cast<std::size_t>(n))));
     form.TypeValue(n, QString());
     form.TypeValue(n, text);
   };
@@ -44,7 +45,9 @@ void TypeCase(TZarvikForm& form, const zarvik::Case& value) {
   const auto& other = value.Season(!value.coldRecovery);
   form.SwitchRecoveryMode(other ? !value.coldRecovery : value.coldRecovery);
   form.SwitchUnitStandard(value.standard == zarvik::UnitStandard::IP);
-  zarvik::Precisions = value.decimals;
+  zarvik::Settings settings = form.CurrentSettings();
+  settings.Precisions = value.decimals;
+  form.Document().SetSettings(settings, nullptr);
   if (other) TypeSeason(form, *other);
   form.SwitchRecoveryMode(value.coldRecovery);
   TypeSeason(form, *value.Season(value.coldRecovery));
@@ -85,13 +88,14 @@ zarvik::Case OddCase() {
   zarvik::Case value;
   value.coldRecovery = false;
   value.standard = zarvik::UnitStandard::IP;
-  value.decimals = zarvik::Precisions;
+  const zarvik::Settings settings = zarvik::LoadSettings();  // as a window loads them
+  value.decimals = settings.Precisions;
   for (const bool cold : {true, false}) {
     zarvik::CaseSeason season;
     for (int n = zarvik::kFirstInputSlot; n <= zarvik::kLastInputSlot; ++n) {
       zarvik::CaseInput& input = season.inputs.at(n);
       input.unit = zarvik::DefaultUnitName(n, zarvik::UnitStandard::IP);
-      input.value = zarvik::StartValues[cold ? zarvik::kColdBlock : zarvik::kHeatBlock].at(n);
+      input.value = settings.StartValues[cold ? zarvik::kColdBlock : zarvik::kHeatBlock].at(n);
     }
     season.inputs.at(3).text = "12345,678";
     season.inputs.at(3).value = 0;  // the text does not stand for it: the value counts

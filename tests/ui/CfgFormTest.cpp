@@ -166,6 +166,9 @@ class CfgFormTest : public QObject {
   void zapiszFromTheWindowMenuShowsTheStartValuesInTheCurrentUnits();
   void cancellingFromTheWindowMenuLeavesTheMainWindowUntouched_data();
   void cancellingFromTheWindowMenuLeavesTheMainWindowUntouched();
+  void theDialogShowsTheSettingsGivenAndWritesThemBackOnlyWhenApplied_data();
+  void theDialogShowsTheSettingsGivenAndWritesThemBackOnlyWhenApplied();
+  void okInOneWindowLeavesAnotherWindowsSettingsAlone();
 
  private:
   TZarvikForm& OpenMainWindow();
@@ -180,14 +183,17 @@ class CfgFormTest : public QObject {
   void Retype(const QString& editName, const QString& keys) const;
   void Click(const QString& buttonName) const;
   [[nodiscard]] QString SettingsFile() const { return folder_->filePath("Zarvik.ini"); }
+  // The settings of the main window when one is open, else those the dialog was given.
   [[nodiscard]] bool SettingsUnchanged() const {
-    return Precisions == defaultPrecisions_ && StartValues == defaultStartValues_;
+    const Settings& settings = window_ ? window_->CurrentSettings() : settings_;
+    return settings.Precisions == defaultPrecisions_ && settings.StartValues == defaultStartValues_;
   }
 
   std::unique_ptr<QTemporaryDir> folder_;
   std::unique_ptr<MessageBoxCloser> closer_;
   std::unique_ptr<TCfgForm> dialog_;
   std::unique_ptr<TZarvikForm> window_;
+  Settings settings_;  // what the dialog opened by OpenDialog edits
   PrecisionTable defaultPrecisions_{};
   StartValueTable defaultStartValues_{};
 };
@@ -204,9 +210,9 @@ void CfgFormTest::init() {
   QVERIFY(folder_->isValid());
   SetSettingsFolderForTesting(std::filesystem::path(folder_->path().toStdString()));
   SetDecimalSeparator(',');
-  LoadSettings();
-  defaultPrecisions_ = Precisions;
-  defaultStartValues_ = StartValues;
+  settings_ = LoadSettings();
+  defaultPrecisions_ = settings_.Precisions;
+  defaultStartValues_ = settings_.StartValues;
   closer_ = std::make_unique<MessageBoxCloser>();
 }
 
@@ -225,7 +231,7 @@ void CfgFormTest::cleanup() {
 }
 
 TCfgForm& CfgFormTest::OpenDialog() {
-  dialog_ = std::make_unique<TCfgForm>();
+  dialog_ = std::make_unique<TCfgForm>(settings_);
   closer_->WatchFocusOf(dialog_.get());
   dialog_->show();
   if (!QTest::qWaitForWindowActive(dialog_.get())) qWarning("the dialog did not become active");
@@ -487,8 +493,9 @@ void CfgFormTest::okWithoutChangesCommitsTheValuesAsShown() {
   StartValueTable expected = defaultStartValues_;
   expected[kColdBlock][12] = 0.03;  // 0.033 shown as 0,03
   expected[kHeatBlock][12] = 0.03;
-  QVERIFY2(StartValues == expected, qPrintable(Describe(Precisions, StartValues)));
-  QVERIFY(Precisions == defaultPrecisions_);
+  QVERIFY2(settings_.StartValues == expected,
+           qPrintable(Describe(settings_.Precisions, settings_.StartValues)));
+  QVERIFY(settings_.Precisions == defaultPrecisions_);
   QVERIFY(!QFile::exists(SettingsFile()));
 }
 
@@ -520,8 +527,8 @@ void CfgFormTest::typedPointOrCommaBecomesTheSeparator() {
   Click("lblOk");
 
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
-  QCOMPARE(StartValues[kColdBlock][1], applied);
-  QCOMPARE(StartValues[kHeatBlock][14], applied);
+  QCOMPARE(settings_.StartValues[kColdBlock][1], applied);
+  QCOMPARE(settings_.StartValues[kHeatBlock][14], applied);
 }
 
 void CfgFormTest::pastedPointIsRefusedOnApplication() {
@@ -558,14 +565,14 @@ void CfgFormTest::bigStartValuesShowScientificAndConvertBack() {
   QFETCH(double, value);
   QFETCH(QString, shown);
   QFETCH(double, applied);
-  StartValues[kColdBlock][3] = value;  // V, 2 decimals
+  settings_.StartValues[kColdBlock][3] = value;  // V, 2 decimals
   TCfgForm& dialog = OpenDialog();
 
   QCOMPARE(Edit("edVChlodu")->text(), shown);
   Click("lblOk");
 
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
-  QCOMPARE(StartValues[kColdBlock][3], applied);
+  QCOMPARE(settings_.StartValues[kColdBlock][3], applied);
 }
 
 // --- Decimal places ------------------------------------------------------------------------------
@@ -613,7 +620,7 @@ void CfgFormTest::listBoxKeysAndWheelChooseTheDecimals() {
   Click("lblOk");
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   const int slot = list->property("tag").toInt();
-  QCOMPARE(Precisions[slot], decimals);
+  QCOMPARE(settings_.Precisions[slot], decimals);
 }
 
 void CfgFormTest::precisionWithoutAListItemIsKeptUnlessPicked_data() {
@@ -639,8 +646,8 @@ void CfgFormTest::precisionWithoutAListItemIsKeptUnlessPicked() {
   QFETCH(QList<int>, keys);
   QFETCH(int, applied);
   WriteFile(SettingsFile(), "[Zarvik]\nVPrec=" + stored + "\n");
-  LoadSettings();
-  QCOMPARE(Precisions[3], stored.toInt());
+  settings_ = LoadSettings();
+  QCOMPARE(settings_.Precisions[3], stored.toInt());
   TCfgForm& dialog = OpenDialog();
 
   QListWidget* list = List("lbV");
@@ -651,8 +658,8 @@ void CfgFormTest::precisionWithoutAListItemIsKeptUnlessPicked() {
   Click("lblOk");
 
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
-  QCOMPARE(Precisions[3], applied);
-  QCOMPARE(StartValues[kColdBlock][3], 16500.0);
+  QCOMPARE(settings_.Precisions[3], applied);
+  QCOMPARE(settings_.StartValues[kColdBlock][3], 16500.0);
 }
 
 // --- Refused values ------------------------------------------------------------------------------
@@ -700,7 +707,7 @@ void CfgFormTest::badValuesAreRefusedOneMessagePerBlock() {
   QLineEdit* last = Edit(failingEdits.last());
   QCOMPARE(dialog.focusWidget(), last);
   QCOMPARE(last->selectedText(), last->text());
-  QVERIFY2(SettingsUnchanged(), qPrintable(Describe(Precisions, StartValues)));
+  QVERIFY2(SettingsUnchanged(), qPrintable(Describe(settings_.Precisions, settings_.StartValues)));
   for (auto it = typedTexts.cbegin(); it != typedTexts.cend(); ++it) {
     QCOMPARE(Edit(it.key())->text(), it.value());
   }
@@ -722,8 +729,8 @@ void CfgFormTest::saveWritesTheAppliedValuesInTheFileFormat() {
 
   QCOMPARE(dialog.result(), int(QDialog::Accepted));
   QVERIFY(!dialog.isVisible());
-  QCOMPARE(Precisions[15], 4);
-  QCOMPARE(StartValues[kColdBlock][1], 25.5);
+  QCOMPARE(settings_.Precisions[15], 4);
+  QCOMPARE(settings_.StartValues[kColdBlock][1], 25.5);
   const QByteArray expected =
       "[Zarvik]\n"
       "TWewPrec=1\nTZewPrec=1\nVPrec=2\nGPrec=3\nIZewPrec=3\nINawPrec=3\nNtPrec=0\nX1Prec=0\n"
@@ -783,14 +790,14 @@ void CfgFormTest::failedSaveIsReportedAndTheDialogStaysOpen() {
   QCOMPARE(message.caption, QStringLiteral("Zarvik energii"));
   QCOMPARE(message.icon, QMessageBox::Critical);
   QVERIFY(dialog.isVisible());
-  QCOMPARE(StartValues[kColdBlock][1], 25.5);  // applied in memory
+  QCOMPARE(settings_.StartValues[kColdBlock][1], 25.5);  // applied in memory
   QCOMPARE(DecimalSeparator(), ',');
   if (readOnlyFolderWithOldFile) QCOMPARE(ReadFile(settingsFolder + "/Zarvik.ini"), oldFile);
 
   // Closing with "Anuluj" now leaves the applied values in force.
   Click("lblCancel");
   QCOMPARE(dialog.result(), int(QDialog::Rejected));
-  QCOMPARE(StartValues[kColdBlock][1], 25.5);
+  QCOMPARE(settings_.StartValues[kColdBlock][1], 25.5);
 }
 
 // --- Closing without applying
@@ -1044,9 +1051,10 @@ void CfgFormTest::okFromTheWindowMenuReloadsTheMainWindowWithTheNewDecimals() {
     QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
   });
 
-  QCOMPARE(Precisions[1], 2);
-  QCOMPARE(Precisions[15], 9);
-  QCOMPARE(StartValues[kColdBlock][12], 0.03);
+  const Settings& applied = window_->CurrentSettings();
+  QCOMPARE(applied.Precisions[1], 2);
+  QCOMPARE(applied.Precisions[15], 9);
+  QCOMPARE(applied.StartValues[kColdBlock][12], 0.03);
   QCOMPARE(MainText("edTWew"), QStringLiteral("24,00"));
   QCOMPARE(MainText("lblTOdz"), QString::fromUtf8("29,28 [°C]"));
   QCOMPARE(MainText("lblQ"), QStringLiteral("302,500000000 [kW]"));
@@ -1115,4 +1123,70 @@ void CfgFormTest::cancellingFromTheWindowMenuLeavesTheMainWindowUntouched() {
 }
 
 QTEST_MAIN(CfgFormTest)
+// --- The settings the dialog edits
+// -----------------------------------------------------------------
+
+void CfgFormTest::theDialogShowsTheSettingsGivenAndWritesThemBackOnlyWhenApplied_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<bool>("applied");
+  QTest::newRow("Ok") << "lblOk" << true;
+  QTest::newRow("Zapisz") << "lblSave" << true;
+  QTest::newRow("Anuluj") << "lblCancel" << false;
+}
+
+// The dialog shows the values it was given, not those of the file; typing changes only its own
+// copy, and the given settings take the copy when, and only when, its values are applied.
+void CfgFormTest::theDialogShowsTheSettingsGivenAndWritesThemBackOnlyWhenApplied() {
+  QFETCH(QString, button);
+  QFETCH(bool, applied);
+  settings_.Precisions[3] = 5;
+  settings_.StartValues[kHeatBlock][3] = 12000.0;
+  const Settings given = settings_;
+  TCfgForm& dialog = OpenDialog();
+  QCOMPARE(Edit("edVCiepla")->text(), QStringLiteral("12000,00000"));
+  QCOMPARE(List("lbV")->currentRow(), 5);
+
+  Retype("edVCiepla", "13000");
+  List("lbV")->setFocus();
+  QTest::keyClick(List("lbV"), Qt::Key_Down);
+  QVERIFY2(settings_ == given, qPrintable(Describe(settings_.Precisions, settings_.StartValues)));
+  Click(button);
+
+  QVERIFY(!dialog.isVisible());
+  QCOMPARE(settings_.StartValues[kHeatBlock][3], applied ? 13000.0 : 12000.0);
+  QCOMPARE(settings_.Precisions[3], applied ? 6 : 5);
+  QCOMPARE(settings_.StartValues[kColdBlock][1], given.StartValues[kColdBlock][1]);
+  QCOMPARE(QFile::exists(SettingsFile()), button == "lblSave");
+}
+
+// Each window has settings of its own: a window created after another's dialog applied its values
+// loads the file and leaves the first window's settings alone, and each window's mode switch
+// shows its own start values and decimals. (Only one window may exist while the dialog is
+// opened: every window hears the application's settings command.)
+void CfgFormTest::okInOneWindowLeavesAnotherWindowsSettingsAlone() {
+  OpenMainWindow();
+  ThroughTheWindowMenu([](TCfgForm& dialog) {
+    auto* value = dialog.findChild<QLineEdit*>(QStringLiteral("edVChlodu"));
+    zarvik::testing::Retype(value, QStringLiteral("18000"));
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("lbV"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    auto* ok = dialog.findChild<QLabel*>(QStringLiteral("lblOk"));
+    QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
+  });
+  const Settings applied = window_->CurrentSettings();
+  QCOMPARE(applied.Precisions[3], 3);
+
+  TZarvikForm other;
+  QVERIFY(window_->CurrentSettings() == applied);
+  QVERIFY(other.CurrentSettings() == LoadSettings());
+  for (TZarvikForm* form : {window_.get(), &other}) {
+    form->SwitchRecoveryMode(false);
+    form->SwitchRecoveryMode(true);
+  }
+  QCOMPARE(window_->ValueText(3), QStringLiteral("18000,000"));
+  QCOMPARE(other.ValueText(3), QStringLiteral("16500,00"));
+  QVERIFY(!QFile::exists(SettingsFile()));
+}
+
 #include "CfgFormTest.moc"

@@ -185,8 +185,8 @@ class InputGuardsTest : public QObject {
     QFETCH(int, way);
     QFETCH(QString, brought);
     QFETCH(QString, kept);
-    zarvik::LoadSettings();
-    TCfgForm dialog;
+    zarvik::Settings settings = zarvik::LoadSettings();
+    TCfgForm dialog(settings);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* edit = dialog.findChild<QLineEdit*>("edVChlodu");
@@ -200,7 +200,7 @@ class InputGuardsTest : public QObject {
       QCOMPARE(dialogs->Seen().size(), 1);
     } else {
       QVERIFY(dialog.ApplyChanges());
-      QCOMPARE(zarvik::StartValues[zarvik::kColdBlock][3], 8250.0);
+      QCOMPARE(settings.StartValues[zarvik::kColdBlock][3], 8250.0);
     }
   }
 
@@ -245,8 +245,8 @@ class InputGuardsTest : public QObject {
   void aDecimalPlacesListFollowsTheWheelOnlyWithTheFocus() {
     QFETCH(bool, focused);
     QFETCH(int, row);
-    zarvik::LoadSettings();
-    TCfgForm dialog;
+    zarvik::Settings settings = zarvik::LoadSettings();
+    TCfgForm dialog(settings);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* list = dialog.findChild<QListWidget*>("lbV");
@@ -269,9 +269,9 @@ class InputGuardsTest : public QObject {
 
   void aDecimalPlacesListKeepsItsSelectedItem() {
     QFETCH(QString, gesture);
-    zarvik::LoadSettings();
-    zarvik::Precisions[4] = 5;
-    TCfgForm dialog;
+    zarvik::Settings settings = zarvik::LoadSettings();
+    settings.Precisions[4] = 5;
+    TCfgForm dialog(settings);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* list = dialog.findChild<QListWidget*>("lbG");
@@ -288,7 +288,7 @@ class InputGuardsTest : public QObject {
     QCOMPARE(list->selectedItems().size(), 1);
     QCOMPARE(list->row(list->selectedItems().constFirst()), 7);
     QVERIFY(dialog.ApplyChanges());
-    QCOMPARE(zarvik::Precisions[4], 7);
+    QCOMPARE(settings.Precisions[4], 7);
   }
 
  private:

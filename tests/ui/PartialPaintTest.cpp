@@ -170,7 +170,8 @@ class PartialPaintTest : public QObject {
   void everyTileOfTheSettingsDialogIsPaintedAsInAFullPaint() {
     QFETCH(QSize, tile);
     QFETCH(qreal, ratio);
-    TCfgForm dialog;
+    zarvik::Settings settings;  // the built-in defaults
+    TCfgForm dialog(settings);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QString difference = FirstTileDifferentFromFullPaint(dialog, tile, ratio);
@@ -306,7 +307,8 @@ class PartialPaintTest : public QObject {
       zarvik::testing::ClickCheckBox(form, QStringLiteral("cbOdzyskCiepla"));
       zarvik::testing::ClickCheckBox(form, QStringLiteral("cbIP"));
       texts << ShownTexts(form);
-      TCfgForm dialog;
+      zarvik::Settings settings;  // the built-in defaults
+      TCfgForm dialog(settings);
       texts << ShownTexts(dialog);
     }
     texts << QStringLiteral("Opłacalność zastosowania odzysku chłodu")

@@ -367,7 +367,8 @@ class ScaledLookTest : public QObject {
   }
 
   void noTextOfTheSettingsDialogIsClipped() {
-    TCfgForm dialog;
+    zarvik::Settings settings;  // the built-in defaults
+    TCfgForm dialog(settings);
     Show(dialog);
     QCOMPARE(dialog.devicePixelRatioF(), qreal(factor));
     QCOMPARE(dialog.findChild<QLineEdit*>("edVChlodu")->text(), QString("16500,00"));
@@ -390,7 +391,8 @@ class ScaledLookTest : public QObject {
   void theSettingsDialogBandsScaleWithIt() {
     QFETCH(QPoint, at);
     QFETCH(QColor, colour);
-    TCfgForm dialog;
+    zarvik::Settings settings;  // the built-in defaults
+    TCfgForm dialog(settings);
     Show(dialog);
     const QImage image = dialog.grab().toImage();
     QCOMPARE(image.size(), QSize(600, 400) * factor);

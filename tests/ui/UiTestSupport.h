@@ -27,7 +27,7 @@ inline const QColor kHeatBar(255, 192, 0);
 
 // Puts the process into the state the program starts in: the settings file in a fresh empty
 // folder, the comma as decimal separator, the font stand-ins and the application title.
-// The settings tables themselves are filled by the window's creation (LoadSettings).
+// The settings themselves are loaded into the window's document by the window's creation.
 class FreshProgramState {
  public:
   FreshProgramState();

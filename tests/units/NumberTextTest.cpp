@@ -93,6 +93,44 @@ TEST_F(DecimalSeparatorTest, NestedScopesPutBackTheSeparatorOfTheirOwnStart) {
   EXPECT_EQ(DecimalSeparator(), ',');
 }
 
+// A style given to a formatter or the parser is the separator used, whatever the process-wide one
+// is: each text is what the global separator set to the style's gives, and nothing is switched.
+struct StyleCase {
+  const char* name;
+  NumberStyle style;
+  char global;  // the process-wide separator in force meanwhile
+};
+
+class GivenNumberStyle : public NumberTextTest, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(GivenNumberStyle, IsUsedInsteadOfTheProcessWideSeparator) {
+  const NumberStyle style = GetParam().style;
+  const std::string mark(1, style.separator);
+  const std::string other = style.separator == ',' ? "." : ",";
+  SetDecimalSeparator(GetParam().global);
+
+  EXPECT_EQ(FormatFixed(-0.125, kInputPrecision, 2, style), "-0" + mark + "13");
+  EXPECT_EQ(FormatFixed(12345678901.0, kInputPrecision, 2, style), "1" + mark + "23456789E10");
+  EXPECT_EQ(FormatFixed(0.0, kInputPrecision, 1, style), "0" + mark + "0");
+  EXPECT_EQ(FormatGeneral(0.033, style), "0" + mark + "033");
+  EXPECT_EQ(FormatGeneral(1.0 / 3.0, 4, style), "0" + mark + "3333");
+  EXPECT_EQ(FormatGeneral(1234567890123456.0, style), "1" + mark + "23456789012346E15");
+  EXPECT_EQ(FormatShortest(0.1, style), "0" + mark + "1");
+  EXPECT_EQ(ParseNumber(" -1" + mark + "5E1 ", style), -15.0);
+  EXPECT_EQ(ParseNumber(mark + "5", style), 0.5);
+  EXPECT_EQ(ParseNumber("1" + other + "5", style), std::nullopt);
+  EXPECT_EQ(DecimalSeparator(), GetParam().global);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, GivenNumberStyle,
+                         ::testing::Values(StyleCase{"screen_under_point", kScreenNumbers, '.'},
+                                           StyleCase{"screen_under_comma", kScreenNumbers, ','},
+                                           StyleCase{"file_under_comma", kFileNumbers, ','},
+                                           StyleCase{"file_under_point", kFileNumbers, '.'}),
+                         [](const ::testing::TestParamInfo<StyleCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
 // --- FormatFixed --------------------------------------------------------------------------------
 
 struct FixedCase {
