@@ -13,6 +13,7 @@ packages=(
   xvfb xauth                             # tests on a real X server
   desktop-file-utils appstream dpkg-dev file  # checks of the desktop entry, metainfo and .deb
   at-spi2-core python3-pyatspi dbus      # the screen-reader test (AT-SPI on a session bus)
+  python3                                # the include-cycle scan (scripts/check-include-cycles.py)
   qt6-translations-l10n                  # Qt's own Polish texts (edit menus, standard buttons)
   nlohmann-json3-dev                     # case files (JSON)
   libqt6printsupport6                    # the report's print preview and printing (Qt Print Support)

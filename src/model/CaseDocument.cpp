@@ -6,6 +6,7 @@
 
 #include "AnnualDefaults.h"
 #include "NumberText.h"
+#include "UnitStandards.h"
 
 namespace zarvik {
 namespace {
@@ -94,6 +95,12 @@ const CaseInput& CaseDocument::ShownInput(int slot) const {
   return case_.Season(case_.coldRecovery)->inputs.at(static_cast<std::size_t>(slot));
 }
 
+std::int32_t CaseDocument::ShownUnitIndex(int slot) const {
+  const std::optional<std::int32_t> unit =
+      OfferedUnitIndex(slot, case_.standard, ShownInput(slot).unit);
+  return unit.value_or(UnitIndexForItem(slot, DefaultItem(slot, case_.standard), case_.standard));
+}
+
 Case CaseDocument::Snapshot(Tools tools) const {
   return SnapshotNamed(case_.name, case_.notes, tools);
 }
@@ -135,6 +142,20 @@ void CaseDocument::SetShownSeason(const CaseSeason& season, const void* origin) 
   if (held == season) return;
   held = season;
   Notify(kShownInputsChanged, origin);
+}
+
+void CaseDocument::SetShownInputs(std::vector<std::pair<int, CaseInput>> inputs,
+                                  const void* origin) {
+  bool changed = false;
+  CaseSeason& shown = *case_.Season(case_.coldRecovery);
+  for (auto& [slot, input] : inputs) {
+    if (!IsInputSlot(slot)) continue;
+    CaseInput& held = shown.inputs.at(static_cast<std::size_t>(slot));
+    if (held == input) continue;
+    held = std::move(input);
+    changed = true;
+  }
+  if (changed) Notify(kShownInputsChanged, origin);
 }
 
 void CaseDocument::SetMode(bool coldRecovery, UnitStandard standard, const CaseSeason& season,
@@ -181,6 +202,8 @@ void CaseDocument::SetAnnualInputs(const AnnualInputs& inputs, const void* origi
   case_.annual = inputs;
   Notify(kAnnualInputsChanged, origin);
 }
+
+ClimateInputs CaseDocument::Climate() const { return case_.climate.value_or(ClimateInputs{}); }
 
 void CaseDocument::SetClimateInputs(const ClimateInputs& inputs, const void* origin) {
   if (case_.climate == inputs) return;

@@ -55,6 +55,9 @@ class CaseDocument {
   [[nodiscard]] SeasonInputs SeasonValues(bool coldSeason) const;
   // One input of the season shown.
   [[nodiscard]] const CaseInput& ShownInput(int slot) const;
+  // The unit of an input of the season shown, as an index of its quantity's units: the input's
+  // own unit when the standard offers it, else the standard's default unit.
+  [[nodiscard]] std::int32_t ShownUnitIndex(int slot) const;
 
   // Which tools' inputs a snapshot holds: all of them (a file keeps what each tool would show),
   // or only those a tool or a case set (a report prints only the tools that were used).
@@ -66,6 +69,9 @@ class CaseDocument {
   // The season shown changed in the view `origin` (one input, or all of them).
   void SetShownInput(int slot, const CaseInput& input, const void* origin);
   void SetShownSeason(const CaseSeason& season, const void* origin);
+  // Several inputs of the season shown changed together (a value and e1 derived from it): the
+  // views hear it once.
+  void SetShownInputs(std::vector<std::pair<int, CaseInput>> inputs, const void* origin);
   // The view switched the mode or the standard and now shows `season`; the season of the mode
   // left is kept with the standard it was shown in.
   void SetMode(bool coldRecovery, UnitStandard standard, const CaseSeason& season,
@@ -83,7 +89,9 @@ class CaseDocument {
   // The whole year's inputs: kept, else the defaults.
   [[nodiscard]] AnnualInputs Annual() const;
   void SetAnnualInputs(const AnnualInputs& inputs, const void* origin);
-  // The climate year's method and inputs (absent until a view or a case sets them).
+  // The climate year's method and inputs: kept, else the built-in defaults (the design method).
+  [[nodiscard]] ClimateInputs Climate() const;
+  // Absent until a view or a case sets them.
   void SetClimateInputs(const ClimateInputs& inputs, const void* origin);
 
   // The settings the case is shown with: the decimal places of every view, report and file of

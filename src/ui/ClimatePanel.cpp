@@ -1,6 +1,6 @@
-// The climate panel keeps its inputs in a ClimateInputs object (kept beside the main window),
-// reloads the weather year only when its source changes, and computes the year again on every
-// keystroke of its own edits or the dialog's.
+// The climate panel keeps its inputs in the case document (through ClimateToolState), reloads the
+// weather year only when its source changes, and computes the year again on every keystroke of its
+// own edits or the dialog's.
 #include "ClimatePanel.h"
 
 #include <QBoxLayout>
@@ -16,6 +16,8 @@
 #include <utility>
 
 #include "Accessibility.h"
+#include "AnnualText.h"
+#include "CaseDocument.h"
 #include "ClimateChartView.h"
 #include "ClimateState.h"
 #include "NumberText.h"
@@ -23,7 +25,6 @@
 #include "SettingsStore.h"
 #include "Stations.h"
 #include "WeatherYear.h"
-#include "uZarvikForm.h"
 #include "ui_ClimatePanel.h"
 
 namespace zarvik {
@@ -45,16 +46,10 @@ QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
 }
 
-int Decimals(const TZarvikForm& form, int slot) {
+int Decimals(const CaseDocument& document, int slot) {
   const std::int32_t decimals =
-      form.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot));
+      document.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot));
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
-}
-
-QString Years(const OptionalFigure& figure) {
-  if (!figure.value) return QString::fromStdString(figure.reason);
-  if (*figure.value == 0) return QStringLiteral("0 lat (natychmiast)");
-  return Fixed(*figure.value, 2) + QStringLiteral(" lat");
 }
 
 QString Rate(const OptionalFigure& figure) {
@@ -95,11 +90,11 @@ int IndexOfDays(ScheduleDays days) {
 
 }  // namespace
 
-TClimatePanel::TClimatePanel(TZarvikForm& form, QWidget* parent)
+TClimatePanel::TClimatePanel(CaseDocument& document, ClimateToolState& state, QWidget* parent)
     : QWidget(parent),
       ui(new ::Ui::ClimatePanel),
-      Form(form),
-      State(ClimateToolStateFor(form)),
+      Document(document),
+      State(state),
       inputs_(State.Inputs()) {
   ui->setupUi(this);
   monthly_ = new ClimateChartView(MonthlyEnergyChart{}, ui->tabMonthly);
@@ -130,8 +125,11 @@ TClimatePanel::TClimatePanel(TZarvikForm& form, QWidget* parent)
   ReloadWeather();
   ConnectControls();
   // A case opened while the panel exists shows its own inputs at once.
-  connect(&State, &ClimateToolState::InputsChanged, this, [this] {
-    inputs_ = State.Inputs();
+  Listener = Document.Subscribe([this](unsigned changes, const void* origin) {
+    if (origin == this || (changes & (kClimateInputsChanged | kCaseReplaced)) == 0U) return;
+    const ClimateInputs kept = State.Inputs();
+    if (kept == inputs_ && (changes & kCaseReplaced) == 0U) return;
+    inputs_ = kept;
     ShowInputs();
     ReloadWeather();
     Recompute();
@@ -139,7 +137,10 @@ TClimatePanel::TClimatePanel(TZarvikForm& form, QWidget* parent)
   Recompute();
 }
 
-TClimatePanel::~TClimatePanel() = default;
+TClimatePanel::~TClimatePanel() { Document.Unsubscribe(Listener); }
+
+// The user's own change, kept in the case.
+void TClimatePanel::KeepInputs() { State.Keep(inputs_, this); }
 
 // The table is as tall as its rows, never scrolled; its rows are measured in the shown font.
 void TClimatePanel::showEvent(QShowEvent* event) {
@@ -241,7 +242,7 @@ void TClimatePanel::MethodChosen() {
       ReloadWeather();
     }
   }
-  State.Keep(inputs_);  // the user's own change, kept beside the window
+  KeepInputs();
   Recompute();
 }
 
@@ -253,7 +254,7 @@ void TClimatePanel::SourceChosen(int index) {
   const int files = ui->cbStation->findData(true, kFileItem);
   if (files >= 0) ui->cbStation->removeItem(files);
   ReloadWeather();
-  State.Keep(inputs_);  // the user's own change, kept beside the window
+  KeepInputs();
   Recompute();
 }
 
@@ -295,7 +296,7 @@ void TClimatePanel::LoadWeatherFile(const QString& path) {
   weatherError_.clear();
   weatherNotice_.clear();
   ShowInputs();
-  State.Keep(inputs_);  // the user's own change, kept beside the window
+  KeepInputs();
   Recompute();
 }
 
@@ -326,7 +327,7 @@ void TClimatePanel::EditChanged() {
   read(ui->edExhaustRh, ui->lblExhaustRh, inputs_.exhaustRh);
   read(ui->edMoisture, ui->lblMoisture, inputs_.moistureEfficiency);
   inputs_.frostProtection = ui->chkFrost->isChecked();
-  State.Keep(inputs_);  // the user's own change, kept beside the window
+  KeepInputs();
   Recompute();
 }
 
@@ -408,7 +409,7 @@ void TClimatePanel::ShowProblem(const QString& problem) {
 }
 
 QString TClimatePanel::MoneyUnit() const {
-  return ToQString(Form.CurrentSlots()[static_cast<std::size_t>(kMoneySlotOfUnit)]->UnitName());
+  return ToQString(Document.ShownInput(kMoneySlotOfUnit).unit);
 }
 
 void TClimatePanel::ShowOutcome() {
@@ -424,7 +425,7 @@ void TClimatePanel::ShowOutcome() {
     const auto cell = [&](int row, const QString& text) {
       ui->tblClimate->item(row, column)->setText(text);
     };
-    const int energy = Decimals(Form, kEnergySlot);
+    const int energy = Decimals(Document, kEnergySlot);
     cell(kHeatRow, Fixed(heat, energy));
     cell(kColdRow, Fixed(cold, energy));
     if (!figures) {
@@ -433,9 +434,9 @@ void TClimatePanel::ShowOutcome() {
       return;
     }
     cell(kEnergyRow, Fixed(figures->energyKwh, energy));
-    cell(kSavingRow, Fixed(figures->savingPerYear, Decimals(Form, kMoneySlot)));
-    cell(kNpvRow, Fixed(figures->npv, Decimals(Form, kMoneySlot)));
-    cell(kPaybackRow, Years(figures->simplePayback));
+    cell(kSavingRow, Fixed(figures->savingPerYear, Decimals(Document, kMoneySlot)));
+    cell(kNpvRow, Fixed(figures->npv, Decimals(Document, kMoneySlot)));
+    cell(kPaybackRow, ToQString(PaybackText(figures->simplePayback, annual_.years)));
     cell(kIrrRow, Rate(figures->irrPercent));
     cell(kCo2Row, Fixed(figures->co2KgPerYear, 0));
   };

@@ -20,15 +20,16 @@ class ClimatePanel;
 
 namespace zarvik {
 
+class CaseDocument;
 class ClimateChartView;
 class ClimateToolState;
-class TZarvikForm;
 
+// A view of the climate year's inputs of the case document, kept through `state`; a case opened
+// later, or another view's change, shows at once.
 class TClimatePanel : public QWidget {
   Q_OBJECT
  public:
-  // The inputs are those kept beside `form`; a case opened later shows its own at once.
-  TClimatePanel(TZarvikForm& form, QWidget* parent);
+  TClimatePanel(CaseDocument& document, ClimateToolState& state, QWidget* parent);
   ~TClimatePanel() override;
   TClimatePanel(const TClimatePanel&) = delete;
   TClimatePanel& operator=(const TClimatePanel&) = delete;
@@ -64,14 +65,16 @@ class TClimatePanel : public QWidget {
   void MethodChosen();
   void EditChanged();
   void ReloadWeather();
+  void KeepInputs();
   void Recompute();
   void ShowProblem(const QString& problem);
   void ShowOutcome();
   [[nodiscard]] QString MoneyUnit() const;
 
   std::unique_ptr<::Ui::ClimatePanel> ui;
-  TZarvikForm& Form;
+  CaseDocument& Document;
   ClimateToolState& State;
+  int Listener = 0;
   ClimateInputs inputs_;
   std::optional<ClimateOutcome> outcome_;
   // The weather year of the current source, with its message when there is none.

@@ -4,11 +4,10 @@
 #include "AirEntries.h"
 #include "CaseEntries.h"
 #include "YearEntries.h"
-#include "uZarvikForm.h"
 
 namespace zarvik {
 
-FeatureSet InstallFeatureEntries(TZarvikForm& window, CaseDocument& document) {
+FeatureSet InstallFeatureEntries(QWidget& window, CaseDocument& document) {
   FeatureSet features;
   features.cases = &InstallCaseEntries(window, document, features.entries);
   InstallYearEntries(window, document, features.entries);

@@ -1,11 +1,8 @@
 // The dialog "Powietrze wilgotne": the controls come from uAirForm.ui, the behaviour lives here.
 #include "uAirForm.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QFile>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -17,16 +14,14 @@
 #include "CaseDocument.h"
 #include "Catalog.h"
 #include "ChartColours.h"
+#include "ChartExport.h"
 #include "DecimalKeyFilter.h"
 #include "InputGuards.h"
-#include "LazyModule.h"
 #include "MollierChart.h"
 #include "NumberText.h"
 #include "PlainMessage.h"
 #include "QtText.h"
-#include "SafeFile.h"
 #include "SettingsStore.h"
-#include "SvgExportInterface.h"
 #include "uMetricUnits.h"
 #include "ui_uAirForm.h"
 
@@ -546,46 +541,19 @@ void TAirForm::CopyChart() {
 }
 
 bool TAirForm::SaveChartTo(const QString& path, QString* error) const {
-  QByteArray content;
-  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-    QString loadError;
-    auto* svg = LoadPlugin<SvgExportInterface>(QStringLiteral("svgexport"), &loadError);
-    if (svg == nullptr) {
-      if (error != nullptr) *error = loadError;
-      return false;
-    }
-    const MollierChart* chart = ui->chart;
-    content = svg->RenderSvg(kExportSize, QStringLiteral("Wykres i-x"), [chart](QPainter& painter) {
-      chart->Draw(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)));
-    });
-  } else {
-    QBuffer buffer(&content);
-    if (buffer.open(QIODevice::WriteOnly)) {
-      ui->chart->Render(kExportSize, kPngPixelRatio).save(&buffer, "PNG");
-    }
-  }
-  if (content.isEmpty() ||
-      !WriteFileSafely(
-          QFile::encodeName(path).toStdString(),
-          std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
-    if (error != nullptr) *error = QStringLiteral("Nie można zapisać pliku „%1”.").arg(path);
-    return false;
-  }
-  return true;
+  const MollierChart* chart = ui->chart;
+  return SaveChartFile(
+      path, kExportSize, kPngPixelRatio, QStringLiteral("Wykres i-x"),
+      [chart](QPainter& painter) {
+        chart->Draw(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)));
+      },
+      error);
 }
 
 void TAirForm::SaveChart() {
-  const QString png = QStringLiteral("Obraz PNG (*.png)");
-  const QString svg = QStringLiteral("Rysunek SVG (*.svg)");
-  QString filter = png;
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz wykres i-x"),
-                                              QStringLiteral("wykres-ix.png"),
-                                              png + QStringLiteral(";;") + svg, &filter);
+  const QString path =
+      AskChartFileName(this, QStringLiteral("Zapisz wykres i-x"), QStringLiteral("wykres-ix.png"));
   if (path.isEmpty()) return;
-  if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
-      !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-    path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-  }
   QString error;
   if (!SaveChartTo(path, &error)) ShowPlainWarning(this, kTitle, error);
 }

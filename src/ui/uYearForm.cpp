@@ -1,14 +1,11 @@
-// The annual dialog: keeps both seasons, follows the window's season live, recomputes on every
-// keystroke and shows the figures, the sensitivity table and the cash-flow chart.
+// The annual dialog: keeps both seasons, follows the season the case document shows live,
+// recomputes on every keystroke and shows the figures, the sensitivity table and the cash-flow
+// chart.
 #include "uYearForm.h"
 
-#include <QBuffer>
 #include <QComboBox>
-#include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,18 +18,15 @@
 #include "AnnualChecks.h"
 #include "AnnualDefaults.h"
 #include "AnnualText.h"
+#include "CaseDocument.h"
 #include "CashFlowChart.h"
+#include "ChartExport.h"
 #include "ClimatePanel.h"
 #include "ErrorReporter.h"
-#include "LazyModule.h"
 #include "NumberText.h"
 #include "PlainMessage.h"
 #include "QtText.h"
-#include "SafeFile.h"
 #include "SettingsStore.h"
-#include "SvgExportInterface.h"
-#include "YearEntries.h"
-#include "uZarvikForm.h"
 #include "ui_uYearForm.h"
 
 namespace zarvik {
@@ -58,9 +52,9 @@ QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
 }
 
-int Decimals(const TZarvikForm& form, int slot) {
+int Decimals(const CaseDocument& document, int slot) {
   const std::int32_t decimals =
-      form.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot));
+      document.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot));
   return decimals >= 0 && decimals <= 9 ? decimals : 2;
 }
 
@@ -87,46 +81,65 @@ void SetText(QLabel* label, const QString& text) {
 
 }  // namespace
 
-TYearForm::TYearForm(TZarvikForm& form, SeasonMemory& memory, AnnualToolState& annual)
-    : QDialog(&form), ui(new ::Ui::YearForm), Form(form), Memory(memory), Annual(annual) {
+TYearForm::TYearForm(QWidget& window, CaseDocument& document, ClimateToolState& climate)
+    : QDialog(&window), ui(new ::Ui::YearForm), Document(document) {
   ui->setupUi(this);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   Chart = new TCashFlowChart(ui->wgChart);
   Chart->setObjectName(QStringLiteral("chCashFlow"));
   ui->vlChart->addWidget(Chart);
   FixResultWidths();
-  Climate = new TClimatePanel(Form, this);
+  Climate = new TClimatePanel(document, climate, this);
   Climate->InsertAsTab(ui->vlChartAndTable);
-  for (const int block : {kColdBlock, kHeatBlock}) {
-    Seasons.at(Index(block)) = CreateSlots();
-    const SeasonInputs season = Memory.Season(block == kColdBlock);
-    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-      Seasons.at(Index(block))[Index(n)]->BaseValue = season.at(Index(n));
-      Seasons.at(Index(block))[Index(n)]->UnitIndex = Form.CurrentSlots()[Index(n)]->UnitIndex;
-    }
-  }
-  WindowBlock = Form.IsColdRecovery() ? kColdBlock : kHeatBlock;
+  for (const int block : {kColdBlock, kHeatBlock}) Seasons.at(Index(block)) = CreateSlots();
+  StartSeasons();
   BuildSeasonRows();
   SetTabOrder();
-  // The investment inputs are kept beside the window for the run of the program; a case opened
-  // while the dialog exists shows its own at once.
-  AnnualToolState* kept = &Annual;
-  const auto showKept = [this, kept] {
-    inputs = kept != nullptr ? kept->Inputs() : LoadAnnualDefaults();
-    const AnnualInputs shown = inputs;
-    ui->gbCold->setChecked(shown.coldSeason);
-    ui->gbHeat->setChecked(shown.heatSeason);
-    inputs = shown;
-    ShowDefaults();
-  };
-  showKept();
-  if (kept != nullptr) connect(kept, &AnnualToolState::InputsChanged, this, showKept);
-
+  ShowKeptInvestment();
   ConnectControls();
+  Listener = Document.Subscribe(
+      [this](unsigned changes, const void* origin) { DocumentChanged(changes, origin); });
   FollowWindow();
 }
 
-TYearForm::~TYearForm() = default;
+TYearForm::~TYearForm() { Document.Unsubscribe(Listener); }
+
+// Both seasons as the document keeps them, in the units of the season it shows.
+void TYearForm::StartSeasons() {
+  for (const int block : {kColdBlock, kHeatBlock}) {
+    const SeasonInputs season = Document.SeasonValues(block == kColdBlock);
+    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+      Seasons.at(Index(block))[Index(n)]->BaseValue = season.at(Index(n));
+      Seasons.at(Index(block))[Index(n)]->UnitIndex = Document.ShownUnitIndex(n);
+    }
+  }
+  WindowBlock = Document.ColdRecovery() ? kColdBlock : kHeatBlock;
+}
+
+// The investment inputs the document keeps (the settings file's defaults until the dialog or a
+// case set them).
+void TYearForm::ShowKeptInvestment() {
+  inputs = Document.Annual();
+  const AnnualInputs shown = inputs;
+  ui->gbCold->setChecked(shown.coldSeason);
+  ui->gbHeat->setChecked(shown.heatSeason);
+  inputs = shown;
+  ShowDefaults();
+}
+
+// What another view or an opened case changed: a whole case restarts both seasons and shows its
+// investment; the season shown follows while the dialog is in view (and when it is shown again).
+void TYearForm::DocumentChanged(unsigned changes, const void* origin) {
+  if (origin == this) return;
+  if ((changes & kCaseReplaced) != 0U) {
+    StartSeasons();
+    for (SeasonRow& row : Rows) ShowSeasonRow(row);
+  }
+  if ((changes & (kAnnualInputsChanged | kCaseReplaced)) != 0U) ShowKeptInvestment();
+  if ((changes & (kShownInputsChanged | kModeChanged | kSettingsChanged | kCaseReplaced)) != 0U &&
+      isVisible())
+    FollowWindow();
+}
 
 // A result text that changes length moves nothing: the result column is as wide as the longest
 // text a result can show, the problem and the warning keep the lines they may need, and the
@@ -233,9 +246,6 @@ void TYearForm::ConnectControls() {
   connect(ui->btnSaveDefaults, &QPushButton::clicked, this, &TYearForm::SaveDefaults);
   connect(ui->btnSaveChart, &QPushButton::clicked, this, &TYearForm::SaveChart);
   connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::close);
-  connect(&Form, &TZarvikForm::Recalculated, this, [this] {
-    if (isVisible()) FollowWindow();
-  });
 }
 
 void TYearForm::showEvent(QShowEvent* event) {
@@ -243,21 +253,21 @@ void TYearForm::showEvent(QShowEvent* event) {
   FollowWindow();
 }
 
-// The window's season takes the window's inputs; both seasons take the window's units.
+// The season the document shows takes its inputs; both seasons take its units.
 void TYearForm::FollowWindow() {
-  const int block = Form.IsColdRecovery() ? kColdBlock : kHeatBlock;
-  const SlotArray& window = Form.CurrentSlots();
+  const int block = Document.ColdRecovery() ? kColdBlock : kHeatBlock;
   bool unitsChanged = false;
   for (SlotArray& season : Seasons) {
     for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-      if (season[Index(n)]->UnitIndex == window[Index(n)]->UnitIndex) continue;
-      season[Index(n)]->UnitIndex = window[Index(n)]->UnitIndex;
+      const std::int32_t unit = Document.ShownUnitIndex(n);
+      if (season[Index(n)]->UnitIndex == unit) continue;
+      season[Index(n)]->UnitIndex = unit;
       unitsChanged = true;
     }
   }
   SlotArray& current = Seasons.at(Index(block));
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-    current[Index(n)]->BaseValue = window[Index(n)]->BaseValue;
+    current[Index(n)]->BaseValue = Document.ShownInput(n).value;
   }
   for (SeasonRow& row : Rows) {
     if (row.block == block || unitsChanged || row.edit->text().isEmpty()) ShowSeasonRow(row);
@@ -272,7 +282,7 @@ void TYearForm::FollowWindow() {
 void TYearForm::ShowSeasonRow(SeasonRow& row) {
   const TMetricClass& slot = *Seasons.at(Index(row.block))[Index(row.slot)];
   const QString text = QString::fromStdString(
-      FormatFixed(slot.GetValue(), kInputPrecision, Decimals(Form, row.slot)));
+      FormatFixed(slot.GetValue(), kInputPrecision, Decimals(Document, row.slot)));
   Writing = true;
   if (row.edit->text() != text) row.edit->setText(text);
   Writing = false;
@@ -294,8 +304,8 @@ void TYearForm::SeasonEdited(SeasonRow& row) {
 
 void TYearForm::ShowDefaults() {
   Writing = true;
-  ui->edInvestment->setText(
-      QString::fromStdString(FormatFixed(inputs.investment, kInputPrecision, Decimals(Form, kMoneySlot))));
+  ui->edInvestment->setText(QString::fromStdString(
+      FormatFixed(inputs.investment, kInputPrecision, Decimals(Document, kMoneySlot))));
   ui->edYears->setText(QString::number(inputs.years));
   ui->edRate->setText(QString::fromStdString(FormatGeneral(inputs.ratePercent)));
   ui->edEscalation->setText(QString::fromStdString(FormatGeneral(inputs.escalationPercent)));
@@ -351,7 +361,7 @@ void TYearForm::InvestmentEdited() {
 void TYearForm::Recompute() {
   inputs.coldSeason = ui->gbCold->isChecked();
   inputs.heatSeason = ui->gbHeat->isChecked();
-  Annual.Keep(inputs);
+  Document.SetAnnualInputs(inputs, this);
   for (const SeasonRow& row : Rows) {
     const bool counted = row.slot == kX2Slot || row.slot == kN1Slot || row.slot == kN2Slot ||
                          (row.block == kColdBlock ? inputs.coldSeason : inputs.heatSeason);
@@ -382,19 +392,17 @@ void TYearForm::Recompute() {
   ShowChart();
 }
 
-QString TYearForm::MoneyUnit() const {
-  return ToQString(Form.CurrentSlots()[Index(kE1Slot)]->UnitName());
-}
+QString TYearForm::MoneyUnit() const { return ToQString(Document.ShownInput(kE1Slot).unit); }
 
 QString TYearForm::Money(double value) const {
-  return Fixed(value, Decimals(Form, kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());
+  return Fixed(value, Decimals(Document, kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());
 }
 
 void TYearForm::ShowOutcome() {
   const AnnualFigures& f = *outcome.figures;
   SetText(ui->lblProblem, QString());
   SetText(ui->lblEnergy,
-          Fixed(f.energyKwh, Decimals(Form, kEnergySlot)) + QStringLiteral(" [kWh]"));
+          Fixed(f.energyKwh, Decimals(Document, kEnergySlot)) + QStringLiteral(" [kWh]"));
   SetText(ui->lblSaving, Money(f.savingPerYear));
   SetText(ui->lblChiller, Money(f.chillerSaving));
   SetText(ui->lblNetInvestment, Money(f.netInvestment));
@@ -489,52 +497,19 @@ void TYearForm::SaveDefaults() {
 bool TYearForm::SaveChartTo(const QString& path, QString* error) const {
   const CashFlowPicture& picture = Chart->Picture();
   const QFont font = Chart->font();
-  const auto draw = [&picture, &font](QPainter& painter) {
-    PaintCashFlow(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)), picture, font,
-                  kExportPixelsPerMillimetre);
-  };
-  QByteArray content;
-  if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-    QString loadError;
-    auto* svg = LoadPlugin<SvgExportInterface>(QStringLiteral("svgexport"), &loadError);
-    if (svg == nullptr) {
-      if (error != nullptr) *error = loadError;
-      return false;
-    }
-    content = svg->RenderSvg(kExportSize, Chart->accessibleName(), draw);
-  } else {
-    QImage image(kExportSize * kPngPixelRatio, QImage::Format_RGB32);
-    image.setDevicePixelRatio(kPngPixelRatio);
-    image.fill(Qt::white);
-    {
-      QPainter painter(&image);
-      draw(painter);
-    }
-    QBuffer buffer(&content);
-    if (buffer.open(QIODevice::WriteOnly)) image.save(&buffer, "PNG");
-  }
-  if (content.isEmpty() ||
-      !WriteFileSafely(
-          QFile::encodeName(path).toStdString(),
-          std::string_view(content.constData(), static_cast<std::size_t>(content.size())))) {
-    if (error != nullptr) *error = QStringLiteral("Nie można zapisać pliku „%1”.").arg(path);
-    return false;
-  }
-  return true;
+  return SaveChartFile(
+      path, kExportSize, kPngPixelRatio, Chart->accessibleName(),
+      [&picture, &font](QPainter& painter) {
+        PaintCashFlow(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)), picture, font,
+                      kExportPixelsPerMillimetre);
+      },
+      error);
 }
 
 void TYearForm::SaveChart() {
-  const QString png = QStringLiteral("Obraz PNG (*.png)");
-  const QString svg = QStringLiteral("Rysunek SVG (*.svg)");
-  QString filter = png;
-  QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Zapisz wykres przepływów"),
-                                              QStringLiteral("przeplywy.png"),
-                                              png + QStringLiteral(";;") + svg, &filter);
+  const QString path = AskChartFileName(this, QStringLiteral("Zapisz wykres przepływów"),
+                                        QStringLiteral("przeplywy.png"));
   if (path.isEmpty()) return;
-  if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) &&
-      !path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
-    path += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-  }
   QString error;
   if (!SaveChartTo(path, &error)) ShowPlainWarning(this, windowTitle(), error);
 }

@@ -19,16 +19,20 @@ class YearForm;
 
 namespace zarvik {
 
-class AnnualToolState;
+class CaseDocument;
+class ClimateToolState;
 class TCashFlowChart;
 class TClimatePanel;
-class SeasonMemory;
-class TZarvikForm;
 
+// A view of the case document: the season the main window shows follows the document live, the
+// other season starts from what the document keeps of it, and both can be edited here without
+// touching the window. The investment is kept in the document, the climate year's inputs through
+// `climate`.
 class TYearForm : public QDialog {
   Q_OBJECT
  public:
-  TYearForm(TZarvikForm& form, SeasonMemory& memory, AnnualToolState& annual);
+  // `window` is the dialog's parent.
+  TYearForm(QWidget& window, CaseDocument& document, ClimateToolState& climate);
   ~TYearForm() override;
   TYearForm(const TYearForm&) = delete;
   TYearForm& operator=(const TYearForm&) = delete;
@@ -62,6 +66,9 @@ class TYearForm : public QDialog {
   void AddSeasonRow(QGridLayout* grid, int block, int slot, const QString& prefix,
                     const QString& season);
   void ConnectControls();
+  void DocumentChanged(unsigned changes, const void* origin);
+  void StartSeasons();
+  void ShowKeptInvestment();
   void FollowWindow();
   void ShowSeasonRow(SeasonRow& row);
   void SeasonEdited(SeasonRow& row);
@@ -78,9 +85,8 @@ class TYearForm : public QDialog {
   [[nodiscard]] QString Money(double value) const;
 
   std::unique_ptr<::Ui::YearForm> ui;
-  TZarvikForm& Form;
-  SeasonMemory& Memory;
-  AnnualToolState& Annual;
+  CaseDocument& Document;
+  int Listener = 0;
   std::array<SlotArray, 2> Seasons;  // [kColdBlock, kHeatBlock], the window's units
   QList<SeasonRow> Rows;
   int WindowBlock = -1;  // the season the window showed at the last update

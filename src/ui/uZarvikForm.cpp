@@ -204,8 +204,7 @@ void TZarvikForm::FormCreate() {
   ApplyModeLayout();
   // 10. The entries of the features beyond the calculator, once the first mode is in place.
   Features = InstallFeatureEntries(*this, *document_);
-  // The window hears the document after the features' own states, so that an opened case is in
-  // place everywhere before the window's calculation runs.
+  // The window hears the document before the features' dialogs, which subscribe when created.
   AttachDocument();
 }
 

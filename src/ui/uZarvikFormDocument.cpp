@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <utility>
 #include <vector>
 
 #include "CaseDocument.h"
@@ -72,9 +73,12 @@ CaseSeason TZarvikForm::ShownSeason() const {
 // switch writes the whole season once it is done.
 void TZarvikForm::PublishInputs(std::initializer_list<int> changed) {
   if (!DocumentShowsWindowMode()) return;
+  std::vector<std::pair<int, CaseInput>> inputs;
+  inputs.reserve(changed.size());
   for (const int n : changed) {
-    if (IsInputSlot(n)) document_->SetShownInput(n, ShownInput(n), this);
+    if (IsInputSlot(n)) inputs.emplace_back(n, ShownInput(n));
   }
+  document_->SetShownInputs(std::move(inputs), this);
 }
 
 void TZarvikForm::PublishMode() {

@@ -1,9 +1,11 @@
 // The case document: what its views hear, which season each mode shows, and what a file holds.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "CaseDocument.h"
+#include "UnitStandards.h"
 
 namespace zarvik {
 namespace {
@@ -177,6 +179,73 @@ TEST_F(CaseDocumentTest, AListenerMayUnsubscribeAnotherWhileChangesAreAnnounced)
   second = document.Subscribe([&](unsigned, const void*) { ++calls; });
   document.SetAnnualInputs(Investment(1.0), &view);
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(CaseDocumentTest, InputsChangedTogetherAreAnnouncedOnceAndOnlyWhenOneChanged) {
+  struct Step {
+    const char* what;
+    std::vector<std::pair<int, double>> values;  // slot, new base value
+    std::size_t announced;                       // announcements heard so far
+  };
+  const std::vector<Step> steps{
+      {"a value and e1", {{kE2Slot, 0.2}, {kE1Slot, 0.066}}, 1},
+      {"the same again", {{kE2Slot, 0.2}, {kE1Slot, 0.066}}, 1},
+      {"one of two changed", {{kE2Slot, 0.2}, {kVSlot, 9000.0}}, 2},
+      {"a result slot only", {{kQSlot, 1.0}}, 2},
+      {"nothing", {}, 2},
+  };
+  for (const Step& step : steps) {
+    std::vector<std::pair<int, CaseInput>> inputs;
+    for (const auto& [slot, value] : step.values) {
+      CaseInput input = IsInputSlot(slot) ? document.ShownInput(slot) : CaseInput{};
+      input.value = value;
+      inputs.emplace_back(slot, input);
+    }
+    document.SetShownInputs(inputs, &view);
+    EXPECT_EQ(heard.size(), step.announced) << step.what;
+    EXPECT_EQ(heard.back().changes, kShownInputsChanged) << step.what;
+    EXPECT_EQ(heard.back().origin, &view) << step.what;
+  }
+  EXPECT_EQ(document.ShownInput(kE2Slot).value, 0.2);
+  EXPECT_EQ(document.ShownInput(kE1Slot).value, 0.066);
+  EXPECT_EQ(document.ShownInput(kVSlot).value, 9000.0);
+}
+
+TEST_F(CaseDocumentTest, TheClimateInputsAreTheDefaultsUntilAViewOrACaseSetsThem) {
+  EXPECT_TRUE(document.Climate() == ClimateInputs{});
+  EXPECT_FALSE(document.Snapshot(CaseDocument::Tools::Used).climate.has_value());
+  ClimateInputs climate;
+  climate.method = YearMethod::Climate;
+  climate.station = "Suwałki";
+  document.SetClimateInputs(climate, &view);
+  EXPECT_TRUE(document.Climate() == climate);
+  EXPECT_EQ(heard.back().changes, kClimateInputsChanged);
+  EXPECT_TRUE(document.Snapshot(CaseDocument::Tools::Used).climate == climate);
+}
+
+TEST_F(CaseDocumentTest, TheShownUnitIsTheInputsOwnWhenTheStandardOffersItElseItsDefault) {
+  struct Row {
+    UnitStandard standard;
+    const char* unit;  // of T wew
+    std::int32_t index;
+  };
+  const std::int32_t isoDefault =
+      UnitIndexForItem(1, DefaultItem(1, UnitStandard::ISO), UnitStandard::ISO);
+  const std::int32_t ipDefault =
+      UnitIndexForItem(1, DefaultItem(1, UnitStandard::IP), UnitStandard::IP);
+  const std::vector<Row> rows{
+      {UnitStandard::ISO, "°C", 0},
+      {UnitStandard::IP, "°Re", 4},
+      {UnitStandard::IP, "furlong", ipDefault},
+      {UnitStandard::ISO, "", isoDefault},
+  };
+  for (const Row& row : rows) {
+    CaseSeason season = SeasonOf(0.0, row.standard);
+    season.inputs[1].unit = row.unit;
+    document.SetMode(true, row.standard, season, &view);
+    EXPECT_EQ(document.ShownUnitIndex(1), row.index) << row.unit;
+  }
+  EXPECT_EQ(ipDefault, 2);  // °F
 }
 
 // A window that closes while it hears a change unsubscribes itself from inside its listener; a

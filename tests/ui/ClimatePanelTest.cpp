@@ -14,17 +14,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
+#include <vector>
 
+#include "CaseDocument.h"
 #include "CaseEntries.h"
 #include "ClimatePanel.h"
-#include "ClimateState.h"
 #include "ClimateYear.h"
-#include "UiTestSupport.h"
+#include "YearDialogFixture.h"
 #include "uYearForm.h"
 #include "uZarvikForm.h"
 
@@ -34,8 +37,8 @@ using zarvik::TClimatePanel;
 using zarvik::TYearForm;
 using zarvik::TZarvikForm;
 using zarvik::YearMethod;
-using zarvik::testing::FreshProgramState;
 using zarvik::testing::ModalDialogWatch;
+using zarvik::testing::YearDialogFixture;
 
 namespace {
 
@@ -60,39 +63,19 @@ QByteArray ConstantCsvYear(const char* temperature, const char* humidity) {
 
 }  // namespace
 
-class ClimatePanelTest : public QObject {
+class ClimatePanelTest : public QObject, protected YearDialogFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<FreshProgramState> state;
-  std::unique_ptr<ModalDialogWatch> dialogs;
-  std::unique_ptr<TZarvikForm> form;
-  TYearForm* year = nullptr;
   TClimatePanel* panel = nullptr;
   QTemporaryDir files;
 
   void OpenYear() {
-    form = std::make_unique<TZarvikForm>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    form->findChild<QAction*>("actYear")->trigger();
-    year = form->findChild<TYearForm*>();
-    QVERIFY(year != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(year));
+    OpenWindow();
+    OpenYearDialog();
     panel = year->findChild<TClimatePanel*>();
     QVERIFY(panel != nullptr);
     Find<QTabWidget>("twYear")->setCurrentWidget(panel);
-  }
-
-  template <typename T>
-  T* Find(const QString& name) const {
-    T* control = year->findChild<T*>(name);
-    if (control == nullptr) qFatal("no control %s", qPrintable(name));
-    return control;
-  }
-
-  void Retype(const QString& name, const QString& keys) {
-    zarvik::testing::Retype(Find<QLineEdit>(name), keys);
   }
 
   void ChooseClimate() {
@@ -106,6 +89,9 @@ class ClimatePanelTest : public QObject {
   }
 
   [[nodiscard]] const zarvik::ClimateYear& Year() const { return *panel->Outcome()->year; }
+
+  // The climate inputs the case keeps.
+  [[nodiscard]] ClimateInputs KeptClimate() const { return form->Document().Climate(); }
 
   // "Wczytaj plik pogodowy ..." with the file picked in the file dialog; a refusal's box is
   // recorded and closed.
@@ -146,18 +132,11 @@ class ClimatePanelTest : public QObject {
   }
 
  private slots:
-  void init() {
-    state = std::make_unique<FreshProgramState>();
-    dialogs = std::make_unique<ModalDialogWatch>();
-  }
+  void init() { StartFresh(); }
 
   void cleanup() {
-    year = nullptr;
     panel = nullptr;
-    form.reset();
-    QCOMPARE(dialogs->UnexpectedCount(), 0);
-    dialogs.reset();
-    state.reset();
+    CloseAll();
   }
 
   // The design method stays the default: nothing is computed hour by hour until it is chosen.
@@ -168,7 +147,7 @@ class ClimatePanelTest : public QObject {
     QVERIFY(!Find<QWidget>("wgClimateInputs")->isEnabled());
     QVERIFY(!panel->Outcome().has_value());
     QCOMPARE(Cell(0, 0), QString());
-    QVERIFY(zarvik::ClimateToolStateOf(*form)->Inputs() == ClimateInputs{});
+    QVERIFY(KeptClimate() == ClimateInputs{});
     // The cash-flow chart and the sensitivity table moved into the first tab, whole.
     QVERIFY(Find<QWidget>("tabCashFlow")->isAncestorOf(Find<QTableWidget>("tblSensitivity")));
 
@@ -187,7 +166,7 @@ class ClimatePanelTest : public QObject {
     QCOMPARE(Year().operatingHours, 8760);
     QCOMPARE(Year().heatingHours + Year().coolingHours + Year().bypassHours, 8760);
     QVERIFY(Find<QLabel>("lblHoursSummary")->text().startsWith("Godziny pracy 8760: grzanie"));
-    QVERIFY(zarvik::ClimateToolStateOf(*form)->Inputs() == panel->Inputs());
+    QVERIFY(KeptClimate() == panel->Inputs());
     ExpectNoBrokenNumbers();
 
     // Another station, then back to the design method: the year goes, the inputs stay.
@@ -201,8 +180,8 @@ class ClimatePanelTest : public QObject {
     QVERIFY(Year().heatKwh > warsaw);  // the coldest zone recovers more heat
     QTest::mouseClick(Find<QRadioButton>("rbDesign"), Qt::LeftButton);
     QVERIFY(!panel->Outcome().has_value());
-    QCOMPARE(zarvik::ClimateToolStateOf(*form)->Inputs().method, YearMethod::Design);
-    QCOMPARE(zarvik::ClimateToolStateOf(*form)->Inputs().station, std::string("Suwałki"));
+    QCOMPARE(KeptClimate().method, YearMethod::Design);
+    QCOMPARE(KeptClimate().station, std::string("Suwałki"));
   }
 
   // Every keystroke, in the panel or in the dialog's seasons, gives the year again.
@@ -382,6 +361,147 @@ class ClimatePanelTest : public QObject {
     QVERIFY(!Find<QCheckBox>("chkFrost")->isChecked());
     QVERIFY(panel->Outcome().has_value());
     QVERIFY(!form->isWindowModified());
+  }
+
+  // What the main window changes, and what another view changes in the case document, reaches the
+  // open dialog and its climate tab; the tab's design column is always the dialog's own figure.
+  // The changes run in this order in one window.
+  void changesMadeElsewhereReachTheDialogAndItsClimateTab() {
+    struct Change {
+      const char* what;
+      std::function<void(TZarvikForm&)> make;
+      QList<QPair<QString, QString>> shown;  // a control of the dialog and its text after it
+    };
+    const std::vector<Change> changes{
+        {"T zew typed in the window",
+         [](TZarvikForm& f) { QVERIFY(f.TypeValue(zarvik::kTZewSlot, "40")); },
+         {{"edLatoTZew", "40,0"}, {"edZimaTZew", "-10,0"}}},
+        {"e2 typed in the window, e1 following it",
+         [](TZarvikForm& f) { QVERIFY(f.TypeValue(zarvik::kE2Slot, "0,2")); },
+         {{"edLatoE2", "0,20"}}},
+        {"a unit picked in the window",
+         [](TZarvikForm& f) { QVERIFY(f.PickUnit(zarvik::kTWewSlot, "°F")); },
+         {{"lblLatoTWewUnit", "[°F]"}, {"lblZimaTWewUnit", "[°F]"}, {"edZimaTWew", "78,8"}}},
+        {"the currency picked in the window",
+         [](TZarvikForm& f) { QVERIFY(f.PickUnit(zarvik::kE1Slot, "EUR")); },
+         {{"lblInvestmentUnit", "[EUR]"}, {"row:4", "NPV [EUR]"}}},
+        {"heat recovery in the window, then T zew typed",
+         [](TZarvikForm& f) {
+           f.SwitchRecoveryMode(false);
+           QVERIFY(f.TypeValue(zarvik::kTZewSlot, "-20"));
+         },
+         {{"edZimaTZew", "-20,0"}, {"edLatoTZew", "40,0"}}},
+        {"the IP standard in the window",
+         [](TZarvikForm& f) { f.SwitchUnitStandard(true); },
+         {{"lblZimaTZewUnit", "[°F]"}, {"edZimaTZew", "-4,0"}}},
+        {"the investment set by another view",
+         [](TZarvikForm& f) {
+           zarvik::AnnualInputs annual = f.Document().Annual();
+           annual.investment = 250000.0;
+           f.Document().SetAnnualInputs(annual, nullptr);
+         },
+         {{"edInvestment", "250000,00"}}},
+        {"the climate inputs set by another view",
+         [](TZarvikForm& f) {
+           ClimateInputs climate = f.Document().Climate();
+           climate.schedule.fromHour = 6;
+           climate.schedule.toHour = 22;
+           f.Document().SetClimateInputs(climate, nullptr);
+         },
+         {{"edHours", "6-22"}}},
+    };
+    OpenYear();
+    ChooseClimate();
+    for (const Change& change : changes) {
+      change.make(*form);
+      for (const auto& [name, text] : change.shown) {
+        const QString shown =
+            name.startsWith("row:")
+                ? Find<QTableWidget>("tblClimate")->verticalHeaderItem(name.mid(4).toInt())->text()
+                : Text(name);
+        QVERIFY2(shown == text, qPrintable(QStringLiteral("%1: %2 shows %3")
+                                               .arg(QString::fromUtf8(change.what), name, shown)));
+      }
+      // The tab computed the year again from the dialog's seasons as they now are.
+      QVERIFY2(panel->Outcome().has_value(), change.what);
+      QVERIFY2(year->Outcome().figures.has_value(), change.what);
+      QVERIFY2(panel->Outcome()->design.figures->energyKwh == year->Outcome().figures->energyKwh,
+               change.what);
+      QVERIFY2(panel->Outcome()->design.figures->npv == year->Outcome().figures->npv, change.what);
+      ExpectNoBrokenNumbers();
+    }
+    QCOMPARE(panel->Inputs().schedule.fromHour, 6);
+    QCOMPARE(year->Inputs().investment, 250000.0);
+  }
+
+  // What the user changes in the dialog is what a case file and a report hold; the seasons typed
+  // in the dialog stay the dialog's own.
+  void theDialogsEditsReachTheCaseAndTheReport() {
+    using zarvik::Case;
+    using zarvik::CaseDocument;
+    struct Edit {
+      const char* what;
+      std::function<void()> make;
+      std::function<bool(const Case&)> holds;
+    };
+    const auto coldTZew = [](const Case& value) {
+      return value.cold->inputs.at(zarvik::kTZewSlot).value;  // in °C
+    };
+    const std::vector<Edit> edits{
+        {"the investment typed", [this] { Retype("edInvestment", "250000"); },
+         [](const Case& c) { return c.annual && c.annual->investment == 250000.0; }},
+        {"the lifetime typed", [this] { Retype("edYears", "20"); },
+         [](const Case& c) { return c.annual && c.annual->years == 20; }},
+        {"the winter switched off",
+         [this] {
+           QTest::mouseClick(Find<QGroupBox>("gbHeat"), Qt::LeftButton, {}, QPoint(10, 5));
+         },
+         [](const Case& c) { return c.annual && !c.annual->heatSeason; }},
+        {"the climate year chosen", [this] { ChooseClimate(); },
+         [](const Case& c) { return c.climate && c.climate->method == YearMethod::Climate; }},
+        {"the operating hours typed", [this] { Retype("edHours", "6-22"); },
+         [](const Case& c) {
+           return c.climate && c.climate->schedule.fromHour == 6 &&
+                  c.climate->schedule.toHour == 22;
+         }},
+        {"a season's input typed in the dialog", [this] { Retype("edLatoTZew", "30"); },
+         [coldTZew](const Case& c) { return coldTZew(c) == 46.0; }},
+    };
+    OpenYear();
+    // Nothing of the climate year is in a case that never used it.
+    QVERIFY(!form->Document().Snapshot(CaseDocument::Tools::Used).climate.has_value());
+    for (const Edit& edit : edits) {
+      edit.make();
+      QVERIFY2(edit.holds(form->Document().Snapshot(CaseDocument::Tools::Used)), edit.what);
+      QVERIFY2(edit.holds(form->Document().Snapshot()), edit.what);
+    }
+  }
+
+  // The payback in the climate tab is written as the dialog writes it: the design column is the
+  // dialog's own text, and a fraction of a year is "roku" in both columns.
+  void paybacksAreWrittenAsTheDialogWritesThem() {
+    struct Row {
+      const char* investment;
+      const char* design;   // the design method's simple payback
+      const char* climate;  // the climate year's, where it is known beforehand
+    };
+    const std::array rows{
+        Row{"0", "natychmiast", "natychmiast"},
+        Row{"100000", "1,53 roku", nullptr},
+        Row{"1000000", "nie zwraca się (19,5 roku > 15 lat)", nullptr},
+    };
+    OpenYear();
+    ChooseClimate();
+    for (const Row& row : rows) {
+      Retype("edInvestment", row.investment);
+      QCOMPARE(Cell(5, 1), QString::fromUtf8(row.design));
+      QCOMPARE(Cell(5, 1), Text("lblSimplePayback"));
+      const QString climate = Cell(5, 0);
+      QVERIFY2(!climate.isEmpty(), row.investment);
+      if (row.climate != nullptr) QCOMPARE(climate, QString::fromUtf8(row.climate));
+      QVERIFY2(!QRegularExpression(QStringLiteral("\\d,\\d+ lat")).match(climate).hasMatch(),
+               qPrintable(climate));
+    }
   }
 
   // With the climate tab shown the dialog still fits a 1366x768 screen; screenshots of both charts.

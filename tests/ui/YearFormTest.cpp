@@ -15,14 +15,15 @@
 #include <QTest>
 #include <memory>
 
-#include "UiTestSupport.h"
+#include "CaseDocument.h"
+#include "CaseFile.h"
+#include "YearDialogFixture.h"
 #include "uYearForm.h"
 #include "uZarvikForm.h"
 
 using zarvik::TYearForm;
 using zarvik::TZarvikForm;
-using zarvik::testing::FreshProgramState;
-using zarvik::testing::ModalDialogWatch;
+using zarvik::testing::YearDialogFixture;
 
 namespace {
 
@@ -40,49 +41,10 @@ const QStringList kResultLabels{"lblEnergy",
 
 }  // namespace
 
-class YearFormTest : public QObject {
+class YearFormTest : public QObject, protected YearDialogFixture {
   Q_OBJECT
 
  private:
-  std::unique_ptr<FreshProgramState> state;
-  std::unique_ptr<ModalDialogWatch> dialogs;
-  std::unique_ptr<TZarvikForm> form;
-  TYearForm* year = nullptr;
-
-  void OpenWindow() {
-    form = std::make_unique<TZarvikForm>();
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-  }
-
-  // The window-menu entry, triggered as the menu does.
-  void OpenYear() {
-    auto* entry = form->findChild<QAction*>("actYear");
-    QVERIFY(entry != nullptr);
-    entry->trigger();
-    year = form->findChild<TYearForm*>();
-    QVERIFY(year != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(year));
-  }
-
-  template <typename T>
-  T* Find(const QString& name) const {
-    T* control = year->findChild<T*>(name);
-    if (control == nullptr) qFatal("no control %s", qPrintable(name));
-    return control;
-  }
-
-  [[nodiscard]] QString Text(const QString& name) const {
-    if (auto* edit = year->findChild<QLineEdit*>(name)) return edit->text();
-    return Find<QLabel>(name)->text();
-  }
-
-  static void Retype(QLineEdit* edit, const QString& keys) { zarvik::testing::Retype(edit, keys); }
-  void Retype(const QString& name, const QString& keys) { Retype(Find<QLineEdit>(name), keys); }
-  void RetypeInWindow(const QString& name, const QString& keys) {
-    Retype(form->findChild<QLineEdit*>(name), keys);
-  }
-
   // No label, edit or table cell of the dialog shows a number that is not one.
   void ExpectNoBrokenNumbers() const {
     QStringList texts;
@@ -102,18 +64,8 @@ class YearFormTest : public QObject {
   }
 
  private slots:
-  void init() {
-    state = std::make_unique<FreshProgramState>();
-    dialogs = std::make_unique<ModalDialogWatch>();
-  }
-
-  void cleanup() {
-    year = nullptr;
-    form.reset();
-    QCOMPARE(dialogs->UnexpectedCount(), 0);
-    dialogs.reset();
-    state.reset();
-  }
+  void init() { StartFresh(); }
+  void cleanup() { CloseAll(); }
 
   void theEntryIsCreatedWithTheWindowButTheDialogOnlyOnFirstUse() {
     OpenWindow();
@@ -121,7 +73,7 @@ class YearFormTest : public QObject {
     QVERIFY(entry != nullptr);
     QCOMPARE(entry->text(), QString("Opłacalność &roczna ..."));
     QVERIFY(form->findChild<TYearForm*>() == nullptr);
-    OpenYear();
+    OpenYearDialog();
     QCOMPARE(year->windowTitle(), QString("Opłacalność roczna"));
     QVERIFY(!year->isModal());
     // A second use shows the same dialog.
@@ -133,7 +85,7 @@ class YearFormTest : public QObject {
 
   void theKeyboardWalksTheSeasonsFirstThenTheInvestment() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     const QStringList expected{"gbCold", "edLatoTWew", "edLatoTZew"};
     Find<QWidget>("gbCold")->setFocus();
     QStringList walked{QApplication::focusWidget()->objectName()};
@@ -159,7 +111,7 @@ class YearFormTest : public QObject {
 
   void theWorkedExampleOfBothSeasonsGivesTheAnnualSaving() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edInvestment", "100000");
     QCOMPARE(Text("lblSaving"), QString("50151,66 [PLN]"));
     QCOMPARE(Text("lblChiller"), QString("23104,95 [PLN]"));
@@ -184,7 +136,7 @@ class YearFormTest : public QObject {
 
   void withoutAnInvestmentThePaybackIsImmediateAndTheRateUndefined() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edInvestment", "0");
     QCOMPARE(Text("lblSimplePayback"), QString("natychmiast"));
     QVERIFY(Text("lblIrr").startsWith("nieokreślona"));
@@ -199,7 +151,7 @@ class YearFormTest : public QObject {
 
   void theWindowsSeasonFollowsTheWindowLive() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edInvestment", "100000");
     RetypeInWindow("edTZew", "40");
     QCOMPARE(Text("edLatoTZew"), QString("40,0"));
@@ -218,7 +170,7 @@ class YearFormTest : public QObject {
     OpenWindow();
     RetypeInWindow("edTZew", "40");
     form->SwitchRecoveryMode(false);  // the window now shows the heat season's start values
-    OpenYear();
+    OpenYearDialog();
     QCOMPARE(Text("edLatoTZew"), QString("40,0"));
     QCOMPARE(Text("edZimaTZew"), QString("-10,0"));
     RetypeInWindow("edTZew", "-20");
@@ -226,9 +178,34 @@ class YearFormTest : public QObject {
     QCOMPARE(Text("edLatoTZew"), QString("40,0"));
   }
 
+  // An opened case is the dialog's new start: the season shown and the season left both come
+  // from the case, whatever the dialog held before.
+  void anOpenedCaseShowsBothOfItsSeasonsInTheOpenDialog() {
+    OpenWindow();
+    RetypeInWindow("edTZew", "40");
+    form->SwitchRecoveryMode(false);
+    RetypeInWindow("edTZew", "-20");
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("sezony.zarvik.json");
+    std::string error;
+    QVERIFY2(zarvik::SaveCase(QFile::encodeName(path).toStdString(), form->Document().Snapshot(),
+                              &error),
+             error.c_str());
+    form->SwitchRecoveryMode(true);
+    RetypeInWindow("edTZew", "35");
+    OpenYearDialog();
+    Retype("edZimaTZew", "-5");
+    QCOMPARE(Text("edLatoTZew"), QString("35,0"));
+    QVERIFY(form->OpenCase(path));
+    QVERIFY(!form->IsColdRecovery());
+    QCOMPARE(Text("edZimaTZew"), QString("-20,0"));
+    QCOMPARE(Text("edLatoTZew"), QString("40,0"));
+    QCOMPARE(Text("lblProblem"), QString());
+  }
+
   void editingASeasonInTheDialogLeavesTheWindowAlone() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edInvestment", "100000");
     Retype("edZimaE2", "0,2");  // the heat season's prices, the fans' electricity among them
     QCOMPARE(form->ValueText(13), QString("0,10"));
@@ -239,7 +216,7 @@ class YearFormTest : public QObject {
 
   void aSeasonSwitchedOffCountsAsZero() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Find<QGroupBox>("gbHeat")->setChecked(false);
     QCOMPARE(Text("lblSaving"), QString("15216,97 [PLN]"));
     Find<QGroupBox>("gbHeat")->setChecked(true);
@@ -258,6 +235,9 @@ class YearFormTest : public QObject {
     QTest::newRow("empty rate") << "edRate"
                                 << ""
                                 << "Popraw: Stopa dyskontowa r [%]";
+    QTest::newRow("empty escalation") << "edEscalation"
+                                      << ""
+                                      << "Popraw: Wzrost cen energii w [%]";
     QTest::newRow("years") << "edYears"
                            << "0"
                            << "Okres eksploatacji musi być liczbą całkowitą od 1 do 100";
@@ -289,7 +269,7 @@ class YearFormTest : public QObject {
     QFETCH(QString, typed);
     QFETCH(QString, message);
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype(edit, typed);
     QCOMPARE(Text("lblProblem"), message);
     for (const QString& label : kResultLabels) QCOMPARE(Text(label), QString());
@@ -302,7 +282,7 @@ class YearFormTest : public QObject {
 
   void implausibleSeasonsAreWarnedOfAndStillComputed() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edInvestment", "100000");
     Retype("edLatoX1", "2000");
     Retype("edZimaX1", "5000");
@@ -318,7 +298,7 @@ class YearFormTest : public QObject {
 
   void theChartIsSavedAsPngOrSvgAsTheDialogShowsIt() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edInvestment", "100000");
     const QTemporaryDir folder;
     QString error;
@@ -346,7 +326,7 @@ class YearFormTest : public QObject {
 
   void enterPressesCloseWhereverTheFocusIs() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     QVERIFY(Find<QPushButton>("btnClose")->isDefault());
     QTest::keyClick(Find<QLineEdit>("edRate"), Qt::Key_Return);
     QVERIFY(!year->isVisible());
@@ -356,7 +336,7 @@ class YearFormTest : public QObject {
   // in the dialog's pixels), with a title bar and a panel taking their share.
   void theDialogFitsSmallScreens() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     constexpr int kTitleAndPanel = 80;
     const QSize fit(1280, 720 - kTitleAndPanel);
     Retype("edInvestment", "100000");
@@ -390,7 +370,7 @@ class YearFormTest : public QObject {
 
   void resultTextsOfAnyLengthMoveNothing() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edInvestment", "100000");
     QApplication::processEvents();
     const QMap<QString, QRect> before = Places();
@@ -414,7 +394,7 @@ class YearFormTest : public QObject {
 
   void theSensitivityTableShowsEveryColumnWhole() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edInvestment", "1000000");  // payback texts with their periods
     QApplication::processEvents();
     const auto* table = Find<QTableWidget>("tblSensitivity");
@@ -439,7 +419,7 @@ class YearFormTest : public QObject {
 
   void saveAsDefaultsWritesItsOwnSectionOnly() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edYears", "20");
     Retype("edRate", "7,5");
     Retype("edGridEmission", "0,7");
@@ -456,7 +436,7 @@ class YearFormTest : public QObject {
     year = nullptr;
     form.reset();
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     QCOMPARE(Text("edYears"), QString("20"));
     QCOMPARE(Text("edRate"), QString("7,5"));
     QCOMPARE(Text("edGridEmission"), QString("0,7"));
@@ -464,7 +444,7 @@ class YearFormTest : public QObject {
 
   void aFailedSaveIsReportedAndChangesNothing() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     QDir(state->SettingsFolder()).mkdir("Zarvik.ini");  // a folder where the file should be
     dialogs->Expect();
     QTest::mouseClick(Find<QPushButton>("btnSaveDefaults"), Qt::LeftButton);
@@ -475,7 +455,7 @@ class YearFormTest : public QObject {
 
   void theChartShowsTheCumulativeCashFlowWithThePaybackPoint() {
     OpenWindow();
-    OpenYear();
+    OpenYearDialog();
     Retype("edInvestment", "100000");
     year->resize(1240, 720);
     QWidget* chart = year->findChild<QWidget*>("chCashFlow");
