@@ -8,7 +8,7 @@
 
 #include "AirInputs.h"
 #include "AirUnits.h"
-#include "CommandLine.h"
+#include "CommandOutput.h"
 #include "Commands.h"
 #include "NumberText.h"
 #include "Psychrometrics.h"

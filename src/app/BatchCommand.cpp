@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "BatchRun.h"
-#include "CommandLine.h"
+#include "CommandOutput.h"
 #include "Commands.h"
 
 namespace zarvik {

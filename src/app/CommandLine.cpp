@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 
+#include "CommandOutput.h"
 #include "Commands.h"
 #include "SettingsStore.h"
 #include "WindowLoader.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "CommandLine.h"
+#include "CommandOutput.h"
 #include "Commands.h"
 #include "NumberText.h"
 

@@ -4,7 +4,7 @@
 
 #include "CaseFile.h"
 #include "CaseReport.h"
-#include "CommandLine.h"
+#include "CommandOutput.h"
 #include "Commands.h"
 #include "NumberText.h"
 

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <optional>
 
-#include "CommandLine.h"
+#include "CommandOutput.h"
 #include "Commands.h"
 #include "NumberText.h"
 #include "Stations.h"

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "CommandLine.h"
+#include "CommandOutput.h"
 #include "Commands.h"
 
 namespace zarvik {

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 
 #include "ApplicationTitle.h"
-#include "CommandLine.h"
+#include "CommandOutput.h"
 #include "Commands.h"
 #include "EditPanelStyle.h"
 #include "FontSupport.h"

@@ -14,7 +14,7 @@
 #include "AnnualText.h"
 #include "CaseFile.h"
 #include "ClimateYear.h"
-#include "CommandLine.h"
+#include "CommandOutput.h"
 #include "Commands.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
