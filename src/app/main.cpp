@@ -1,5 +1,6 @@
 // Program entry: the command line first; the window, in a library of its own, only when wanted.
 #include "CommandLine.h"
+#include "CommandOutput.h"
 #include "WindowLoader.h"
 
 namespace {

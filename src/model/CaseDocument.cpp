@@ -144,7 +144,7 @@ void CaseDocument::SetShownSeason(const CaseSeason& season, const void* origin) 
   Notify(kShownInputsChanged, origin);
 }
 
-void CaseDocument::SetShownInputs(std::vector<std::pair<int, CaseInput>> inputs,
+void CaseDocument::SetShownInputs(std::vector<std::pair<int, CaseInput>>&& inputs,
                                   const void* origin) {
   bool changed = false;
   CaseSeason& shown = *case_.Season(case_.coldRecovery);

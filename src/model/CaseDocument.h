@@ -71,7 +71,7 @@ class CaseDocument {
   void SetShownSeason(const CaseSeason& season, const void* origin);
   // Several inputs of the season shown changed together (a value and e1 derived from it): the
   // views hear it once.
-  void SetShownInputs(std::vector<std::pair<int, CaseInput>> inputs, const void* origin);
+  void SetShownInputs(std::vector<std::pair<int, CaseInput>>&& inputs, const void* origin);
   // The view switched the mode or the standard and now shows `season`; the season of the mode
   // left is kept with the standard it was shown in.
   void SetMode(bool coldRecovery, UnitStandard standard, const CaseSeason& season,

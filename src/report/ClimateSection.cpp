@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "AnnualText.h"
 #include "ClimateCharts.h"
 #include "ClimateYear.h"
 #include "NumberText.h"
@@ -36,12 +37,6 @@ int CaseDecimals(const Case& value, int slot) {
 
 std::string Fixed(double number, int decimals) {
   return FormatFixed(number, kResultPrecision, decimals);
-}
-
-std::string Years(const OptionalFigure& figure) {
-  if (!figure.value) return figure.reason;
-  if (*figure.value == 0) return "0 lat (natychmiast)";
-  return Fixed(*figure.value, 2) + " lat";
 }
 
 std::string Rate(const OptionalFigure& figure) {
@@ -169,9 +164,10 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
       {"Oszczędność roczna netto S", "PLN",
        [&](const AnnualFigures& f) { return Fixed(f.savingPerYear, money); }},
       {"NPV", "PLN", [&](const AnnualFigures& f) { return Fixed(f.npv, money); }},
-      {"Prosty okres zwrotu", "", [](const AnnualFigures& f) { return Years(f.simplePayback); }},
+      {"Prosty okres zwrotu", "",
+       [&](const AnnualFigures& f) { return PaybackText(f.simplePayback, annual.years); }},
       {"Zdyskontowany okres zwrotu", "",
-       [](const AnnualFigures& f) { return Years(f.discountedPayback); }},
+       [&](const AnnualFigures& f) { return PaybackText(f.discountedPayback, annual.years); }},
       {"IRR", "", [](const AnnualFigures& f) { return Rate(f.irrPercent); }},
       {"Uniknięta emisja CO2", "kg/rok",
        [](const AnnualFigures& f) { return Fixed(f.co2KgPerYear, 0); }},

@@ -201,7 +201,7 @@ TEST_F(CaseDocumentTest, InputsChangedTogetherAreAnnouncedOnceAndOnlyWhenOneChan
       input.value = value;
       inputs.emplace_back(slot, input);
     }
-    document.SetShownInputs(inputs, &view);
+    document.SetShownInputs(std::move(inputs), &view);
     EXPECT_EQ(heard.size(), step.announced) << step.what;
     EXPECT_EQ(heard.back().changes, kShownInputsChanged) << step.what;
     EXPECT_EQ(heard.back().origin, &view) << step.what;

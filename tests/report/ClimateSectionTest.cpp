@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include "AnnualText.h"
 #include "CaseReport.h"
 #include "ClimateCharts.h"
 #include "ClimateSection.h"
@@ -109,6 +110,11 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
            Fixed(year.heatKwh, energy),
            Fixed(year.designHeatKwh, energy),
            Fixed(expected.annual.figures->npv, Decimals(value, 23)),
+           // Paybacks in the words of the results: "6,44 roku", never "6,44 lat".
+           PaybackText(expected.annual.figures->simplePayback,
+                       value.annual.value_or(AnnualInputs{}).years),
+           PaybackText(expected.annual.figures->discountedPayback,
+                       value.annual.value_or(AnnualInputs{}).years),
            std::string("2610"),
            std::string("październik"),
            Fixed(year.months.at(0).heatKwh, energy),
