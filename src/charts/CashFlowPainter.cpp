@@ -19,15 +19,6 @@ QString Fixed(double value, int decimals) {
   return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
 }
 
-std::vector<double> Ticks(double low, double high, double step) {
-  std::vector<double> ticks;
-  for (double v = std::ceil(low / step - 1e-9) * step;
-       v <= high + step * 1e-9 && ticks.size() < 200; v += step) {
-    ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
-  }
-  return ticks;
-}
-
 // A label with a white backing beside a mark, below and right of it (a rising line leaves that
 // side free), kept inside `bounds`.
 void LabelBeside(QPainter& painter, QPointF mark, double gap, const QString& text,
@@ -65,7 +56,7 @@ void PaintCashFlow(QPainter& painter, const QRectF& area, const CashFlowPicture&
   if (!(step > 0) || !std::isfinite(step)) step = 1.0;
   low = std::floor(low / step) * step;
   high = std::max(low + step, std::ceil(high / step) * step);
-  const std::vector<double> moneyTicks = Ticks(low, high, step);
+  const std::vector<double> moneyTicks = TickValues(low, high, step);
   const int decimals = DecimalsOfStep(step);
   double labelWidth = 0.0;
   for (const double v : moneyTicks) {
@@ -92,7 +83,7 @@ void PaintCashFlow(QPainter& painter, const QRectF& area, const CashFlowPicture&
                      Qt::AlignRight | Qt::AlignVCenter, Fixed(v, decimals));
   }
   const double yearStep = std::max(1.0, NiceStep(years, 10));
-  for (const double year : Ticks(0, years, yearStep)) {
+  for (const double year : TickValues(0, years, yearStep)) {
     const double x = at(year, low).x();
     painter.setPen(QPen(kGridColour, thin));
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));

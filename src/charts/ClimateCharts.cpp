@@ -31,15 +31,6 @@ QString Number(double value, int decimals) {
 
 double Finite(double value) { return std::isfinite(value) ? value : 0.0; }
 
-std::vector<double> Ticks(double low, double high, double step) {
-  std::vector<double> ticks;
-  for (double v = std::ceil(low / step - 1e-9) * step;
-       v <= high + step * 1e-9 && ticks.size() < 200; v += step) {
-    ticks.push_back(std::abs(v) < step * 1e-9 ? 0.0 : v);
-  }
-  return ticks;
-}
-
 // A value axis from `low` to `high` widened to whole steps of about `parts` parts.
 struct Axis {
   double low = 0.0;
@@ -123,7 +114,7 @@ void PaintLegend(QPainter& painter, const QRectF& box,
 // Horizontal grid lines and their labels for the value axis.
 void PaintValueAxis(QPainter& painter, const Frame& frame, const Axis& axis,
                     const std::function<double(double)>& yOf, int decimals) {
-  for (const double v : Ticks(axis.low, axis.high, axis.step)) {
+  for (const double v : TickValues(axis.low, axis.high, axis.step)) {
     const double y = yOf(v);
     painter.setPen(QPen(v == 0.0 ? Qt::black : kGridColour, 0));
     painter.drawLine(QPointF(frame.plot.left(), y), QPointF(frame.plot.right(), y));
@@ -136,7 +127,7 @@ void PaintValueAxis(QPainter& painter, const Frame& frame, const Axis& axis,
 
 QStringList TickTexts(const Axis& axis, int decimals) {
   QStringList texts;
-  for (const double v : Ticks(axis.low, axis.high, axis.step)) texts << Number(v, decimals);
+  for (const double v : TickValues(axis.low, axis.high, axis.step)) texts << Number(v, decimals);
   return texts;
 }
 
@@ -276,7 +267,7 @@ void PaintDurationCurve(QPainter& painter, const QRectF& area, const DurationCur
   PaintValueAxis(painter, frame, axis, yOf, decimals);
 
   const Axis hourAxis = RoundAxis(0.0, count, 6);
-  for (const double h : Ticks(0.0, count, hourAxis.step)) {
+  for (const double h : TickValues(0.0, count, hourAxis.step)) {
     const double x = xOf(h);
     painter.setPen(QPen(kGridColour, 0));
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));

@@ -12,6 +12,7 @@
 #include "ClimateCharts.h"
 #include "ClimateYear.h"
 #include "NumberText.h"
+#include "ShownDecimals.h"
 
 namespace zarvik {
 namespace {
@@ -30,10 +31,7 @@ const std::array<const char*, 12> kMonthNames{"styczeń",  "luty",        "marze
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 QString Html(const std::string& text) { return Q(text).toHtmlEscaped(); }
 
-int CaseDecimals(const Case& value, int slot) {
-  const std::int32_t decimals = value.decimals.at(static_cast<std::size_t>(slot));
-  return decimals >= 0 && decimals <= 9 ? decimals : 2;
-}
+int CaseDecimals(const Case& value, int slot) { return ShownDecimals(value.decimals, slot); }
 
 std::string Fixed(double number, int decimals) {
   return FormatFixed(number, kResultPrecision, decimals);

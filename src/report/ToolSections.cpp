@@ -20,6 +20,7 @@
 #include "IxChartPainter.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
+#include "ShownDecimals.h"
 #include "SupplyAir.h"
 
 namespace zarvik {
@@ -40,10 +41,7 @@ std::string Fixed(double value, int decimals) {
   return FormatFixed(value, kResultPrecision, decimals);
 }
 
-int CaseDecimals(const Case& value, int slot) {
-  const std::int32_t decimals = value.decimals.at(static_cast<std::size_t>(slot));
-  return decimals >= 0 && decimals <= 9 ? decimals : 2;
-}
+int CaseDecimals(const Case& value, int slot) { return ShownDecimals(value.decimals, slot); }
 
 // A chart image of `millimetres` at the report's resolution: white, without an alpha channel
 // (PDF/A-1 allows no transparency), painted with the chart font at `fontPoints`.

@@ -23,6 +23,7 @@
 #include "NumberText.h"
 #include "QtText.h"
 #include "SettingsStore.h"
+#include "ShownDecimals.h"
 #include "Stations.h"
 #include "WeatherYear.h"
 #include "ui_ClimatePanel.h"
@@ -47,9 +48,7 @@ QString Fixed(double value, int decimals) {
 }
 
 int Decimals(const CaseDocument& document, int slot) {
-  const std::int32_t decimals =
-      document.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot));
-  return decimals >= 0 && decimals <= 9 ? decimals : 2;
+  return ShownDecimals(document.CurrentSettings().Precisions, slot);
 }
 
 QString Rate(const OptionalFigure& figure) {

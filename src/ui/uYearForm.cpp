@@ -27,6 +27,7 @@
 #include "PlainMessage.h"
 #include "QtText.h"
 #include "SettingsStore.h"
+#include "ShownDecimals.h"
 #include "ui_uYearForm.h"
 
 namespace zarvik {
@@ -53,9 +54,7 @@ QString Fixed(double value, int decimals) {
 }
 
 int Decimals(const CaseDocument& document, int slot) {
-  const std::int32_t decimals =
-      document.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot));
-  return decimals >= 0 && decimals <= 9 ? decimals : 2;
+  return ShownDecimals(document.CurrentSettings().Precisions, slot);
 }
 
 // The longest texts a result shows, whose width the result column keeps whatever it shows.
