@@ -29,7 +29,8 @@ void BM_ClimateYearHourly(benchmark::State& state) {
   const WeatherYear& year = StationYear(station);
   const ClimateInputs climate = Inputs(station);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ComputeClimateYear(year, kCold, kHeat, AnnualInputs{}, climate));
+    benchmark::DoNotOptimize(
+        ComputeClimateYear(year, kCold, kHeat, AnnualInputs{}, climate, kScreenNumbers));
   }
 }
 BENCHMARK(BM_ClimateYearHourly)->Unit(benchmark::kMicrosecond);
@@ -39,7 +40,7 @@ void BM_ClimateYearSorted(benchmark::State& state) {
   const ClimateInputs climate = Inputs(station);
   const SortedClimateHours hours(StationYear(station), climate.schedule);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(hours.Compute(kCold, kHeat, AnnualInputs{}, climate));
+    benchmark::DoNotOptimize(hours.Compute(kCold, kHeat, AnnualInputs{}, climate, kScreenNumbers));
   }
 }
 BENCHMARK(BM_ClimateYearSorted)->Unit(benchmark::kMicrosecond);
@@ -51,7 +52,8 @@ void BM_ClimateKeystrokeWithSensitivity(benchmark::State& state) {
   const WeatherYear& year = StationYear(station);
   const ClimateInputs climate = Inputs(station);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ComputeClimateYear(year, kCold, kHeat, AnnualInputs{}, climate));
+    benchmark::DoNotOptimize(
+        ComputeClimateYear(year, kCold, kHeat, AnnualInputs{}, climate, kScreenNumbers));
     benchmark::DoNotOptimize(
         ComputeClimateSensitivity(year, kCold, kHeat, AnnualInputs{}, climate));
   }
@@ -79,7 +81,8 @@ void BM_PortfolioOfAMillionUnits(benchmark::State& state) {
       annual.investment = 50000;
       annual.coldSeason = unit % 2 != 0;
       annual.heatSeason = unit % 2 == 0;
-      const ClimateOutcome outcome = hours[s].Compute(season, season, annual, inputs[s]);
+      const ClimateOutcome outcome =
+          hours[s].Compute(season, season, annual, inputs[s], kScreenNumbers);
       if (outcome.annual.figures) total += outcome.annual.figures->npv;
     }
     benchmark::DoNotOptimize(total);

@@ -14,7 +14,6 @@
 
 #include "ClimatePanel.h"
 #include "FontSupport.h"
-#include "NumberText.h"
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
 #include "uYearForm.h"
@@ -100,7 +99,6 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   zarvik::InstallWindowFonts();
-  zarvik::SetDecimalSeparator(',');
   // Never read or write a settings file beside the benchmark binary.
   const auto folder = std::filesystem::temp_directory_path() / "zarvik-climate-bench-settings";
   std::filesystem::create_directories(folder);

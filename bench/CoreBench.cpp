@@ -11,21 +11,19 @@ namespace zarvik {
 namespace {
 
 void BM_FormatFixedResult(benchmark::State& state) {
-  SetDecimalSeparator(',');
   double value = 646938.6;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FormatFixed(value, kResultPrecision, 3));
+    benchmark::DoNotOptimize(FormatFixed(value, kResultPrecision, 3, kScreenNumbers));
     value += 0.001;
   }
 }
 BENCHMARK(BM_FormatFixedResult);
 
 void BM_ParseNumber(benchmark::State& state) {
-  SetDecimalSeparator(',');
   const std::array<std::string, 4> texts{"16500,00", "-10,0", "1,23456789E10", "0,033"};
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ParseNumber(texts[i++ & 3]));
+    benchmark::DoNotOptimize(ParseNumber(texts[i++ & 3], kScreenNumbers));
   }
 }
 BENCHMARK(BM_ParseNumber);
@@ -51,12 +49,11 @@ BENCHMARK(BM_CalculateColdRecovery);
 
 // Calculation plus the nine result texts: what one keystroke costs without the widgets.
 void BM_CalculateAndFormatResults(benchmark::State& state) {
-  SetDecimalSeparator(',');
   SlotArray slots = ColdRecoverySlots();
   for (auto _ : state) {
     Calculate(slots, true);
     for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
-      benchmark::DoNotOptimize(ResultText(*slots[static_cast<std::size_t>(n)], 3));
+      benchmark::DoNotOptimize(ResultText(*slots[static_cast<std::size_t>(n)], 3, kScreenNumbers));
     }
   }
 }

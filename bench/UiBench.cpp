@@ -21,7 +21,6 @@
 #endif
 #include "FontSupport.h"
 #include "MollierChart.h"
-#include "NumberText.h"
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
 #include "uAirForm.h"
@@ -228,7 +227,6 @@ int main(int argc, char** argv) {
 #ifdef ZARVIK_HAS_WINDOW_STYLE
   zarvik::InstallWindowStyle();
 #endif
-  zarvik::SetDecimalSeparator(',');
   // Never read or write a settings file beside the benchmark binary.
   const auto folder = std::filesystem::temp_directory_path() / "zarvik-bench-settings";
   std::filesystem::create_directories(folder);

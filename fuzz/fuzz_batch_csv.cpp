@@ -14,7 +14,6 @@
 #include "BatchColumns.h"
 #include "BatchRow.h"
 #include "CsvInput.h"
-#include "NumberText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The reader reads a descriptor: the bytes go into a file in memory.
@@ -27,7 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   ::lseek(fd, 0, SEEK_SET);
   {
-    const zarvik::ScopedDecimalSeparator point('.');
     zarvik::batch::CsvReader reader(fd);
     std::vector<std::string> header;
     std::string error;

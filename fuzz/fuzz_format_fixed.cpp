@@ -17,12 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int decimals = data[sizeof(double)] % 20 - 1;  // -1..18: out-of-range values too
   const int precision =
       data[sizeof(double) + 1] % 2 == 0 ? zarvik::kInputPrecision : zarvik::kResultPrecision;
-  zarvik::ScopedDecimalSeparator scope(data[sizeof(double) + 1] & 2 ? ',' : '.');
-  const std::string text = zarvik::FormatFixed(value, precision, decimals);
+  const zarvik::NumberStyle style =
+      data[sizeof(double) + 1] & 2 ? zarvik::kScreenNumbers : zarvik::kFileNumbers;
+  const std::string text = zarvik::FormatFixed(value, precision, decimals, style);
   // Near the top of the double range the rounded-up text names a number beyond it, which does
   // not convert by design.
   if (!std::isfinite(value) || std::fabs(value) > 1.797693134e308) return 0;
-  const auto back = zarvik::ParseNumber(text);
+  const auto back = zarvik::ParseNumber(text, style);
   if (!back) std::abort();
   const int shown = decimals < 0 ? 0 : decimals;
   // Fixed form: off by at most half a unit in the last place; scientific form: relative error
@@ -32,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Reading the text back rounds once more to the nearest double.
   const double readSlack = 4 * std::numeric_limits<double>::epsilon() * std::fabs(value);
   if (std::fabs(*back - value) > std::fmax(fixedSlack, relativeSlack) + readSlack) std::abort();
-  if (zarvik::FormatFixed(*back, precision, decimals) != text) std::abort();  // stable text
+  if (zarvik::FormatFixed(*back, precision, decimals, style) != text) std::abort();  // stable text
   return 0;
 }

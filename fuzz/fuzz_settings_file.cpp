@@ -7,15 +7,12 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
-#include "NumberText.h"
 #include "SettingsStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zarvik::fuzz::WriteWholeFile(zarvik::fuzz::SettingsFile(),
                                std::string_view(reinterpret_cast<const char*>(data), size));
-  zarvik::SetDecimalSeparator(',');
   const zarvik::Settings settings = zarvik::LoadSettings();
-  if (zarvik::DecimalSeparator() != ',') std::abort();
   for (const auto& block : settings.StartValues) {
     for (double value : block) {
       if (!std::isfinite(value)) std::abort();

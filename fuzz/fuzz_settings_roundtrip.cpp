@@ -12,7 +12,6 @@
 #include "Catalog.h"
 #include "FuzzSupport.h"
 #include "IniFile.h"
-#include "NumberText.h"
 #include "SafeFile.h"
 #include "SettingsStore.h"
 
@@ -99,7 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string original(reinterpret_cast<const char*>(data), size);
   const std::filesystem::path file = zarvik::fuzz::SettingsFile();
   zarvik::fuzz::WriteWholeFile(file, original);
-  zarvik::SetDecimalSeparator(',');
   zarvik::Settings settings = zarvik::LoadSettings();
 
   // Some values change, so that some lines really are rewritten.
@@ -114,6 +112,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const zarvik::Settings loaded = zarvik::LoadSettings();
   if (!SaveKeepsItsFile(loaded, first)) std::abort();  // the program's own file is always accepted
   if (zarvik::fuzz::ReadWholeFile(file) != first) std::abort();
-  if (zarvik::DecimalSeparator() != ',') std::abort();
   return 0;
 }

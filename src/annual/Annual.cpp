@@ -174,13 +174,13 @@ OptionalFigure InternalRateOfReturn(double netInvestment, double saving, double 
 namespace {
 
 AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
-                       const AnnualInputs& inputs, const CountedYear* counted) {
+                       const AnnualInputs& inputs, const CountedYear* counted, NumberStyle style) {
   AnnualOutcome outcome;
   if (!AllFinite(cold) || !AllFinite(heat)) {
     outcome.problem = "Popraw dane sezonów";
     return outcome;
   }
-  outcome.warning = PlausibilityWarning(cold, heat, inputs);
+  outcome.warning = PlausibilityWarning(cold, heat, inputs, style);
   try {
     outcome.cold = ComputeSeason(cold, heat, true, inputs.coldSeason);
     outcome.heat = ComputeSeason(heat, heat, false, inputs.heatSeason);
@@ -271,13 +271,14 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
 }  // namespace
 
 AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
-                            const AnnualInputs& inputs) {
-  return AnnualOf(cold, heat, inputs, nullptr);
+                            const AnnualInputs& inputs, NumberStyle style) {
+  return AnnualOf(cold, heat, inputs, nullptr, style);
 }
 
 AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
-                            const AnnualInputs& inputs, const CountedYear& counted) {
-  return AnnualOf(cold, heat, inputs, &counted);
+                            const AnnualInputs& inputs, const CountedYear& counted,
+                            NumberStyle style) {
+  return AnnualOf(cold, heat, inputs, &counted, style);
 }
 
 SensitivityTable MakeSensitivityTable(
@@ -324,7 +325,8 @@ SensitivityTable ComputeSensitivity(const SeasonInputs& cold, const SeasonInputs
     SeasonInputs h = heat;
     AnnualInputs in = inputs;
     VarySensitivityInput(input, factor, c, h, in);
-    return SensitivityCellOf(ComputeAnnual(c, h, in));
+    // A cell keeps no warning: the style of its text does not matter.
+    return SensitivityCellOf(ComputeAnnual(c, h, in, kScreenNumbers));
   });
 }
 

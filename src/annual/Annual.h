@@ -11,6 +11,7 @@
 
 #include "AnnualInputs.h"
 #include "Calculation.h"
+#include "NumberText.h"
 
 namespace zarvik {
 
@@ -89,8 +90,9 @@ struct AnnualOutcome {
 // Computes every figure of the year from the two seasons' inputs (base units). The heat season's
 // fan inputs (kYearlyFanSlots) stand for both seasons. A season that fails its check, inputs
 // out of range or a result beyond the double range give no figures and a Polish problem text.
+// The warning's numbers are written in `style`.
 AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
-                            const AnnualInputs& inputs);
+                            const AnnualInputs& inputs, NumberStyle style);
 
 // The energies and fan hours of a year counted hour by hour elsewhere: they replace each season's
 // E = x1 · Qw (each priced with its season's e1) and the fans' yearly hours x2. The seasons'
@@ -101,7 +103,8 @@ struct CountedYear {
   double fanHours = 0.0;
 };
 AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
-                            const AnnualInputs& inputs, const CountedYear& counted);
+                            const AnnualInputs& inputs, const CountedYear& counted,
+                            NumberStyle style);
 
 // The inputs from a slot array as the window holds it.
 SeasonInputs SeasonInputsOf(const SlotArray& slots);

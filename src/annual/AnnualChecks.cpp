@@ -28,7 +28,7 @@ double FieldValue(const AnnualInputs& inputs, AnnualField field) {
   }
 }
 
-std::string Hours(double value) { return FormatGeneral(value) + " h"; }
+std::string Hours(double value, NumberStyle style) { return FormatGeneral(value, style) + " h"; }
 
 }  // namespace
 
@@ -79,7 +79,7 @@ std::string CheckAnnualInputs(const AnnualInputs& inputs) {
 }
 
 std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
-                                const AnnualInputs& inputs) {
+                                const AnnualInputs& inputs, NumberStyle style) {
   std::string text;
   const auto add = [&text](const std::string& finding) {
     text += (text.empty() ? "" : "; ") + finding;
@@ -95,18 +95,19 @@ std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& he
     if (!s.counted) continue;
     const std::string where = " (" + std::string(s.name) + ")";
     if (s.season[kNtSlot] > 100)
-      add("n t" + where + " ponad 100 %: " + FormatGeneral(s.season[kNtSlot]) + " %");
+      add("n t" + where + " ponad 100 %: " + FormatGeneral(s.season[kNtSlot], style) + " %");
     if (s.season[kX1Slot] > yearlyHours) {
-      add("x 1" + where + " większe od x 2: " + Hours(s.season[kX1Slot]) + " > " +
-          Hours(yearlyHours));
+      add("x 1" + where + " większe od x 2: " + Hours(s.season[kX1Slot], style) + " > " +
+          Hours(yearlyHours, style));
     }
   }
   if (yearlyHours > kHoursOfAYear) {
-    add("x 2 ponad liczbę godzin w roku: " + Hours(yearlyHours) + " > " + Hours(kHoursOfAYear));
+    add("x 2 ponad liczbę godzin w roku: " + Hours(yearlyHours, style) + " > " +
+        Hours(kHoursOfAYear, style));
   }
   if (inputs.coldSeason && inputs.heatSeason && cold[kX1Slot] + heat[kX1Slot] > kHoursOfAYear) {
-    add("x 1 lata i zimy razem ponad liczbę godzin w roku: " + Hours(cold[kX1Slot]) + " + " +
-        Hours(heat[kX1Slot]) + " > " + Hours(kHoursOfAYear));
+    add("x 1 lata i zimy razem ponad liczbę godzin w roku: " + Hours(cold[kX1Slot], style) + " + " +
+        Hours(heat[kX1Slot], style) + " > " + Hours(kHoursOfAYear, style));
   }
   return text;
 }

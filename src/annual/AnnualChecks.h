@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "AnnualInputs.h"
+#include "NumberText.h"
 
 namespace zarvik {
 
@@ -35,9 +36,9 @@ std::string CheckAnnualInputs(const AnnualInputs& inputs);
 // efficiency above 100 %, a season's hours x1 above the yearly fan hours x2, x2 above the hours
 // of a year, both seasons' x1 adding up to more than a year. Only the seasons counted are looked
 // at; x2 is the heat season's, as the year counts it. Empty when nothing is implausible, else one
-// Polish text with every finding, separated by "; ".
+// Polish text with every finding, separated by "; ", its numbers written in `style`.
 std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
-                                const AnnualInputs& inputs);
+                                const AnnualInputs& inputs, NumberStyle style);
 
 inline constexpr double kHoursOfAYear = 8760.0;
 

@@ -20,21 +20,22 @@ std::string_view YearsNoun(double value, int decimals) {
   return "lat";
 }
 
-std::string YearsText(double value, int decimals) {
-  return FormatFixed(value, kResultPrecision, decimals) + " " +
+std::string YearsText(double value, int decimals, NumberStyle style) {
+  return FormatFixed(value, kResultPrecision, decimals, style) + " " +
          std::string(YearsNoun(value, decimals));
 }
 
-std::string PaybackText(const OptionalFigure& payback, int lifetimeYears, int decimals) {
+std::string PaybackText(const OptionalFigure& payback, int lifetimeYears, NumberStyle style,
+                        int decimals) {
   if (payback.value) {
     if (*payback.value == 0) return "natychmiast";
-    return YearsText(*payback.value, decimals);
+    return YearsText(*payback.value, decimals, style);
   }
   if (payback.reason != kNoPayback) return payback.reason;
   std::string text(kNoPayback);
   if (payback.beyondLifetime) {
-    text +=
-        " (" + YearsText(*payback.beyondLifetime, 1) + " > " + YearsText(lifetimeYears, 0) + ")";
+    text += " (" + YearsText(*payback.beyondLifetime, 1, style) + " > " +
+            YearsText(lifetimeYears, 0, style) + ")";
   } else {
     text += " (";
     text += payback.never;
@@ -43,13 +44,14 @@ std::string PaybackText(const OptionalFigure& payback, int lifetimeYears, int de
   return text;
 }
 
-std::string SensitivityCellText(const SensitivityCell& cell, int lifetimeYears, int moneyDecimals,
-                                std::string_view separator) {
+std::string SensitivityCellText(const SensitivityCell& cell, int lifetimeYears, NumberStyle style,
+                                int moneyDecimals, std::string_view separator) {
   if (!cell.npv) return cell.simplePayback.reason;
   const std::string payback = cell.simplePayback.value
-                                  ? PaybackText(cell.simplePayback, lifetimeYears)
+                                  ? PaybackText(cell.simplePayback, lifetimeYears, style)
                                   : cell.simplePayback.reason;
-  return payback + std::string(separator) + FormatFixed(*cell.npv, kResultPrecision, moneyDecimals);
+  return payback + std::string(separator) +
+         FormatFixed(*cell.npv, kResultPrecision, moneyDecimals, style);
 }
 
 }  // namespace zarvik

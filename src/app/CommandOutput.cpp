@@ -103,11 +103,8 @@ void LoadPolishToolkitTexts(QCoreApplication& app) {
 
 std::optional<double> CommandLineNumber(const QString& text) {
   const std::string bytes = text.trimmed().toStdString();
-  std::optional<double> value = ParseNumber(bytes);
-  if (!value) {
-    const ScopedDecimalSeparator comma(',');
-    value = ParseNumber(bytes);
-  }
+  std::optional<double> value = ParseNumber(bytes, kFileNumbers);
+  if (!value) value = ParseNumber(bytes, kScreenNumbers);
   if (value && !std::isfinite(*value)) return std::nullopt;
   return value;
 }
@@ -148,8 +145,7 @@ int FinishOutput(int exitCode) {
 }
 
 QString FigureText(double value, int decimals) {
-  const ScopedDecimalSeparator comma(',');
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
+  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
 }
 
 QString OptionSpelling(const QString& name) {

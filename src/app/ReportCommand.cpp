@@ -6,7 +6,6 @@
 #include "CaseReport.h"
 #include "CommandOutput.h"
 #include "Commands.h"
-#include "NumberText.h"
 
 namespace zarvik {
 
@@ -41,8 +40,6 @@ int RunReportCommand(const QStringList& arguments) {
           RefuseOutputOverInput(arguments.value(0), outputs, parser.positionalArguments()))
     return *refused;
 
-  // The report shows numbers as the window does.
-  SetDecimalSeparator(',');
   const QString casePath = parser.positionalArguments().first();
   const CaseReadResult read = LoadCase(QFile::encodeName(casePath).toStdString());
   if (!read.value) {

@@ -48,7 +48,6 @@ int RunStationsCommand(const QStringList& arguments) {
     PrintOut(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Indented)));
     return kExitOk;
   }
-  const ScopedDecimalSeparator comma(',');
   QString text = QStringLiteral("%1 %2 %3 %4 %5\n")
                      .arg(QStringLiteral("Stacja"), -12)
                      .arg(QStringLiteral("Strefa"), -7)
@@ -57,12 +56,13 @@ int RunStationsCommand(const QStringList& arguments) {
                      .arg(QStringLiteral("Wys. [m]"), 9);
   for (const Station& station : BuiltInStations()) {
     const std::string_view zone = ZoneName(station.zone);
-    text += QStringLiteral("%1 %2 %3 %4 %5\n")
-                .arg(QString::fromStdString(station.name), -12)
-                .arg(QString::fromUtf8(zone.data(), static_cast<qsizetype>(zone.size())), -7)
-                .arg(QString::fromStdString(FormatFixed(station.latitude, 15, 2)), 8)
-                .arg(QString::fromStdString(FormatFixed(station.longitude, 15, 2)), 8)
-                .arg(QString::fromStdString(FormatFixed(station.altitude, 15, 0)), 9);
+    text +=
+        QStringLiteral("%1 %2 %3 %4 %5\n")
+            .arg(QString::fromStdString(station.name), -12)
+            .arg(QString::fromUtf8(zone.data(), static_cast<qsizetype>(zone.size())), -7)
+            .arg(QString::fromStdString(FormatFixed(station.latitude, 15, 2, kScreenNumbers)), 8)
+            .arg(QString::fromStdString(FormatFixed(station.longitude, 15, 2, kScreenNumbers)), 8)
+            .arg(QString::fromStdString(FormatFixed(station.altitude, 15, 0, kScreenNumbers)), 9);
   }
   if (!BuiltInStations().empty()) {
     text += QStringLiteral("\nKażda stacja to rok syntetyczny z norm miesięcznych; źródło: %1\n")

@@ -9,7 +9,6 @@
 #include "Commands.h"
 #include "EditPanelStyle.h"
 #include "FontSupport.h"
-#include "NumberText.h"
 #include "Translations.h"
 #include "uZarvikForm.h"
 
@@ -18,7 +17,6 @@ extern "C" __attribute__((visibility("default"))) int ZarvikRunWindow(int* argc,
   zarvik::InstallPolishTranslations();
   zarvik::InstallWindowFonts();
   zarvik::InstallWindowStyle();
-  zarvik::SetDecimalSeparator(',');
   zarvik::SetApplicationTitle();
   zarvik::TZarvikForm form;  // its creation loads the settings and computes the first results
   form.show();

@@ -30,8 +30,7 @@ QString FigureText(const OptionalFigure& figure, int decimals, const QString& un
 }
 
 QString Payback(const OptionalFigure& figure, int years) {
-  const ScopedDecimalSeparator comma(',');
-  return QString::fromStdString(PaybackText(figure, years));
+  return QString::fromStdString(PaybackText(figure, years, kScreenNumbers));
 }
 
 QJsonValue FigureJson(const OptionalFigure& figure) {
@@ -50,8 +49,8 @@ QString YearText(const AnnualFigures& f, const AnnualInputs& in, const std::stri
        Number(f.chillerSaving, 2) + " " + money);
   line(QStringLiteral("Nakład netto I0"), Number(f.netInvestment, 2) + " " + money);
   line(QStringLiteral("NPV (%1, r %2 %, g %3 %)")
-           .arg(QString::fromStdString(YearsText(in.years, 0)), Number(in.ratePercent, 2),
-                Number(in.escalationPercent, 2)),
+           .arg(QString::fromStdString(YearsText(in.years, 0, kScreenNumbers)),
+                Number(in.ratePercent, 2), Number(in.escalationPercent, 2)),
        Number(f.npv, 2) + " " + money);
   line(QStringLiteral("Prosty okres zwrotu"), Payback(f.simplePayback, in.years));
   line(QStringLiteral("Zdyskontowany okres zwrotu"), Payback(f.discountedPayback, in.years));
@@ -347,7 +346,7 @@ int RunYearCommand(const QStringList& arguments) {
           QStringLiteral("zarvik year: uwaga: %1\n").arg(QString::fromStdString(source.notice)));
     }
     const ClimateOutcome outcome =
-        ComputeClimateYear(*source.year, coldSeason, heatSeason, inputs, *climate);
+        ComputeClimateYear(*source.year, coldSeason, heatSeason, inputs, *climate, kScreenNumbers);
     if (!outcome.year) return Refuse(QString::fromStdString(outcome.problem));
     const AnnualFigures& figures = *outcome.annual.figures;
     const std::string& warning = outcome.annual.warning;
@@ -356,7 +355,7 @@ int RunYearCommand(const QStringList& arguments) {
                                       YearText(figures, inputs, warning));
     return kExitOk;
   }
-  const AnnualOutcome outcome = ComputeAnnual(coldSeason, heatSeason, inputs);
+  const AnnualOutcome outcome = ComputeAnnual(coldSeason, heatSeason, inputs, kScreenNumbers);
   if (!outcome.figures) return Refuse(QString::fromStdString(outcome.problem));
   PrintOut(parser.isSet(json) ? YearJson(*outcome.figures, outcome.warning, nullptr)
                               : YearText(*outcome.figures, inputs, outcome.warning));

@@ -146,14 +146,14 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
       result.message = label + ": " + error;
       return;
     }
-    ClimateOutcome year = hours->Compute(season, season, inputs, *climate);
+    ClimateOutcome year = hours->Compute(season, season, inputs, *climate, kFileNumbers);
     if (year.year) {
       outcome = std::move(year.annual);
     } else {
       outcome.problem = year.problem;
     }
   } else {
-    outcome = ComputeAnnual(season, season, inputs);
+    outcome = ComputeAnnual(season, season, inputs, kFileNumbers);
   }
   result.warning = outcome.warning;
   if (!outcome.figures) {

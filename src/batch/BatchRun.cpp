@@ -17,7 +17,6 @@
 #include "BatchText.h"
 #include "CaseFile.h"
 #include "CsvInput.h"
-#include "NumberText.h"
 #include "SafeFile.h"
 
 namespace zarvik::batch {
@@ -327,9 +326,6 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
   const std::unique_ptr<RowWriter> writer = MakeWriter(options.output, std::move(output));
   if (!writer->Begin(OutputColumnNames(annual))) return fail(writer->Error());
 
-  // Cells are read with both decimal marks; the separator of the number parser is only read
-  // from here on, by every thread.
-  const ScopedDecimalSeparator point('.');
   Run run(options, report, *writer);
   std::uint64_t bytesBefore = 0;
   for (Source& source : sources) {

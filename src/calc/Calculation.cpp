@@ -277,8 +277,8 @@ Verdict Calculate(SlotArray& slots, bool coldRecovery, CalculationRecord* record
   return verdict;
 }
 
-std::string ResultText(const TMetricClass& slot, int decimals) {
-  std::string text = FormatFixed(slot.GetValue(), kResultPrecision, decimals);
+std::string ResultText(const TMetricClass& slot, int decimals, NumberStyle style) {
+  std::string text = FormatFixed(slot.GetValue(), kResultPrecision, decimals, style);
   text += " [";
   text += slot.UnitName();
   text += ']';

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Catalog.h"
+#include "NumberText.h"
 
 namespace zarvik {
 
@@ -95,8 +96,8 @@ std::vector<int> InputsOfMode(bool coldRecovery);
 // The input slot whose unit a result is shown in, or 0 for the base unit.
 int DisplayUnitSource(int resultSlot);
 
-// "<value> [<unit>]": the result in its display unit with `decimals` places.
-std::string ResultText(const TMetricClass& slot, int decimals);
+// "<value> [<unit>]": the result in its display unit with `decimals` places, written in `style`.
+std::string ResultText(const TMetricClass& slot, int decimals, NumberStyle style);
 
 // e1 is derived from e2: e 1 := 0.33 x e 2, in whatever money unit each shows.
 void DeriveE1(SlotArray& slots);

@@ -558,10 +558,10 @@ std::string InputDisplayText(int slot, const CaseInput& input, int decimals) {
     // As the window reads an edit back: a text that does not convert stands for 0.
     auto probe = Slot(slot).create();
     probe->UnitIndex = quantity->UnitIndex;
-    probe->SetValue(ParseNumber(*input.text).value_or(0.0));
+    probe->SetValue(ParseNumber(*input.text, kScreenNumbers).value_or(0.0));
     if (probe->BaseValue == input.value) return *input.text;
   }
-  return FormatFixed(quantity->GetValue(), kInputPrecision, decimals);
+  return FormatFixed(quantity->GetValue(), kInputPrecision, decimals, kScreenNumbers);
 }
 
 CaseReadResult ParseCase(std::string_view text, const std::string& displayName) {

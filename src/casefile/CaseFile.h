@@ -113,7 +113,7 @@ std::unique_ptr<TMetricClass> InputQuantity(int slot, const CaseInput& input);
 
 // The text the slot's edit shows for this input: the saved text when it stands for the saved
 // value (as the window reads an edit's text back), otherwise the value in its unit with
-// `decimals` places. Uses the current decimal separator.
+// `decimals` places. An edit's text: written and read with the windows' comma.
 std::string InputDisplayText(int slot, const CaseInput& input, int decimals);
 
 // The version of this program, as case files record it.

@@ -14,7 +14,8 @@ namespace {
 // A number of a written-out step: at most kWorksheetDigits significant digits, a negative one in
 // brackets.
 std::string Number(long double value) {
-  const std::string text = FormatGeneral(static_cast<double>(value), kWorksheetDigits);
+  const std::string text =
+      FormatGeneral(static_cast<double>(value), kWorksheetDigits, kScreenNumbers);
   return value < 0 ? "(" + text + ")" : text;
 }
 
@@ -25,7 +26,7 @@ std::string Written(const std::vector<RecordedToken>& tokens, bool coldRecovery,
     if (!token.isOperand) {
       text += token.text;
     } else if (token.operand.slot == 0) {
-      text += FormatGeneral(static_cast<double>(token.operand.value));
+      text += FormatGeneral(static_cast<double>(token.operand.value), kScreenNumbers);
     } else {
       text += numbers ? Number(token.operand.value) : SlotSymbol(token.operand.slot, coldRecovery);
     }
@@ -78,8 +79,9 @@ SeasonWorksheet WorkSeason(const Case& value, bool coldRecovery) {
     // An edit that shows fewer digits than the value holds: the value used is written beside.
     auto shown = Slot(n).create();
     shown->UnitIndex = quantity.UnitIndex;
-    shown->SetValue(ParseNumber(row.valueText).value_or(0.0));
-    if (shown->BaseValue != quantity.BaseValue) row.usedText = FormatGeneral(row.value);
+    shown->SetValue(ParseNumber(row.valueText, kScreenNumbers).value_or(0.0));
+    if (shown->BaseValue != quantity.BaseValue)
+      row.usedText = FormatGeneral(row.value, kScreenNumbers);
     sheet.inputs.push_back(std::move(row));
   }
 
@@ -112,7 +114,7 @@ SeasonWorksheet WorkSeason(const Case& value, bool coldRecovery) {
     const TMetricClass& result = *slots[static_cast<std::size_t>(formula.slot)];
     sheet.results.push_back(
         {formula.slot, SlotSymbol(formula.slot, coldRecovery), formula.description,
-         FormatFixed(result.GetValue(), kResultPrecision, decimals(formula.slot)),
+         FormatFixed(result.GetValue(), kResultPrecision, decimals(formula.slot), kScreenNumbers),
          result.GetValue(), TypesetUnit(std::string(result.UnitName()))});
   }
   return sheet;

@@ -54,8 +54,8 @@ struct SeasonWorksheet {
 // Significant digits of the numbers in written-out formulas.
 inline constexpr int kWorksheetDigits = 8;
 
-// The season of the mode `coldRecovery`; the case must hold it. Uses the current decimal
-// separator for every number.
+// The season of the mode `coldRecovery`; the case must hold it. Every number is written with the
+// windows' comma, as the report shows it.
 SeasonWorksheet WorkSeason(const Case& value, bool coldRecovery);
 
 // Every season the case holds, the mode shown first.

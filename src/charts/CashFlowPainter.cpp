@@ -16,7 +16,7 @@ namespace {
 const QColor kGridColour(215, 215, 215);
 
 QString Fixed(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
+  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
 }
 
 // A label with a white backing beside a mark, below and right of it (a rising line leaves that

@@ -26,7 +26,7 @@ const std::array<QString, 12> kMonths{
     QStringLiteral("IX"), QStringLiteral("X"),  QStringLiteral("XI"),  QStringLiteral("XII")};
 
 QString Number(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
+  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
 }
 
 double Finite(double value) { return std::isfinite(value) ? value : 0.0; }

@@ -20,7 +20,7 @@ const QColor kEnthalpyColour(145, 145, 145);
 const QColor kEnthalpyTextColour = kEnthalpyColour.darker(130);
 
 QString Figure(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
+  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
 }
 
 QString Unit(AirQuantity quantity, bool ip) {

@@ -78,9 +78,10 @@ void Finite(const ClimateYear& year, bool* ok) {
 }  // namespace
 
 ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const SeasonInputs& heat,
-                             const AnnualInputs& annual, const ClimateInputs& climate) {
+                             const AnnualInputs& annual, const ClimateInputs& climate,
+                             NumberStyle style) {
   ClimateOutcome outcome;
-  outcome.design = ComputeAnnual(cold, heat, annual);
+  outcome.design = ComputeAnnual(cold, heat, annual, style);
   year.designColdKwh = outcome.design.cold.energy;
   year.designHeatKwh = outcome.design.heat.energy;
   year.designEnergyKwh = year.designColdKwh + year.designHeatKwh;
@@ -94,8 +95,9 @@ ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const S
     outcome.problem = "Wynik poza zakresem liczb";
     return outcome;
   }
-  outcome.annual = ComputeAnnual(
-      cold, heat, annual, {year.coldKwh, year.heatKwh, static_cast<double>(year.operatingHours)});
+  outcome.annual =
+      ComputeAnnual(cold, heat, annual,
+                    {year.coldKwh, year.heatKwh, static_cast<double>(year.operatingHours)}, style);
   if (!outcome.annual.figures) {
     outcome.problem = outcome.annual.problem;
     return outcome;

@@ -8,6 +8,7 @@
 #include "AnnualInputs.h"
 #include "ClimateInputs.h"
 #include "ClimateOutcome.h"
+#include "NumberText.h"
 
 namespace zarvik::climate_detail {
 
@@ -56,7 +57,9 @@ UnitModel MakeUnitModel(const SeasonInputs& cold, const SeasonInputs& heat,
 double OutdoorHumidityRatio(double t, double relativeHumidity, double pressure);
 
 // The design method, the money on the counted year and the problem text; `year` is filled in.
+// The warnings' numbers are written in `style`.
 ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const SeasonInputs& heat,
-                             const AnnualInputs& annual, const ClimateInputs& climate);
+                             const AnnualInputs& annual, const ClimateInputs& climate,
+                             NumberStyle style);
 
 }  // namespace zarvik::climate_detail

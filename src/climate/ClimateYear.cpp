@@ -29,7 +29,7 @@ std::string CheckClimateInputs(const ClimateInputs& in) {
 
 ClimateOutcome ComputeClimateYear(const WeatherYear& weather, const SeasonInputs& cold,
                                   const SeasonInputs& heat, const AnnualInputs& annual,
-                                  const ClimateInputs& climate) {
+                                  const ClimateInputs& climate, NumberStyle style) {
   if (std::string problem = CheckClimateInputs(climate); !problem.empty()) {
     ClimateOutcome outcome;
     outcome.problem = std::move(problem);
@@ -71,14 +71,16 @@ ClimateOutcome ComputeClimateYear(const WeatherYear& weather, const SeasonInputs
     }
   }
   std::sort(year.operatingTemperatures.begin(), year.operatingTemperatures.end(), std::greater<>());
-  return FinishOutcome(std::move(year), cold, heat, annual, climate);
+  return FinishOutcome(std::move(year), cold, heat, annual, climate, style);
 }
 
 SensitivityTable ComputeClimateSensitivity(const WeatherYear& weather, const SeasonInputs& cold,
                                            const SeasonInputs& heat, const AnnualInputs& annual,
                                            const ClimateInputs& climate) {
+  // A cell keeps no warning: the style of the outcomes' texts does not matter.
+  constexpr NumberStyle kCells = kScreenNumbers;
   const SortedClimateHours sorted(weather, climate.schedule);
-  const ClimateOutcome base = sorted.Compute(cold, heat, annual, climate);
+  const ClimateOutcome base = sorted.Compute(cold, heat, annual, climate, kCells);
   const auto countedOf = [](const ClimateOutcome& outcome) -> std::optional<CountedYear> {
     if (!outcome.year) return std::nullopt;
     return CountedYear{outcome.year->coldKwh, outcome.year->heatKwh,
@@ -92,7 +94,7 @@ SensitivityTable ComputeClimateSensitivity(const WeatherYear& weather, const Sea
     // The hours scale the counted year, not the seasons' x1 and x2.
     if (input != SensitivityInput::Hours) VarySensitivityInput(input, factor, c, h, in);
     if (input == SensitivityInput::Efficiency)
-      counted = countedOf(sorted.Compute(c, h, in, climate));
+      counted = countedOf(sorted.Compute(c, h, in, climate, kCells));
     if (input == SensitivityInput::Hours && counted) {
       counted->coldEnergyKwh *= factor;
       counted->heatEnergyKwh *= factor;
@@ -103,7 +105,7 @@ SensitivityTable ComputeClimateSensitivity(const WeatherYear& weather, const Sea
       cell.simplePayback.reason = base.problem.empty() ? "Wynik poza zakresem liczb" : base.problem;
       return cell;
     }
-    return SensitivityCellOf(ComputeAnnual(c, h, in, *counted));
+    return SensitivityCellOf(ComputeAnnual(c, h, in, *counted, kCells));
   });
 }
 

@@ -11,6 +11,7 @@
 #include "Annual.h"
 #include "ClimateInputs.h"
 #include "ClimateOutcome.h"
+#include "NumberText.h"
 #include "Schedule.h"
 #include "WeatherYear.h"
 
@@ -21,10 +22,11 @@ namespace zarvik {
 std::string CheckClimateInputs(const ClimateInputs& inputs);
 
 // The year hour by hour over `weather` (the reference method). The seasons' inputs in base units,
-// the annual inputs as for ComputeAnnual; `climate.method` is not looked at.
+// the annual inputs as for ComputeAnnual; `climate.method` is not looked at. The warnings'
+// numbers are written in `style`.
 ClimateOutcome ComputeClimateYear(const WeatherYear& weather, const SeasonInputs& cold,
                                   const SeasonInputs& heat, const AnnualInputs& annual,
-                                  const ClimateInputs& climate);
+                                  const ClimateInputs& climate, NumberStyle style);
 
 // The operating hours of a weather year under one schedule, sorted once per month with prefix
 // sums, so that a unit's year is a few binary searches instead of a loop over the hours. Gives
@@ -39,8 +41,8 @@ class SortedClimateHours {
   SortedClimateHours& operator=(SortedClimateHours&&) noexcept;
 
   [[nodiscard]] ClimateOutcome Compute(const SeasonInputs& cold, const SeasonInputs& heat,
-                                       const AnnualInputs& annual,
-                                       const ClimateInputs& climate) const;
+                                       const AnnualInputs& annual, const ClimateInputs& climate,
+                                       NumberStyle style) const;
   [[nodiscard]] int OperatingHours() const;
 
  private:

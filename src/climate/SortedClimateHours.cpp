@@ -116,8 +116,8 @@ SortedClimateHours& SortedClimateHours::operator=(SortedClimateHours&&) noexcept
 int SortedClimateHours::OperatingHours() const { return data_->operatingHours; }
 
 ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const SeasonInputs& heat,
-                                           const AnnualInputs& annual,
-                                           const ClimateInputs& climate) const {
+                                           const AnnualInputs& annual, const ClimateInputs& climate,
+                                           NumberStyle style) const {
   if (std::string problem = CheckClimateInputs(climate); !problem.empty()) {
     ClimateOutcome outcome;
     outcome.problem = std::move(problem);
@@ -158,7 +158,7 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
     year.heatKwh += year.months[m].heatKwh;
     year.coldKwh += year.months[m].coldKwh;
   }
-  return FinishOutcome(std::move(year), cold, heat, annual, climate);
+  return FinishOutcome(std::move(year), cold, heat, annual, climate, style);
 }
 
 }  // namespace zarvik

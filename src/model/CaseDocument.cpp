@@ -258,8 +258,8 @@ CaseInput TypedInput(int slot, const std::string& unit, double baseValue, int de
   input.unit = unit;
   input.value = baseValue;
   const std::unique_ptr<TMetricClass> quantity = InputQuantity(slot, input);
-  std::string text = FormatFixed(quantity->GetValue(), kInputPrecision, decimals);
-  quantity->SetValue(ParseNumber(text).value_or(0.0));
+  std::string text = FormatFixed(quantity->GetValue(), kInputPrecision, decimals, kScreenNumbers);
+  quantity->SetValue(ParseNumber(text, kScreenNumbers).value_or(0.0));
   input.value = quantity->BaseValue;
   input.text = std::move(text);
   return input;

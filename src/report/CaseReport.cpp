@@ -292,7 +292,7 @@ std::string ReportCsv(const Case& value) {
   std::string csv = "\xEF\xBB\xBF";
   csv += CsvRow({"Sezon", "Rodzaj", "Symbol", "Opis", "Wartość", "Jednostka", "Tekst raportu"});
   const auto number = [](std::optional<double> figure) {
-    return figure ? FormatShortest(*figure) : std::string();
+    return figure ? FormatShortest(*figure, kScreenNumbers) : std::string();
   };
   for (const SeasonWorksheet& sheet : WorkCase(value)) {
     for (const WorksheetInput& input : sheet.inputs)

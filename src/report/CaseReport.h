@@ -13,7 +13,7 @@ class QPagedPaintDevice;
 
 namespace zarvik {
 
-// The report's document text for a case, dated `when`. Uses the current decimal separator.
+// The report's document text for a case, dated `when`. Numbers are written with the windows' comma.
 std::unique_ptr<QTextDocument> BuildReportDocument(const Case& value, const QDateTime& when);
 
 // Lays the document out on the device's pages and paints them, each with "Strona n z m" below.

@@ -34,7 +34,7 @@ QString Html(const std::string& text) { return Q(text).toHtmlEscaped(); }
 int CaseDecimals(const Case& value, int slot) { return ShownDecimals(value.decimals, slot); }
 
 std::string Fixed(double number, int decimals) {
-  return FormatFixed(number, kResultPrecision, decimals);
+  return FormatFixed(number, kResultPrecision, decimals, kScreenNumbers);
 }
 
 std::string Rate(const OptionalFigure& figure) {
@@ -111,11 +111,13 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
   const std::vector<Input> inputs{
       {"", "Dane pogodowe", sourceText, ""},
       {"", "Czas pracy", ScheduleDescription(climate.schedule), ""},
-      {"t zad", "Temperatura zadana nawiewu", FormatGeneral(climate.supplySetpoint), "°C"},
+      {"t zad", "Temperatura zadana nawiewu", FormatGeneral(climate.supplySetpoint, kScreenNumbers),
+       "°C"},
       {"", "Ochrona przed szronieniem", climate.frostProtection ? "tak" : "nie", ""},
-      {"φ wyw", "Wilgotność względna powietrza wywiewanego zimą", FormatGeneral(climate.exhaustRh),
-       "%"},
-      {"ε x", "Skuteczność odzysku wilgoci", FormatGeneral(climate.moistureEfficiency), "%"},
+      {"φ wyw", "Wilgotność względna powietrza wywiewanego zimą",
+       FormatGeneral(climate.exhaustRh, kScreenNumbers), "%"},
+      {"ε x", "Skuteczność odzysku wilgoci",
+       FormatGeneral(climate.moistureEfficiency, kScreenNumbers), "%"},
   };
   html += QStringLiteral("<h3>Dane roku</h3>") +
           TableStart({QStringLiteral("Symbol"), QStringLiteral("Opis"), QStringLiteral("Wartość"),
@@ -144,7 +146,8 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
     return fail(problem);
   const auto [cold, heat] = AnnualSeasons(value);
   const AnnualInputs annual = value.annual.value_or(AnnualInputs{});
-  const ClimateOutcome outcome = ComputeClimateYear(*source.year, cold, heat, annual, climate);
+  const ClimateOutcome outcome =
+      ComputeClimateYear(*source.year, cold, heat, annual, climate, kScreenNumbers);
   if (!outcome.year) return fail(outcome.problem);
   const ClimateYear& year = *outcome.year;
 
@@ -163,9 +166,13 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
        [&](const AnnualFigures& f) { return Fixed(f.savingPerYear, money); }},
       {"NPV", "PLN", [&](const AnnualFigures& f) { return Fixed(f.npv, money); }},
       {"Prosty okres zwrotu", "",
-       [&](const AnnualFigures& f) { return PaybackText(f.simplePayback, annual.years); }},
+       [&](const AnnualFigures& f) {
+         return PaybackText(f.simplePayback, annual.years, kScreenNumbers);
+       }},
       {"Zdyskontowany okres zwrotu", "",
-       [&](const AnnualFigures& f) { return PaybackText(f.discountedPayback, annual.years); }},
+       [&](const AnnualFigures& f) {
+         return PaybackText(f.discountedPayback, annual.years, kScreenNumbers);
+       }},
       {"IRR", "", [](const AnnualFigures& f) { return Rate(f.irrPercent); }},
       {"Uniknięta emisja CO2", "kg/rok",
        [](const AnnualFigures& f) { return Fixed(f.co2KgPerYear, 0); }},

@@ -38,7 +38,7 @@ QString Q(std::string_view text) {
 QString Html(std::string_view text) { return Q(text).toHtmlEscaped(); }
 
 std::string Fixed(double value, int decimals) {
-  return FormatFixed(value, kResultPrecision, decimals);
+  return FormatFixed(value, kResultPrecision, decimals, kScreenNumbers);
 }
 
 int CaseDecimals(const Case& value, int slot) { return ShownDecimals(value.decimals, slot); }
@@ -328,7 +328,7 @@ std::string Money(const Case& value, double amount) {
 }
 
 std::string Years(const OptionalFigure& figure, int lifetimeYears) {
-  return PaybackText(figure, lifetimeYears);
+  return PaybackText(figure, lifetimeYears, kScreenNumbers);
 }
 
 QImage CashFlowImage(const AnnualFigures& figures, int lifetimeYears, double dotsPerMillimetre) {
@@ -359,7 +359,7 @@ std::string SensitivityName(SensitivityInput input) {
 void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
   const AnnualInputs& inputs = *value.annual;
   const auto [cold, heat] = AnnualSeasons(value);
-  const AnnualOutcome outcome = ComputeAnnual(cold, heat, inputs);
+  const AnnualOutcome outcome = ComputeAnnual(cold, heat, inputs, kScreenNumbers);
   const std::string section = "Opłacalność roczna";
   QString& html = out.html;
   html += QStringLiteral("<h2>Opłacalność roczna</h2>");
@@ -399,9 +399,10 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
                      : Money(value, inputs.investment),
         "PLN");
   input("N", "Okres eksploatacji", inputs.years, std::to_string(inputs.years), "lat");
-  input("r", "Stopa dyskontowa", inputs.ratePercent, FormatGeneral(inputs.ratePercent), "%");
+  input("r", "Stopa dyskontowa", inputs.ratePercent,
+        FormatGeneral(inputs.ratePercent, kScreenNumbers), "%");
   input("w", "Roczny wzrost cen energii", inputs.escalationPercent,
-        FormatGeneral(inputs.escalationPercent), "%");
+        FormatGeneral(inputs.escalationPercent, kScreenNumbers), "%");
   input("", "Rodzaj wymiennika", std::nullopt,
         inputs.exchanger == ExchangerKind::RunAroundCoil ? "glikolowy (z czynnikiem pośrednim)"
                                                          : "powietrze–powietrze",
@@ -410,9 +411,10 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
                           const LabelledFactor& builtIn, const std::string& unit) {
     const std::string source = figure == builtIn.value
                                    ? "; źródło: " + std::string(builtIn.source)
-                                   : "; wartość własna, domyślnie " + FormatGeneral(builtIn.value) +
-                                         " – " + std::string(builtIn.source);
-    input(symbol, name + source, figure, FormatGeneral(figure), unit);
+                                   : "; wartość własna, domyślnie " +
+                                         FormatGeneral(builtIn.value, kScreenNumbers) + " – " +
+                                         std::string(builtIn.source);
+    input(symbol, name + source, figure, FormatGeneral(figure, kScreenNumbers), unit);
   };
   factor("f el", "Wskaźnik emisji CO2 energii elektrycznej", inputs.gridEmission,
          kDefaultGridEmission, "kg CO2/kWh");
@@ -526,11 +528,12 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
         payback = cell.simplePayback.reason;
       } else {
         paybackFigure = cell.simplePayback.value;
-        payback = *paybackFigure == 0 ? "natychmiast" : YearsText(*paybackFigure, 2);
+        payback =
+            *paybackFigure == 0 ? "natychmiast" : YearsText(*paybackFigure, 2, kScreenNumbers);
       }
       const std::string text = noInvestment
                                    ? (cell.npv ? payback + " / " + Fixed(*cell.npv, 0) : payback)
-                                   : SensitivityCellText(cell, inputs.years);
+                                   : SensitivityCellText(cell, inputs.years, kScreenNumbers);
       html += QStringLiteral("<td align=\"right\">%1</td>").arg(Html(text));
       const double step = kSensitivitySteps.at(j);
       const std::string change = SensitivityName(kSensitivityInputs.at(i)) + " " +

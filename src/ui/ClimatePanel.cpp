@@ -44,7 +44,7 @@ constexpr int kRows = 8;
 constexpr int kFileItem = Qt::UserRole + 1;
 
 QString Fixed(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
+  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
 }
 
 int Decimals(const CaseDocument& document, int slot) {
@@ -56,12 +56,12 @@ QString Rate(const OptionalFigure& figure) {
 }
 
 std::optional<double> Number(const QLineEdit* edit) {
-  std::optional<double> value = ParseNumber(edit->text().toStdString());
+  std::optional<double> value = ParseNumber(edit->text().toStdString(), kScreenNumbers);
   if (value && !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
-QString Text(double value) { return QString::fromStdString(FormatGeneral(value)); }
+QString Text(double value) { return QString::fromStdString(FormatGeneral(value, kScreenNumbers)); }
 
 void SetText(QLabel* label, const QString& text) {
   const QString old = label->text();
@@ -385,7 +385,8 @@ void TClimatePanel::Recompute() {
     ShowProblem(QStringLiteral("Popraw dane sezonów i inwestycji"));
     return;
   }
-  ClimateOutcome outcome = ComputeClimateYear(*weather_, *cold_, *heat_, annual_, inputs_);
+  ClimateOutcome outcome =
+      ComputeClimateYear(*weather_, *cold_, *heat_, annual_, inputs_, kScreenNumbers);
   if (!outcome.year || !outcome.annual.figures) {
     const std::string& problem = outcome.problem.empty() ? outcome.annual.problem : outcome.problem;
     ShowProblem(QString::fromStdString(problem));
@@ -435,7 +436,8 @@ void TClimatePanel::ShowOutcome() {
     cell(kEnergyRow, Fixed(figures->energyKwh, energy));
     cell(kSavingRow, Fixed(figures->savingPerYear, Decimals(Document, kMoneySlot)));
     cell(kNpvRow, Fixed(figures->npv, Decimals(Document, kMoneySlot)));
-    cell(kPaybackRow, ToQString(PaybackText(figures->simplePayback, annual_.years)));
+    cell(kPaybackRow,
+         ToQString(PaybackText(figures->simplePayback, annual_.years, kScreenNumbers)));
     cell(kIrrRow, Rate(figures->irrPercent));
     cell(kCo2Row, Fixed(figures->co2KgPerYear, 0));
   };

@@ -9,13 +9,13 @@
 
 namespace zarvik {
 
-QChar DecimalKey(QChar key) {
-  if (key == QLatin1Char(',') || key == QLatin1Char('.')) return QLatin1Char(DecimalSeparator());
+QChar DecimalKey(QChar key, NumberStyle style) {
+  if (key == QLatin1Char(',') || key == QLatin1Char('.')) return QLatin1Char(style.separator);
   return key;
 }
 
-DecimalKeyFilter::DecimalKeyFilter(Handler handler, QObject* parent)
-    : QObject(parent), handler_(std::move(handler)) {}
+DecimalKeyFilter::DecimalKeyFilter(NumberStyle style, Handler handler, QObject* parent)
+    : QObject(parent), style_(style), handler_(std::move(handler)) {}
 
 void DecimalKeyFilter::Watch(QWidget* edit) { edit->installEventFilter(this); }
 

@@ -49,19 +49,19 @@ QString Unit(AirQuantity quantity, bool ip) { return ToQString(DisplayUnitName(q
 QString Shown(AirQuantity quantity, double base, bool ip) {
   return QStringLiteral("%1 %2").arg(
       QString::fromStdString(FormatFixed(ToDisplayUnit(quantity, base, ip), kResultPrecision,
-                                         DisplayDecimals(quantity, ip))),
+                                         DisplayDecimals(quantity, ip), kScreenNumbers)),
       Unit(quantity, ip));
 }
 
 // The text an edit gets for a figure given in its base unit.
 QString EditText(AirQuantity quantity, double base, bool ip) {
   return QString::fromStdString(FormatFixed(ToDisplayUnit(quantity, base, ip), kInputPrecision,
-                                            DisplayDecimals(quantity, ip)));
+                                            DisplayDecimals(quantity, ip), kScreenNumbers));
 }
 
 // The number an edit holds, converted to its base unit.
 std::optional<double> EditValue(const QLineEdit& edit, AirQuantity quantity, bool ip) {
-  const std::optional<double> shown = ParseNumber(edit.text().toStdString());
+  const std::optional<double> shown = ParseNumber(edit.text().toStdString(), kScreenNumbers);
   if (!shown) return std::nullopt;
   return FromDisplayUnit(quantity, *shown, ip);
 }
@@ -94,7 +94,9 @@ TAirForm::TAirForm(QWidget& window, CaseDocument& document)
                        ui->lblExhaustWet, ui->lblExhaustRho},
                       ui->lblExhaustError};
 
-  keyFilter_ = new DecimalKeyFilter([](QObject*, QChar& key) { key = DecimalKey(key); }, this);
+  keyFilter_ = new DecimalKeyFilter(
+      kScreenNumbers, [this](QObject*, QChar& key) { key = DecimalKey(key, keyFilter_->Style()); },
+      this);
   for (QLineEdit* edit : {ui->edAltitude, ui->edPressure, ui->edOutdoorT, ui->edOutdoorHumidity,
                           ui->edExhaustT, ui->edExhaustHumidity}) {
     keyFilter_->Watch(edit);
@@ -328,7 +330,8 @@ void TAirForm::ShowSupply() {
                  .arg(Shown(AirQuantity::Temperature, supply.dryBulb, ip_),
                       Shown(AirQuantity::Humidity, supply.relativeHumidity, ip_),
                       Shown(AirQuantity::HumidityRatio, supply.humidityRatio * 1000.0, ip_),
-                      QString::fromStdString(FormatFixed(efficiency, kResultPrecision, 1)));
+                      QString::fromStdString(
+                          FormatFixed(efficiency, kResultPrecision, 1, kScreenNumbers)));
     if (supply.saturated) {
       detail += QStringLiteral(" Punkt rosy powietrza zewnętrznego %1, wykrapla się %2.")
                     .arg(outdoor.dewPoint ? Shown(AirQuantity::Temperature, *outdoor.dewPoint, ip_)
@@ -429,7 +432,8 @@ void TAirForm::ShowFrost() {
       }
       detail = QStringLiteral("Wywiew za wymiennikiem: t_l = %1 przy n t = %2 %.")
                    .arg(temperature(frost.leavingTemperature),
-                        QString::fromStdString(FormatFixed(efficiency, kResultPrecision, 1)));
+                        QString::fromStdString(
+                            FormatFixed(efficiency, kResultPrecision, 1, kScreenNumbers)));
       if (exhaust.dewPoint) {
         detail += QStringLiteral(" Punkt rosy wywiewu: %1.").arg(temperature(*exhaust.dewPoint));
       }

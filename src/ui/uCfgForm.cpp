@@ -44,7 +44,7 @@ const char* const kBadValueMessage = "Zła wartość parametru. Proszę poprawi�
 int TagOf(const QObject* control) { return control->property("tag").toInt(); }
 
 QString FixedText(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kInputPrecision, decimals));
+  return QString::fromStdString(FormatFixed(value, kInputPrecision, decimals, kScreenNumbers));
 }
 
 // Rows of the decimal-places list boxes: 13 pixels high, so one item fills the box.
@@ -127,8 +127,8 @@ void TCfgForm::DeclareFormDetails() {
     list->setItemDelegate(new PrecisionItemDelegate(list));
     list->viewport()->installEventFilter(this);
   }
-  keyFilter =
-      new DecimalKeyFilter([this](QObject* sender, QChar& key) { edKeyPress(sender, key); }, this);
+  keyFilter = new DecimalKeyFilter(
+      kScreenNumbers, [this](QObject* sender, QChar& key) { edKeyPress(sender, key); }, this);
   for (auto* edit : findChildren<QLineEdit*>()) {
     keyFilter->Watch(edit);
   }
@@ -179,7 +179,7 @@ bool TCfgForm::ApplyChanges() {
   for (int block : {kColdBlock, kHeatBlock}) {
     for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
       QLineEdit* edit = ValueEdits[block][slot];
-      const std::optional<double> value = ParseNumber(edit->text().toStdString());
+      const std::optional<double> value = ParseNumber(edit->text().toStdString(), kScreenNumbers);
       if (!value) {
         edit->setFocus();
         edit->selectAll();
@@ -265,7 +265,9 @@ bool TCfgForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TCfgForm::edKeyPress(QObject* /*sender*/, QChar& key) { key = DecimalKey(key); }
+void TCfgForm::edKeyPress(QObject* /*sender*/, QChar& key) {
+  key = DecimalKey(key, keyFilter->Style());
+}
 
 void TCfgForm::lblbtnMouseEnter(QLabel* sender) {
   if (TagOf(sender) >= 0) {

@@ -55,7 +55,7 @@ class TCfgForm : public QDialog {
   void FormCreate();
   void Paint(Canvas& canvas);
 
-  // A typed "." or "," becomes the current decimal separator; other keys pass unchanged.
+  // A typed "." or "," becomes the key filter's decimal separator; other keys pass unchanged.
   void edKeyPress(QObject* sender, QChar& key);
   void lblbtnMouseEnter(QLabel* sender);
   void lblbtnMouseLeave(QLabel* sender);

@@ -50,7 +50,7 @@ constexpr qreal kPngPixelRatio = 2.0;
 constexpr double kExportPixelsPerMillimetre = 96.0 / 25.4;
 
 QString Fixed(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals));
+  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
 }
 
 int Decimals(const CaseDocument& document, int slot) {
@@ -66,7 +66,7 @@ const std::array kLongestResults{
 };
 
 std::optional<double> Number(const QLineEdit* edit) {
-  std::optional<double> value = ParseNumber(edit->text().toStdString());
+  std::optional<double> value = ParseNumber(edit->text().toStdString(), kScreenNumbers);
   if (value && !std::isfinite(*value)) return std::nullopt;
   return value;
 }
@@ -281,7 +281,7 @@ void TYearForm::FollowWindow() {
 void TYearForm::ShowSeasonRow(SeasonRow& row) {
   const TMetricClass& slot = *Seasons.at(Index(row.block))[Index(row.slot)];
   const QString text = QString::fromStdString(
-      FormatFixed(slot.GetValue(), kInputPrecision, Decimals(Document, row.slot)));
+      FormatFixed(slot.GetValue(), kInputPrecision, Decimals(Document, row.slot), kScreenNumbers));
   Writing = true;
   if (row.edit->text() != text) row.edit->setText(text);
   Writing = false;
@@ -303,15 +303,18 @@ void TYearForm::SeasonEdited(SeasonRow& row) {
 
 void TYearForm::ShowDefaults() {
   Writing = true;
-  ui->edInvestment->setText(QString::fromStdString(
-      FormatFixed(inputs.investment, kInputPrecision, Decimals(Document, kMoneySlot))));
+  ui->edInvestment->setText(QString::fromStdString(FormatFixed(
+      inputs.investment, kInputPrecision, Decimals(Document, kMoneySlot), kScreenNumbers)));
   ui->edYears->setText(QString::number(inputs.years));
-  ui->edRate->setText(QString::fromStdString(FormatGeneral(inputs.ratePercent)));
-  ui->edEscalation->setText(QString::fromStdString(FormatGeneral(inputs.escalationPercent)));
+  ui->edRate->setText(QString::fromStdString(FormatGeneral(inputs.ratePercent, kScreenNumbers)));
+  ui->edEscalation->setText(
+      QString::fromStdString(FormatGeneral(inputs.escalationPercent, kScreenNumbers)));
   ui->cbExchanger->setCurrentIndex(inputs.exchanger == ExchangerKind::RunAroundCoil ? 1 : 0);
-  ui->edGridEmission->setText(QString::fromStdString(FormatGeneral(inputs.gridEmission)));
-  ui->edHeatEmission->setText(QString::fromStdString(FormatGeneral(inputs.heatEmission)));
-  ui->edEer->setText(QString::fromStdString(FormatGeneral(inputs.coolingEer)));
+  ui->edGridEmission->setText(
+      QString::fromStdString(FormatGeneral(inputs.gridEmission, kScreenNumbers)));
+  ui->edHeatEmission->setText(
+      QString::fromStdString(FormatGeneral(inputs.heatEmission, kScreenNumbers)));
+  ui->edEer->setText(QString::fromStdString(FormatGeneral(inputs.coolingEer, kScreenNumbers)));
   Writing = false;
   InvestmentEdited();
 }
@@ -345,7 +348,7 @@ void TYearForm::InvestmentEdited() {
   }
   // Each factor names the source of its built-in value.
   const auto source = [](QLabel* label, double value, const LabelledFactor& factor) {
-    const QString builtIn = ToQString(FormatGeneral(factor.value));
+    const QString builtIn = ToQString(FormatGeneral(factor.value, kScreenNumbers));
     label->setText(value == factor.value
                        ? QStringLiteral("źródło: %1").arg(ToQString(factor.source))
                        : QStringLiteral("wartość własna; domyślnie %1 – %2")
@@ -376,7 +379,7 @@ void TYearForm::Recompute() {
   }
   const SeasonInputs cold = SeasonInputsOf(Seasons.at(Index(kColdBlock)));
   const SeasonInputs heat = SeasonInputsOf(Seasons.at(Index(kHeatBlock)));
-  outcome = ComputeAnnual(cold, heat, inputs);
+  outcome = ComputeAnnual(cold, heat, inputs, kScreenNumbers);
   Climate->Follow(cold, heat, inputs);
   SetText(ui->lblWarning, outcome.warning.empty() ? QString()
                                                   : QStringLiteral("Uwaga: ") +
@@ -406,8 +409,10 @@ void TYearForm::ShowOutcome() {
   SetText(ui->lblChiller, Money(f.chillerSaving));
   SetText(ui->lblNetInvestment, Money(f.netInvestment));
   SetText(ui->lblNpv, Money(f.npv));
-  SetText(ui->lblSimplePayback, ToQString(PaybackText(f.simplePayback, inputs.years)));
-  SetText(ui->lblDiscountedPayback, ToQString(PaybackText(f.discountedPayback, inputs.years)));
+  SetText(ui->lblSimplePayback,
+          ToQString(PaybackText(f.simplePayback, inputs.years, kScreenNumbers)));
+  SetText(ui->lblDiscountedPayback,
+          ToQString(PaybackText(f.discountedPayback, inputs.years, kScreenNumbers)));
   SetText(ui->lblIrr, f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) + QStringLiteral(" [%]")
                                          : QString::fromStdString(f.irrPercent.reason));
   SetText(ui->lblCo2, Fixed(f.co2KgPerYear, 0) + QStringLiteral(" [kg/rok]"));
@@ -447,8 +452,8 @@ void TYearForm::ShowProblem(const QString& problem) {
 void TYearForm::ShowSensitivity(const SensitivityTable& table) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
-      const QString text =
-          ToQString(SensitivityCellText(table.at(Index(i)).at(Index(j)), inputs.years, 0, "\n"));
+      const QString text = ToQString(SensitivityCellText(table.at(Index(i)).at(Index(j)),
+                                                         inputs.years, kScreenNumbers, 0, "\n"));
       QTableWidgetItem* item = ui->tblSensitivity->item(i, j);
       if (item == nullptr) {
         item = new QTableWidgetItem;
@@ -471,8 +476,9 @@ void TYearForm::ShowChart() {
     picture.cumulative = f.cumulativeDiscounted;
     if (f.discountedPayback.value) {
       picture.paybackYear = *f.discountedPayback.value;
-      picture.paybackText = QStringLiteral("zwrot zdyskontowany: %1")
-                                .arg(ToQString(PaybackText(f.discountedPayback, inputs.years)));
+      picture.paybackText =
+          QStringLiteral("zwrot zdyskontowany: %1")
+              .arg(ToQString(PaybackText(f.discountedPayback, inputs.years, kScreenNumbers)));
     }
   } else {
     picture.emptyText = ui->lblProblem->text();

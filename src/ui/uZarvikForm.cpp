@@ -146,8 +146,8 @@ TZarvikForm::~TZarvikForm() {
 }
 
 void TZarvikForm::ConnectControls() {
-  keyFilter =
-      new DecimalKeyFilter([this](QObject* sender, QChar& key) { edKeyPress(sender, key); }, this);
+  keyFilter = new DecimalKeyFilter(
+      kScreenNumbers, [this](QObject* sender, QChar& key) { edKeyPress(sender, key); }, this);
   keyFilter->Watch(ui->edTWew);
   const auto edits = findChildren<QLineEdit*>();
   for (QLineEdit* edit : edits) {
@@ -319,7 +319,9 @@ void TZarvikForm::edWhenFocus(QObject* /*sender*/) {
   // Entering a control changes no value.
 }
 
-void TZarvikForm::edKeyPress(QObject* /*sender*/, QChar& key) { key = DecimalKey(key); }
+void TZarvikForm::edKeyPress(QObject* /*sender*/, QChar& key) {
+  key = DecimalKey(key, keyFilter->Style());
+}
 
 bool TZarvikForm::IPStandard() const { return ui->cbIP->isChecked(); }
 
@@ -340,14 +342,14 @@ void TZarvikForm::ShowInput(int slot) {
   const int decimals = document_->CurrentSettings().Precisions[static_cast<std::size_t>(slot)];
   SetValueText(slot,
                QString::fromStdString(FormatFixed(Slots[static_cast<std::size_t>(slot)]->GetValue(),
-                                                  kInputPrecision, decimals)));
+                                                  kInputPrecision, decimals, kScreenNumbers)));
 }
 
 void TZarvikForm::edParamChange(QObject* sender) {
   auto* edit = qobject_cast<QLineEdit*>(sender);
   const int n = sender != nullptr ? Tag(sender) : 0;
   if (edit != nullptr && IsInputSlot(n)) {
-    const auto value = ParseNumber(edit->text().toStdString());
+    const auto value = ParseNumber(edit->text().toStdString(), kScreenNumbers);
     Slots[static_cast<std::size_t>(n)]->SetValue(value.value_or(0.0));
     DeriveE1(Slots);
     ShowInput(kE1Slot);
@@ -374,8 +376,9 @@ void TZarvikForm::Recalculate() {
     ui->lblC3->setPalette(palette);
     for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
       const auto index = static_cast<std::size_t>(n);
-      SetValueText(n, QString::fromStdString(ResultText(
-                          *Slots[index], document_->CurrentSettings().Precisions[index])));
+      SetValueText(
+          n, QString::fromStdString(ResultText(
+                 *Slots[index], document_->CurrentSettings().Precisions[index], kScreenNumbers)));
     }
   } else {
     palette.setColor(QPalette::WindowText, Qt::red);
@@ -449,7 +452,8 @@ bool TZarvikForm::ShowableInItem(int slot, int item) {
   const double value = quantity.GetValue();
   quantity.UnitIndex = shownUnit;
   const int decimals = document_->CurrentSettings().Precisions[static_cast<std::size_t>(slot)];
-  return ParseNumber(FormatFixed(value, kInputPrecision, decimals)).has_value();
+  return ParseNumber(FormatFixed(value, kInputPrecision, decimals, kScreenNumbers), kScreenNumbers)
+      .has_value();
 }
 
 // The drop-down item of the unit the slot's value is shown in.

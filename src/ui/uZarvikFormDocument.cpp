@@ -103,7 +103,7 @@ void TZarvikForm::ShowSeason(const CaseSeason& season) {
     UnitBoxes[index]->setCurrentIndex(ShownItem(n));
     const std::string text =
         InputDisplayText(n, input, document_->CurrentSettings().Precisions[index]);
-    if (n != kE1Slot) quantity.SetValue(ParseNumber(text).value_or(0.0));
+    if (n != kE1Slot) quantity.SetValue(ParseNumber(text, kScreenNumbers).value_or(0.0));
     qobject_cast<QLineEdit*>(ValueControls[index])->setText(QString::fromStdString(text));
   }
   DeriveE1(Slots);

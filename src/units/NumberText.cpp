@@ -15,8 +15,6 @@ namespace zarvik {
 
 namespace {
 
-char g_decimal_separator = '.';
-
 // Significant digits of the decimal expansion that FormatFixed starts from.
 constexpr int kExpansionDigits = 18;
 
@@ -139,21 +137,6 @@ int HexDigitValue(char c) {
 
 }  // namespace
 
-char DecimalSeparator() noexcept { return g_decimal_separator; }
-
-void SetDecimalSeparator(char separator) noexcept { g_decimal_separator = separator; }
-
-ScopedDecimalSeparator::ScopedDecimalSeparator(char separator) noexcept
-    : previous_(g_decimal_separator) {
-  g_decimal_separator = separator;
-}
-
-ScopedDecimalSeparator::~ScopedDecimalSeparator() { g_decimal_separator = previous_; }
-
-std::string FormatFixed(double value, int precision, int decimals) {
-  return FormatFixed(value, precision, decimals, NumberStyle{g_decimal_separator});
-}
-
 std::string FormatFixed(double value, int precision, int decimals, NumberStyle style) {
   const char separator = style.separator;
   if (!std::isfinite(value)) return SpecialText(value);
@@ -220,14 +203,8 @@ std::string GeneralText(bool negative, const DecimalDigits& number, char separat
 
 }  // namespace
 
-std::string FormatGeneral(double value) { return FormatGeneral(value, kGeneralDigits); }
-
 std::string FormatGeneral(double value, NumberStyle style) {
   return FormatGeneral(value, kGeneralDigits, style);
-}
-
-std::string FormatGeneral(double value, int significantDigits) {
-  return FormatGeneral(value, significantDigits, NumberStyle{g_decimal_separator});
 }
 
 std::string FormatGeneral(double value, int significantDigits, NumberStyle style) {
@@ -240,10 +217,6 @@ std::string FormatGeneral(double value, int significantDigits, NumberStyle style
   RoundHalfUp(number, static_cast<std::size_t>(std::clamp(significantDigits, 1, kGeneralDigits)));
   DropTrailingZeros(number.digits);
   return GeneralText(value < 0, number, style.separator);
-}
-
-std::string FormatShortest(double value) {
-  return FormatShortest(value, NumberStyle{g_decimal_separator});
 }
 
 std::string FormatShortest(double value, NumberStyle style) {
@@ -410,10 +383,6 @@ std::optional<double> ParseWithMarks(std::string_view text, char mark, char othe
 }
 
 }  // namespace
-
-std::optional<double> ParseNumber(std::string_view text) {
-  return ParseNumber(text, NumberStyle{g_decimal_separator});
-}
 
 std::optional<double> ParseNumber(std::string_view text, NumberStyle style) {
   return ParseWithMarks(text, style.separator, style.separator);

@@ -75,6 +75,7 @@ struct WarningCase {
   const char* name;
   void (*change)(SeasonInputs& cold, SeasonInputs& heat, AnnualInputs& inputs);
   std::string warning;
+  NumberStyle style = kScreenNumbers;  // of the numbers in the warning
 };
 
 class PlausibilityWarnings : public ::testing::TestWithParam<WarningCase> {};
@@ -84,9 +85,9 @@ TEST_P(PlausibilityWarnings, NameEachImplausibleInputOfTheSeasonsCounted) {
   SeasonInputs heat = kHeat;
   AnnualInputs inputs;
   GetParam().change(cold, heat, inputs);
-  EXPECT_EQ(PlausibilityWarning(cold, heat, inputs), GetParam().warning);
+  EXPECT_EQ(PlausibilityWarning(cold, heat, inputs, GetParam().style), GetParam().warning);
   // The figures are still computed, with the same warning beside them.
-  const AnnualOutcome outcome = ComputeAnnual(cold, heat, inputs);
+  const AnnualOutcome outcome = ComputeAnnual(cold, heat, inputs, GetParam().style);
   EXPECT_TRUE(outcome.figures) << outcome.problem;
   EXPECT_EQ(outcome.warning, GetParam().warning);
 }
@@ -129,7 +130,19 @@ INSTANTIATE_TEST_SUITE_P(
                       h[kX1Slot] = 7000;
                     },
                     "n t (zima) ponad 100 %: 101 %; x 1 lata i zimy razem ponad liczbę godzin "
-                    "w roku: 7000 h + 7000 h > 8760 h"}),
+                    "w roku: 7000 h + 7000 h > 8760 h"},
+        // The numbers are written with the separator of the style asked for.
+        WarningCase{"fraction_with_a_comma",
+                    [](SeasonInputs& c, SeasonInputs&, AnnualInputs&) { c[kNtSlot] = 120.5; },
+                    "n t (lato) ponad 100 %: 120,5 %", kScreenNumbers},
+        WarningCase{"fraction_with_a_point",
+                    [](SeasonInputs&, SeasonInputs& h, AnnualInputs&) {
+                      h[kNtSlot] = 100.25;
+                      h[kX2Slot] = 4999.5;
+                    },
+                    "n t (zima) ponad 100 %: 100.25 %; x 1 (zima) większe od x 2: 5000 h > "
+                    "4999.5 h",
+                    kFileNumbers}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -28,7 +28,7 @@ AnnualInputs Investment(double investment) {
 
 AnnualFigures FiguresOf(const SeasonInputs& cold, const SeasonInputs& heat,
                         const AnnualInputs& inputs) {
-  const AnnualOutcome outcome = ComputeAnnual(cold, heat, inputs);
+  const AnnualOutcome outcome = ComputeAnnual(cold, heat, inputs, kScreenNumbers);
   EXPECT_TRUE(outcome.figures.has_value()) << outcome.problem;
   return outcome.figures.value_or(AnnualFigures{});
 }
@@ -183,13 +183,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SeasonSwitches,
 TEST(AnnualBalance, ASeasonFailingItsCheckGivesNoFiguresUnlessSwitchedOff) {
   SeasonInputs cold = kCold;
   cold[kTZewSlot] = 20;  // outdoor air cooler than the exhaust air in summer
-  AnnualOutcome outcome = ComputeAnnual(cold, kHeat, Investment(1000));
+  AnnualOutcome outcome = ComputeAnnual(cold, kHeat, Investment(1000), kScreenNumbers);
   EXPECT_FALSE(outcome.figures);
   EXPECT_EQ(outcome.problem, "Lato: T wew - za wysokie");
 
   AnnualInputs inputs = Investment(1000);
   inputs.coldSeason = false;
-  outcome = ComputeAnnual(cold, kHeat, inputs);
+  outcome = ComputeAnnual(cold, kHeat, inputs, kScreenNumbers);
   EXPECT_TRUE(outcome.figures);
 }
 
@@ -203,7 +203,7 @@ TEST(AnnualBalance, TheHeatSeasonsFanInputsStandForBothSeasons) {
 
   SeasonInputs heat = kHeat;
   heat[kN2Slot] = 15;  // N2 = N1
-  const AnnualOutcome outcome = ComputeAnnual(kCold, heat, Investment(1000));
+  const AnnualOutcome outcome = ComputeAnnual(kCold, heat, Investment(1000), kScreenNumbers);
   EXPECT_EQ(outcome.problem, "Lato: Popraw moce");
 }
 
@@ -222,7 +222,7 @@ AnnualInputs With(void (*change)(AnnualInputs&)) {
 class BadAnnualInputs : public ::testing::TestWithParam<BadInputCase> {};
 
 TEST_P(BadAnnualInputs, GiveAProblemTextAndNoFigures) {
-  const AnnualOutcome outcome = ComputeAnnual(kCold, kHeat, GetParam().inputs);
+  const AnnualOutcome outcome = ComputeAnnual(kCold, kHeat, GetParam().inputs, kScreenNumbers);
   EXPECT_FALSE(outcome.figures);
   EXPECT_EQ(outcome.problem, GetParam().problem);
 }
@@ -259,7 +259,7 @@ TEST(AnnualBalance, HugeInputsGiveAProblemInsteadOfInfinity) {
   SeasonInputs heat = kHeat;
   heat[kVSlot] = 1e300;  // air flow
   heat[kGSlot] = 1e300;  // density
-  const AnnualOutcome outcome = ComputeAnnual(kCold, heat, Investment(1000));
+  const AnnualOutcome outcome = ComputeAnnual(kCold, heat, Investment(1000), kScreenNumbers);
   EXPECT_FALSE(outcome.figures);
   EXPECT_EQ(outcome.problem, "Wynik poza zakresem liczb");
 }

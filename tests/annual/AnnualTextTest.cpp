@@ -17,7 +17,6 @@ struct YearsCase {
 };
 
 TEST(YearsText, TakesTheNumeralFormOfTheNumberAsWritten) {
-  const ScopedDecimalSeparator comma(',');
   const YearsCase cases[] = {
       {1, 0, "1 rok"},        {2, 0, "2 lata"},       {4, 0, "4 lata"},    {5, 0, "5 lat"},
       {0, 0, "0 lat"},        {11, 0, "11 lat"},      {12, 0, "12 lat"},   {14, 0, "14 lat"},
@@ -27,7 +26,8 @@ TEST(YearsText, TakesTheNumeralFormOfTheNumberAsWritten) {
       {1.6, 0, "2 lata"},  // as rounded
   };
   for (const YearsCase& c : cases) {
-    EXPECT_EQ(YearsText(c.value, c.decimals), c.text) << c.value << " / " << c.decimals;
+    EXPECT_EQ(YearsText(c.value, c.decimals, kScreenNumbers), c.text)
+        << c.value << " / " << c.decimals;
   }
 }
 
@@ -50,7 +50,6 @@ struct PaybackCase {
 };
 
 TEST(PaybackText, SaysThePeriodOrWhyThereIsNoneWithTheNumbers) {
-  const ScopedDecimalSeparator comma(',');
   const PaybackCase cases[] = {
       {{1.53325, {}}, 15, "1,53 roku"},
       {{0.0, {}}, 15, "natychmiast"},
@@ -61,17 +60,39 @@ TEST(PaybackText, SaysThePeriodOrWhyThereIsNoneWithTheNumbers) {
       {Never(kFlowsNeverCover), 15, "nie zwraca się (ponad 1000 lat)"},
       {{std::nullopt, "Lato: Popraw moce"}, 15, "Lato: Popraw moce"},
   };
-  for (const PaybackCase& c : cases) EXPECT_EQ(PaybackText(c.payback, c.lifetime), c.text);
+  for (const PaybackCase& c : cases)
+    EXPECT_EQ(PaybackText(c.payback, c.lifetime, kScreenNumbers), c.text);
 }
 
 TEST(SensitivityCellText, ShowsThePaybackAsTheResultsDoBesideTheNpv) {
-  const ScopedDecimalSeparator comma(',');
-  EXPECT_EQ(SensitivityCellText({{0.0, {}}, 12345.6}, 15), "natychmiast / 12346");
-  EXPECT_EQ(SensitivityCellText({{1.53325, {}}, 1234.5}, 15, 2, "\n"), "1,53 roku\n1234,50");
-  EXPECT_EQ(SensitivityCellText({Beyond(20), -99.4}, 15), "nie zwraca się / -99");
-  EXPECT_EQ(
-      SensitivityCellText({{std::nullopt, "EER musi być liczbą większą od 0"}, std::nullopt}, 15),
-      "EER musi być liczbą większą od 0");
+  EXPECT_EQ(SensitivityCellText({{0.0, {}}, 12345.6}, 15, kScreenNumbers), "natychmiast / 12346");
+  EXPECT_EQ(SensitivityCellText({{1.53325, {}}, 1234.5}, 15, kScreenNumbers, 2, "\n"),
+            "1,53 roku\n1234,50");
+  EXPECT_EQ(SensitivityCellText({Beyond(20), -99.4}, 15, kScreenNumbers), "nie zwraca się / -99");
+  EXPECT_EQ(SensitivityCellText({{std::nullopt, "EER musi być liczbą większą od 0"}, std::nullopt},
+                                15, kScreenNumbers),
+            "EER musi być liczbą większą od 0");
+}
+
+// Every number of a year's text is written with the separator of the style given, the nested
+// ones of a payback after the lifetime included.
+TEST(YearTexts, WriteTheSeparatorOfTheStyleGiven) {
+  struct Case {
+    NumberStyle style;
+    std::string years;
+    std::string payback;
+    std::string cell;
+  };
+  const Case cases[] = {
+      {kScreenNumbers, "1,53 roku", "nie zwraca się (24,3 roku > 15 lat)", "1,53 roku / 1234,50"},
+      {kFileNumbers, "1.53 roku", "nie zwraca się (24.3 roku > 15 lat)", "1.53 roku / 1234.50"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style.separator);
+    EXPECT_EQ(YearsText(1.53, 2, c.style), c.years);
+    EXPECT_EQ(PaybackText(Beyond(24.31), 15, c.style), c.payback);
+    EXPECT_EQ(SensitivityCellText({{1.53325, {}}, 1234.5}, 15, c.style, 2), c.cell);
+  }
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ double HourlySaving(const std::string& station, const Schedule& schedule) {
   climate.method = YearMethod::Climate;
   climate.station = station;
   climate.schedule = schedule;
-  const ClimateOutcome outcome =
-      ComputeClimateYear(StationYear(*FindStation(station)), season, season, annual, climate);
+  const ClimateOutcome outcome = ComputeClimateYear(StationYear(*FindStation(station)), season,
+                                                    season, annual, climate, kFileNumbers);
   EXPECT_TRUE(outcome.annual.figures) << outcome.problem;
   return outcome.annual.figures ? outcome.annual.figures->savingPerYear : 0.0;
 }
@@ -56,7 +56,7 @@ TEST(PortfolioClimate, RowsFollowTheirStationsYearAndSchedule) {
   AnnualInputs design;
   design.coldSeason = false;
   EXPECT_NEAR(std::stod(rows[2].at("saving_per_year [PLN]")),
-              ComputeAnnual(season, season, design).figures->savingPerYear, 1e-6);
+              ComputeAnnual(season, season, design, kFileNumbers).figures->savingPerYear, 1e-6);
   EXPECT_NE(rows[3].at("message").find("Nieznana stacja „Atlantyda”"), std::string::npos)
       << rows[3].at("message");
   EXPECT_NE(rows[4].at("message").find("kolumna „hours”"), std::string::npos)

@@ -99,6 +99,31 @@ TEST(PortfolioSources, ImplausibleYearInputsAreWarnedOfAndStillComputed) {
   EXPECT_EQ(rows[1].at("warning"), "");
 }
 
+// A warning's numbers are written with a point on every thread, whatever the cells' decimal mark.
+TEST(PortfolioSources, WarningsWriteTheirNumbersWithAPointOnEveryThread) {
+  struct Case {
+    const char* name;
+    OutputOptions output;
+    unsigned jobs;
+  };
+  const Case cases[] = {
+      {"one thread", {}, 1},
+      {"three threads", {}, 3},
+      {"decimal comma cells", {OutputFormat::Csv, ';', true, false}, 2},
+  };
+  const ScratchFolder folder;
+  std::string table = kHeader + ",investment\n";
+  for (int i = 0; i < 12; ++i)
+    table += "r,chlod,24,46,16500,1.2,93,38,120.5,7000,8760,15,22,0.033,0.1,250,30000\n";
+  const std::string path = folder.Write("t.csv", table);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto rows = ReadOutput(folder, RunOn({path}, c.output, c.jobs).output);
+    ASSERT_EQ(rows.size(), 12U);
+    for (const auto& row : rows) EXPECT_EQ(row.at("warning"), "n t (lato) ponad 100 %: 120.5 %");
+  }
+}
+
 TEST(PortfolioSources, TablesWithoutWholeYearColumnsGetNone) {
   const ScratchFolder folder;
   const auto outcome = RunOn({folder.Write("t.csv", kHeader + "\n")});

@@ -24,14 +24,11 @@ constexpr std::array<int, 24> kDecimals{0, 1, 1, 2, 3, 3, 3, 0, 0, 0, 3, 3,
 
 class CalculationTest : public ::testing::Test {
  protected:
-  void SetUp() override { SetDecimalSeparator(','); }
-  void TearDown() override { SetDecimalSeparator('.'); }
-
   void Load(const std::array<double, 15>& inputs) {
     for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) slot(n).BaseValue = inputs[Index(n)];
   }
   TMetricClass& slot(int n) { return *slots[Index(n)]; }
-  std::string text(int n) { return ResultText(slot(n), kDecimals[Index(n)]); }
+  std::string text(int n) { return ResultText(slot(n), kDecimals[Index(n)], kScreenNumbers); }
   static std::size_t Index(int n) { return static_cast<std::size_t>(n); }
 
   SlotArray slots = CreateSlots();
@@ -198,7 +195,7 @@ TEST_F(CalculationTest, E1IsDerivedFromE2WhateverTheirCurrencies) {
   slot(kE1Slot).UnitIndex = 2;
   DeriveE1(slots);
   EXPECT_DOUBLE_EQ(slot(kE1Slot).BaseValue, 0.066);
-  EXPECT_EQ(FormatFixed(slot(kE1Slot).GetValue(), kInputPrecision, 2), "0,07");
+  EXPECT_EQ(FormatFixed(slot(kE1Slot).GetValue(), kInputPrecision, 2, kScreenNumbers), "0,07");
 }
 
 // Evaluates a recorded expression as written, left to right in extended precision, as the
@@ -331,10 +328,12 @@ TEST_F(CalculationTest, ARecordedRunWritesItsFormulasWithTheBracketsOfTheirEvalu
   const auto text = [](const RecordedStep& step) {
     std::string written;
     for (const RecordedToken& token : step.expression) {
-      written += token.isOperand ? (token.operand.slot == 0
-                                        ? FormatGeneral(static_cast<double>(token.operand.value))
-                                        : SlotSymbol(token.operand.slot, true))
-                                 : token.text;
+      written +=
+          token.isOperand
+              ? (token.operand.slot == 0
+                     ? FormatGeneral(static_cast<double>(token.operand.value), kScreenNumbers)
+                     : SlotSymbol(token.operand.slot, true))
+              : token.text;
     }
     return written;
   };

@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "CaseFile.h"
-#include "NumberText.h"
 #include "WeatherYear.h"
 
 namespace zarvik {
@@ -52,7 +51,6 @@ class CaseClimate : public ::testing::Test {
 };
 
 TEST_F(CaseClimate, ReadsBackExactlyAndOlderFilesHaveNone) {
-  ScopedDecimalSeparator comma(',');
   for (const ClimateInputs& climate :
        {FileClimate(weather.string(), *WeatherFileChecksum(weather)),
         ClimateInputs{YearMethod::Design, "Suwałki", "", "", {}, 20, true, 40, 0}}) {

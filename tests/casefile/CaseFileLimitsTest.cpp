@@ -10,7 +10,6 @@
 
 #include "CaseFile.h"
 #include "JsonShape.h"
-#include "NumberText.h"
 
 namespace zarvik {
 namespace {
@@ -113,10 +112,7 @@ struct HostileCase {
 
 std::ostream& operator<<(std::ostream& out, const HostileCase& c) { return out << c.what; }
 
-class HostileCaseTest : public ::testing::TestWithParam<HostileCase> {
- protected:
-  ScopedDecimalSeparator separator_{','};
-};
+class HostileCaseTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileCaseTest, IsRefusedNamingTheLimitOrReadWhole) {
   const CaseReadResult read = ParseCase(GetParam().text, "h.zarvik.json");

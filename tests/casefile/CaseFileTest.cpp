@@ -17,14 +17,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The comma the program runs with, put back afterwards.
-class CaseFileTest : public ::testing::Test {
- protected:
-  CaseFileTest() : separator_(',') {}
-
- private:
-  ScopedDecimalSeparator separator_;
-};
+class CaseFileTest : public ::testing::Test {};
 
 CaseSeason DefaultSeason(UnitStandard standard, double offset) {
   CaseSeason season;
@@ -531,13 +524,12 @@ TEST_F(CaseFileTest, WorkedExampleHoldsBothSeasonsAtTheBuiltInStartValues) {
       LoadCase(std::filesystem::path(ZARVIK_SOURCE_DIR) / "examples/przyklad.zarvik.json");
   ASSERT_TRUE(read.value) << read.error;
   EXPECT_TRUE(read.notices.empty());
-  const ScopedDecimalSeparator point('.');
   for (const bool cold : {true, false}) {
     ASSERT_TRUE(read.value->Season(cold));
     const auto& defaults = DefaultStartValues[cold ? kColdBlock : kHeatBlock];
     for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
       const auto& input = read.value->Season(cold)->inputs[static_cast<std::size_t>(n)];
-      EXPECT_EQ(input.value, ParseNumber(defaults[static_cast<std::size_t>(n)]));
+      EXPECT_EQ(input.value, ParseNumber(defaults[static_cast<std::size_t>(n)], kFileNumbers));
       EXPECT_EQ(input.unit, DefaultUnitName(n, UnitStandard::ISO));
     }
   }

@@ -14,7 +14,7 @@ namespace {
 
 class CaseWorksheetTest : public ::testing::Test {
  protected:
-  CaseWorksheetTest() : separator_(',') {
+  CaseWorksheetTest() {
     const CaseReadResult read =
         LoadCase(std::filesystem::path(ZARVIK_SOURCE_DIR) / "examples/przyklad.zarvik.json");
     EXPECT_TRUE(read.value) << read.error;
@@ -31,7 +31,6 @@ class CaseWorksheetTest : public ::testing::Test {
     return it == sheet.results.end() ? "–" : it->valueText + " [" + it->unit + "]";
   }
 
-  ScopedDecimalSeparator separator_;
   Case example_;
 };
 
@@ -182,7 +181,7 @@ class FormulaReader {
     const std::size_t end = text_.find_first_not_of("-0123456789,E", at_);
     const std::string number = text_.substr(at_, end - at_);
     at_ = end;
-    const std::optional<double> parsed = ParseNumber(number);
+    const std::optional<double> parsed = ParseNumber(number, kScreenNumbers);
     EXPECT_TRUE(parsed) << text_;
     return parsed.value_or(0.0);
   }

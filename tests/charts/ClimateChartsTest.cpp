@@ -13,7 +13,6 @@
 #include <string>
 
 #include "ClimateCharts.h"
-#include "NumberText.h"
 
 namespace zarvik {
 namespace {
@@ -74,10 +73,7 @@ QImage Curve(const std::string& name, const DurationCurveChart& data) {
   return Draw(name, [&](QPainter& p, const QRectF& area) { PaintDurationCurve(p, area, data); });
 }
 
-class ClimateChartsTest : public ::testing::Test {
- protected:
-  ScopedDecimalSeparator separator_{','};
-};
+class ClimateChartsTest : public ::testing::Test {};
 
 TEST_F(ClimateChartsTest, EachMonthsBarsStandInTheirOwnTwelfthInCalendarOrder) {
   double previous = -1.0;

@@ -27,7 +27,8 @@ ClimateInputs NoFrost() {
 ClimateYear YearOf(const WeatherYear& weather, const ClimateInputs& climate,
                    const SeasonInputs& cold = ColdSeason(), const SeasonInputs& heat = HeatSeason(),
                    const AnnualInputs& annual = {}) {
-  const ClimateOutcome outcome = ComputeClimateYear(weather, cold, heat, annual, climate);
+  const ClimateOutcome outcome =
+      ComputeClimateYear(weather, cold, heat, annual, climate, kScreenNumbers);
   EXPECT_TRUE(outcome.year.has_value()) << outcome.problem;
   return outcome.year.value_or(ClimateYear{});
 }
@@ -44,8 +45,8 @@ TEST(ClimateYearConstantWeather, EqualsTheDesignPowerTimesTheHours) {
     SeasonInputs heat = HeatSeason();
     (c.heating ? heat : cold)[kTZewSlot] = c.outdoor;
     (c.heating ? heat : cold)[kX1Slot] = kHoursPerYear;  // x1: the season lasts the whole year
-    const ClimateOutcome outcome =
-        ComputeClimateYear(ConstantYear(c.outdoor), cold, heat, AnnualInputs{}, NoFrost());
+    const ClimateOutcome outcome = ComputeClimateYear(ConstantYear(c.outdoor), cold, heat,
+                                                      AnnualInputs{}, NoFrost(), kScreenNumbers);
     ASSERT_TRUE(outcome.year) << outcome.problem;
     const ClimateYear& year = *outcome.year;
     const double design = c.heating ? outcome.design.heat.energy : outcome.design.cold.energy;
@@ -121,8 +122,8 @@ TEST(ClimateYearSchedule, CountsTheHoursOfTheChosenDaysOnTheFilesCalendar) {
     EXPECT_EQ(year.operatingHours, c.expected);
     EXPECT_NEAR(year.heatKwh, c.expected * kMc * 15.0, 1e-6);
     // The fans run in the operating hours only: C2 = e2 (N2 - N1) hours.
-    const ClimateOutcome outcome =
-        ComputeClimateYear(weather, ColdSeason(), HeatSeason(), AnnualInputs{}, climate);
+    const ClimateOutcome outcome = ComputeClimateYear(weather, ColdSeason(), HeatSeason(),
+                                                      AnnualInputs{}, climate, kScreenNumbers);
     ASSERT_TRUE(outcome.annual.figures);
     EXPECT_NEAR(outcome.annual.figures->fanCost, 0.5 * 2.0 * c.expected, 1e-9);
   }
@@ -192,7 +193,7 @@ TEST(ClimateYearMonths, SplitTheYearByTheMonthsDays) {
 
 TEST(ClimateYearMoney, FollowsTheClimateEnergy) {
   const ClimateOutcome outcome = ComputeClimateYear(ConstantYear(-10.0), ColdSeason(), HeatSeason(),
-                                                    AnnualInputs{}, NoFrost());
+                                                    AnnualInputs{}, NoFrost(), kScreenNumbers);
   ASSERT_TRUE(outcome.year && outcome.annual.figures);
   const AnnualFigures& f = *outcome.annual.figures;
   EXPECT_NEAR(f.energyKwh, outcome.year->heatKwh, 1e-6);
@@ -218,8 +219,8 @@ TEST(ClimateYearInputs, RefusesValuesOutOfRange) {
                             "Godziny"}}) {
     ClimateInputs climate = NoFrost();
     c.change(climate);
-    const ClimateOutcome outcome =
-        ComputeClimateYear(ConstantYear(0), ColdSeason(), HeatSeason(), AnnualInputs{}, climate);
+    const ClimateOutcome outcome = ComputeClimateYear(ConstantYear(0), ColdSeason(), HeatSeason(),
+                                                      AnnualInputs{}, climate, kScreenNumbers);
     EXPECT_FALSE(outcome.year);
     EXPECT_NE(outcome.problem.find(c.fragment), std::string::npos) << outcome.problem;
   }
@@ -240,7 +241,8 @@ TEST(ClimateSensitivity, EachRowVariesItsInputOnTheCountedYear) {
     return CountedYear{outcome.year->coldKwh, outcome.year->heatKwh,
                        static_cast<double>(outcome.year->operatingHours)};
   };
-  const ClimateOutcome base = sorted.Compute(ColdSeason(), HeatSeason(), annual, climate);
+  const ClimateOutcome base =
+      sorted.Compute(ColdSeason(), HeatSeason(), annual, climate, kScreenNumbers);
   ASSERT_TRUE(base.year) << base.problem;
 
   const SensitivityTable table =
@@ -262,7 +264,7 @@ TEST(ClimateSensitivity, EachRowVariesItsInputOnTheCountedYear) {
         case SensitivityInput::Efficiency:
           cold[kNtSlot] *= factor;
           heat[kNtSlot] *= factor;
-          counted = countedOf(sorted.Compute(cold, heat, in, climate));
+          counted = countedOf(sorted.Compute(cold, heat, in, climate, kScreenNumbers));
           break;
         case SensitivityInput::Hours:
           counted.coldEnergyKwh *= factor;
@@ -271,7 +273,7 @@ TEST(ClimateSensitivity, EachRowVariesItsInputOnTheCountedYear) {
           break;
         case SensitivityInput::Investment: in.investment *= factor; break;
       }
-      const AnnualOutcome expected = ComputeAnnual(cold, heat, in, counted);
+      const AnnualOutcome expected = ComputeAnnual(cold, heat, in, counted, kScreenNumbers);
       ASSERT_TRUE(expected.figures) << expected.problem;
       const SensitivityCell& cell = table[i][j];
       SCOPED_TRACE(::testing::Message() << "row " << i << ", step " << j);
@@ -325,9 +327,11 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       // Below the warmest set point: the cooling range starts at the set point.
       cold[kTWewSlot] = 21;
       const WeatherYear& weather = StationYear(station);
-      const ClimateOutcome loop = ComputeClimateYear(weather, cold, heat, AnnualInputs{}, climate);
+      const ClimateOutcome loop =
+          ComputeClimateYear(weather, cold, heat, AnnualInputs{}, climate, kScreenNumbers);
       const SortedClimateHours sorted(weather, climate.schedule);
-      const ClimateOutcome fast = sorted.Compute(cold, heat, AnnualInputs{}, climate);
+      const ClimateOutcome fast =
+          sorted.Compute(cold, heat, AnnualInputs{}, climate, kScreenNumbers);
       ASSERT_TRUE(loop.year && fast.year) << loop.problem << fast.problem;
       const ClimateYear& a = *loop.year;
       const ClimateYear& b = *fast.year;

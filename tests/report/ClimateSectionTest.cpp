@@ -37,7 +37,7 @@ ClimateInputs Warsaw() {
 }
 
 std::string Fixed(double value, int decimals) {
-  return FormatFixed(value, kResultPrecision, decimals);
+  return FormatFixed(value, kResultPrecision, decimals, kScreenNumbers);
 }
 
 int Decimals(const Case& value, int slot) {
@@ -55,7 +55,6 @@ bool HasColour(const QImage& image, const QColor& colour) {
 
 class ClimateSectionTest : public ::testing::Test {
  protected:
-  ScopedDecimalSeparator separator_{','};
   QTemporaryDir folder_;
   QDateTime when_{QDate(2025, 3, 14), QTime(9, 30)};
 };
@@ -93,7 +92,7 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
   const auto [cold, heat] = AnnualSeasons(value);
   const ClimateOutcome expected =
       ComputeClimateYear(StationYear(*FindStation("Warszawa")), cold, heat,
-                         value.annual.value_or(AnnualInputs{}), *value.climate);
+                         value.annual.value_or(AnnualInputs{}), *value.climate, kScreenNumbers);
   ASSERT_TRUE(expected.year);
   ASSERT_TRUE(expected.annual.figures);
   const ClimateYear& year = *expected.year;
@@ -112,9 +111,9 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
            Fixed(expected.annual.figures->npv, Decimals(value, 23)),
            // Paybacks in the words of the results: "6,44 roku", never "6,44 lat".
            PaybackText(expected.annual.figures->simplePayback,
-                       value.annual.value_or(AnnualInputs{}).years),
+                       value.annual.value_or(AnnualInputs{}).years, kScreenNumbers),
            PaybackText(expected.annual.figures->discountedPayback,
-                       value.annual.value_or(AnnualInputs{}).years),
+                       value.annual.value_or(AnnualInputs{}).years, kScreenNumbers),
            std::string("2610"),
            std::string("październik"),
            Fixed(year.months.at(0).heatKwh, energy),
@@ -133,8 +132,8 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
                                     std::pair{"chłód", year.months.at(m).coldKwh}}) {
       // The figure at full precision, its unit, then the text the report shows.
       const std::string row = std::string("\"Rok klimatyczny\";\"miesiąc\";\"") + kind + "\";\"" +
-                              months.at(m) + "\";\"" + FormatShortest(kwh) + "\";\"kWh\";\"" +
-                              Fixed(kwh, energy) + "\"\r\n";
+                              months.at(m) + "\";\"" + FormatShortest(kwh, kScreenNumbers) +
+                              "\";\"kWh\";\"" + Fixed(kwh, energy) + "\"\r\n";
       EXPECT_NE(csv.find(row), std::string::npos) << row;
     }
   }

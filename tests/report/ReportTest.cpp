@@ -37,8 +37,6 @@ Case Example(const char* name) {
 
 class ReportTest : public ::testing::Test {
  protected:
-  ReportTest() : separator_(',') {}
-
   // Writes the PDF and returns its text with every run of white space made one space.
   QString PdfText(const Case& value) {
     QString error;
@@ -49,7 +47,6 @@ class ReportTest : public ::testing::Test {
         .simplified();
   }
 
-  ScopedDecimalSeparator separator_;
   QTemporaryDir folder_;
   QString pdf_ = folder_.filePath(QStringLiteral("raport.pdf"));
   QDateTime when_{QDate(2025, 3, 14), QTime(9, 30)};
@@ -310,7 +307,8 @@ TEST_F(ReportTest, CsvHasOneQuotedRowPerQuantityWithItsFullValueUnitAndShownText
   for (const QString& line : lines.mid(1)) {
     const QStringList cells = line.split(QStringLiteral("\";\""));
     ASSERT_EQ(cells.size(), 7) << line.toStdString();
-    EXPECT_TRUE(cells[4].isEmpty() || ParseNumber(cells[4].toStdString())) << line.toStdString();
+    EXPECT_TRUE(cells[4].isEmpty() || ParseNumber(cells[4].toStdString(), kScreenNumbers))
+        << line.toStdString();
     EXPECT_FALSE(line.contains(QStringLiteral("Ekoprojekt: Ekoprojekt"))) << line.toStdString();
     EXPECT_FALSE(cells[2].contains(QRegularExpression(QStringLiteral("^\\w \\d+$"))))
         << line.toStdString();

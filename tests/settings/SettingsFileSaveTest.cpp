@@ -13,7 +13,6 @@
 #include <set>
 #include <string>
 
-#include "NumberText.h"
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
 #include "TestUser.h"
@@ -96,7 +95,6 @@ class SavingOver : public ::testing::TestWithParam<SaveCase> {
     folder_ = pattern;
     previousMask_ = ::umask(022);
     SetSettingsFolderForTesting(folder_);
-    SetDecimalSeparator(',');
   }
   void TearDown() override {
     SetSettingsFolderForTesting(std::nullopt);
@@ -171,7 +169,7 @@ TEST_P(SavingOver, GivesTheExpectedBytesOwnerModeLinkAndMessage) {
       return ReadFile(file) == first ? kSaved : kSecondSaveDiffers;
     } catch (const SettingsWriteError& error) {
       message = error.what();
-      return DecimalSeparator() == ',' ? kFailed : 3;
+      return kFailed;
     }
   });
 

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "NumberText.h"
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
 #include "TestUser.h"
@@ -136,7 +135,6 @@ class SettingsStoreTest : public ::testing::Test {
     // A new settings file gets 0666 less the umask; the tests expect 0644.
     previousMask_ = ::umask(022);
     SetSettingsFolderForTesting(folder_);
-    SetDecimalSeparator(',');
     settings.Precisions.fill(0);
     for (auto& block : settings.StartValues) block.fill(0.0);
   }
@@ -144,7 +142,6 @@ class SettingsStoreTest : public ::testing::Test {
   void TearDown() override {
     ::umask(previousMask_);
     SetSettingsFolderForTesting(std::nullopt);
-    SetDecimalSeparator(',');
     std::error_code error;
     fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, error);
     fs::remove_all(folder_, error);
@@ -160,7 +157,6 @@ class SettingsStoreTest : public ::testing::Test {
     } catch (const SettingsWriteError& error) {
       EXPECT_EQ(std::string(error.what()), "Unable to write to " + settingsFile.string());
     }
-    EXPECT_EQ(DecimalSeparator(), ',');
   }
 
   fs::path folder_;
@@ -175,7 +171,6 @@ TEST_F(SettingsStoreTest, LoadingWithoutAFileGivesTheBuiltInDefaultsAndCreatesNo
   EXPECT_EQ(settings.StartValues, DefaultStartValueTable());
   EXPECT_FALSE(fs::exists(SettingsFile()));
   EXPECT_TRUE(FolderEntries(folder_).empty());
-  EXPECT_EQ(DecimalSeparator(), ',');
 }
 
 TEST_F(SettingsStoreTest, AFreshSettingsValueHoldsWhatLoadingWithoutAFileGives) {
@@ -197,16 +192,13 @@ TEST_F(SettingsStoreTest, TwoSettingsValuesDoNotDisturbEachOther) {
   EXPECT_EQ(LoadSettings(), first);
 }
 
-// The file's numbers are written and read with a point, and the process-wide separator is
-// neither used nor touched.
-TEST_F(SettingsStoreTest, TheFileUsesAPointWhateverTheProcessWideSeparator) {
-  SetDecimalSeparator(';');
+// The file's numbers are written and read with a point.
+TEST_F(SettingsStoreTest, TheFileUsesAPoint) {
   settings = Settings{};
   settings.StartValues[kColdBlock][4] = 1.25;
   SaveSettings(settings);
   EXPECT_NE(ReadFile(SettingsFile()).find("\nGStdValChlodu=1.25\n"), std::string::npos);
   EXPECT_EQ(LoadSettings(), settings);
-  EXPECT_EQ(DecimalSeparator(), ';');
 }
 
 TEST_F(SettingsStoreTest, TheDefaultBlocksDifferOnlyInTheTwoTemperatures) {
@@ -266,7 +258,6 @@ TEST_P(PrecisionFromFile, GivesTheValueOrTheDefaultAndLeavesTheOtherEntriesAtThe
   expected[3] = static_cast<std::int32_t>(GetParam().expected);
   EXPECT_EQ(settings.Precisions, expected);
   EXPECT_EQ(settings.StartValues, DefaultStartValueTable());
-  EXPECT_EQ(DecimalSeparator(), ',');
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -297,7 +288,6 @@ TEST_P(StartValueFromFile, GivesTheValueOrTheDefaultAndLeavesTheOtherEntriesAtTh
   expected[kColdBlock][4] = GetParam().expected;
   EXPECT_EQ(settings.StartValues, expected);
   EXPECT_EQ(settings.Precisions, DefaultPrecisionTable());
-  EXPECT_EQ(DecimalSeparator(), ',');
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -436,7 +426,6 @@ TEST_F(SettingsStoreTest, SavingTheDefaultsWritesExactlyTheSectionAndTheFiftyOne
   EXPECT_EQ(ReadFile(SettingsFile()), kDefaultFileText);
   EXPECT_EQ(PermissionBits(SettingsFile()), 0644u);
   EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"Zarvik.ini"});
-  EXPECT_EQ(DecimalSeparator(), ',');
 }
 
 TEST_F(SettingsStoreTest, SavingThenLoadingGivesBackTheTables) {
@@ -460,7 +449,6 @@ TEST_F(SettingsStoreTest, SavingThenLoadingGivesBackTheTables) {
 
   EXPECT_EQ(settings.Precisions, savedPrecisions);
   EXPECT_EQ(settings.StartValues, savedValues);
-  EXPECT_EQ(DecimalSeparator(), ',');
 }
 
 struct SavedTextCase {
@@ -628,7 +616,6 @@ TEST_F(SettingsStoreTest, AnInterruptedWriteLeavesThePreviousFileWholeAndNoTempo
 
   ASSERT_TRUE(message.has_value()) << "SaveSettings did not throw";
   EXPECT_EQ(*message, "Unable to write to " + SettingsFile().string());
-  EXPECT_EQ(DecimalSeparator(), ',');
   EXPECT_EQ(ReadFile(SettingsFile()), before);
   EXPECT_EQ(FolderEntries(folder_), std::set<std::string>{"Zarvik.ini"});
   EXPECT_EQ(settings.Precisions[1], 7);
@@ -649,7 +636,7 @@ TEST_F(SettingsStoreTest, SavingIntoAReadOnlyFolderFailsAndLeavesThePreviousFile
     } catch (const SettingsWriteError& error) {
       message = error.what();
     }
-    return DecimalSeparator() == ',' ? 0 : 1;
+    return 0;
   });
 
   ::chmod(folder_.c_str(), 0755);

@@ -457,13 +457,16 @@ class AirFormTest : public QObject {
         zarvik::ComputeAir({32.0, zarvik::HumidityKind::RelativeHumidity, 40.0}, 101325.0);
     const zarvik::AirOutcome exhaust =
         zarvik::ComputeAir({24.0, zarvik::HumidityKind::RelativeHumidity, 50.0}, 101325.0);
-    const double iZew = zarvik::ParseNumber(form->ValueText(5).toStdString()).value_or(0);
-    const double iNaw = zarvik::ParseNumber(form->ValueText(6).toStdString()).value_or(0);
+    const double iZew =
+        zarvik::ParseNumber(form->ValueText(5).toStdString(), zarvik::kScreenNumbers).value_or(0);
+    const double iNaw =
+        zarvik::ParseNumber(form->ValueText(6).toStdString(), zarvik::kScreenNumbers).value_or(0);
     QVERIFY(std::abs(iZew - outdoor.properties->enthalpy) < 0.006);
     QVERIFY(std::abs(iNaw - exhaust.properties->enthalpy) < 0.006);
     const double coil = (iZew - iNaw) * 1.2 * 16500 / 3600;  // the window's g and V
     const double shownCoil =
-        zarvik::ParseNumber(form->ValueText(15).chopped(5).toStdString()).value_or(0);
+        zarvik::ParseNumber(form->ValueText(15).chopped(5).toStdString(), zarvik::kScreenNumbers)
+            .value_or(0);
     QVERIFY2(std::abs(shownCoil - coil) < 0.002, qPrintable(form->ValueText(15)));
     QVERIFY(form->ValueText(15) != coilBefore);
   }
@@ -517,7 +520,8 @@ class AirFormTest : public QObject {
     const auto exhaust =
         zarvik::ComputeAir({exhaustT, zarvik::HumidityKind::RelativeHumidity, exhaustRh}, pressure);
     const auto shown = [this](int slot) {
-      return zarvik::ParseNumber(form->ValueText(slot).toStdString()).value_or(NAN);
+      return zarvik::ParseNumber(form->ValueText(slot).toStdString(), zarvik::kScreenNumbers)
+          .value_or(NAN);
     };
     QCOMPARE(shown(2), outdoorT);  // T zew
     QCOMPARE(shown(1), exhaustT);  // T wew
@@ -550,7 +554,8 @@ class AirFormTest : public QObject {
     Click(dialog, "btnInsert");
     const zarvik::AirOutcome outdoor =
         zarvik::ComputeAir({32.0, zarvik::HumidityKind::RelativeHumidity, 40.0}, 101325.0);
-    const double shown = zarvik::ParseNumber(form->ValueText(5).toStdString()).value_or(0);
+    const double shown =
+        zarvik::ParseNumber(form->ValueText(5).toStdString(), zarvik::kScreenNumbers).value_or(0);
     QVERIFY2(std::abs(shown - outdoor.properties->enthalpy / 4.1868) < 0.006,
              qPrintable(form->ValueText(5)));
   }

@@ -160,7 +160,8 @@ class BatchMatchesWindowTest : public QObject {
         quantity->UnitIndex = form.CurrentSlots()[static_cast<std::size_t>(source)]->UnitIndex;
       }
       const std::string text = zarvik::ResultText(
-          *quantity, form.CurrentSettings().Precisions[static_cast<std::size_t>(n)]);
+          *quantity, form.CurrentSettings().Precisions[static_cast<std::size_t>(n)],
+          zarvik::kScreenNumbers);
       QCOMPARE(form.ValueText(n), QString::fromStdString(text));
       // Behind the texts, the very same doubles.
       QCOMPARE(form.CurrentSlots()[static_cast<std::size_t>(n)]->BaseValue, value.get<double>());

@@ -30,7 +30,6 @@
 #include "ApplicationTitle.h"
 #include "Catalog.h"
 #include "FontSupport.h"
-#include "NumberText.h"
 #include "SettingsFileLocation.h"
 #include "SettingsStore.h"
 #include "UiTestSupport.h"
@@ -203,13 +202,11 @@ void CfgFormTest::initTestCase() {
   SetApplicationTitle();
 }
 
-// Every test starts from the built-in settings, read from an empty temporary settings folder,
-// with the comma as decimal separator.
+// Every test starts from the built-in settings, read from an empty temporary settings folder.
 void CfgFormTest::init() {
   folder_ = std::make_unique<QTemporaryDir>();
   QVERIFY(folder_->isValid());
   SetSettingsFolderForTesting(std::filesystem::path(folder_->path().toStdString()));
-  SetDecimalSeparator(',');
   settings_ = LoadSettings();
   defaultPrecisions_ = settings_.Precisions;
   defaultStartValues_ = settings_.StartValues;
@@ -745,7 +742,6 @@ void CfgFormTest::saveWritesTheAppliedValuesInTheFileFormat() {
       "X2StdValCiepla=8760\nN1StdValCiepla=15\nN2StdValCiepla=22\nE1StdValCiepla=0.03\n"
       "E2StdValCiepla=0.1\nE3StdValCiepla=250\n";
   QCOMPARE(ReadFile(SettingsFile()), expected);
-  QCOMPARE(DecimalSeparator(), ',');
 }
 
 void CfgFormTest::failedSaveIsReportedAndTheDialogStaysOpen_data() {
@@ -791,7 +787,6 @@ void CfgFormTest::failedSaveIsReportedAndTheDialogStaysOpen() {
   QCOMPARE(message.icon, QMessageBox::Critical);
   QVERIFY(dialog.isVisible());
   QCOMPARE(settings_.StartValues[kColdBlock][1], 25.5);  // applied in memory
-  QCOMPARE(DecimalSeparator(), ',');
   if (readOnlyFolderWithOldFile) QCOMPARE(ReadFile(settingsFolder + "/Zarvik.ini"), oldFile);
 
   // Closing with "Anuluj" now leaves the applied values in force.

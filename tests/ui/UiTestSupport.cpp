@@ -13,23 +13,18 @@
 #include "ApplicationTitle.h"
 #include "EditPanelStyle.h"
 #include "FontSupport.h"
-#include "NumberText.h"
 #include "SettingsFileLocation.h"
 
 namespace zarvik::testing {
 
 FreshProgramState::FreshProgramState() {
   SetSettingsFolderForTesting(std::filesystem::path(folder_.path().toStdString()));
-  SetDecimalSeparator(',');
   InstallWindowFonts();
   InstallWindowStyle();
   SetApplicationTitle();
 }
 
-FreshProgramState::~FreshProgramState() {
-  SetSettingsFolderForTesting(std::nullopt);
-  SetDecimalSeparator(',');
-}
+FreshProgramState::~FreshProgramState() { SetSettingsFolderForTesting(std::nullopt); }
 
 void FreshProgramState::WriteSettings(const QList<std::pair<QString, QString>>& keys) const {
   QFile file(folder_.filePath(QStringLiteral("Zarvik.ini")));

@@ -143,14 +143,15 @@ class WidgetLayerTest : public QObject {
     QFETCH(char, separator);
     QFETCH(QString, keys);
     QFETCH(QString, text);
-    zarvik::SetDecimalSeparator(separator);
     auto* edit = new QLineEdit(ShownWindow());
     edit->show();
     QStringList senders;
-    auto* filter = new zarvik::DecimalKeyFilter(
-        [&senders](QObject* sender, QChar& key) {
+    zarvik::DecimalKeyFilter* filter = nullptr;
+    filter = new zarvik::DecimalKeyFilter(
+        zarvik::NumberStyle{separator},
+        [&senders, &filter](QObject* sender, QChar& key) {
           senders << sender->objectName();
-          key = zarvik::DecimalKey(key);
+          key = zarvik::DecimalKey(key, filter->Style());
         },
         edit);
     edit->setObjectName("edit");
@@ -167,7 +168,8 @@ class WidgetLayerTest : public QObject {
     auto* edit = new QLineEdit(ShownWindow());
     edit->show();
     auto* filter = new zarvik::DecimalKeyFilter(
-        [](QObject*, QChar& key) { key = zarvik::DecimalKey(key); }, edit);
+        zarvik::kScreenNumbers,
+        [](QObject*, QChar& key) { key = zarvik::DecimalKey(key, zarvik::kScreenNumbers); }, edit);
     filter->Watch(edit);
     QGuiApplication::clipboard()->setText("1.5");
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

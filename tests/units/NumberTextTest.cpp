@@ -25,20 +25,14 @@ constexpr double kMinSubnormal = std::numeric_limits<double>::denorm_min();
 constexpr std::int32_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-// Every test starts with the comma the program uses and leaves the default point behind.
-class NumberTextTest : public ::testing::Test {
- protected:
-  void SetUp() override { SetDecimalSeparator(','); }
-  void TearDown() override { SetDecimalSeparator('.'); }
-};
+// Tests without a separator of their own write and read with the comma the windows use.
+class NumberTextTest : public ::testing::Test {};
 
+// A table whose rows each give their separator.
 template <typename Case>
 class NumberTextTableTest : public NumberTextTest, public ::testing::WithParamInterface<Case> {
  protected:
-  void SetUp() override {
-    NumberTextTest::SetUp();
-    SetDecimalSeparator(this->GetParam().separator);
-  }
+  NumberStyle Style() const { return NumberStyle{this->GetParam().separator}; }
 };
 
 // The text without the C-locale surprises: a number in a locale-independent form.
@@ -57,57 +51,19 @@ double Nearest(std::string_view text) {
 
 // --- Decimal separator --------------------------------------------------------------------------
 
-using DecimalSeparatorTest = NumberTextTest;
-
-TEST_F(DecimalSeparatorTest, ScopedSeparatorIsInForceInsideAndPutBackAfterward) {
-  {
-    ScopedDecimalSeparator point('.');
-    EXPECT_EQ(DecimalSeparator(), '.');
-    EXPECT_EQ(FormatFixed(1.5, kInputPrecision, 1), "1.5");
-    EXPECT_EQ(ParseNumber("1.5"), 1.5);
-    EXPECT_EQ(ParseNumber("1,5"), std::nullopt);
-  }
-  EXPECT_EQ(DecimalSeparator(), ',');
-  EXPECT_EQ(FormatFixed(1.5, kInputPrecision, 1), "1,5");
-}
-
-TEST_F(DecimalSeparatorTest, ScopedSeparatorIsPutBackWhenAnExceptionLeavesTheScope) {
-  EXPECT_THROW(
-      {
-        ScopedDecimalSeparator point('.');
-        throw std::runtime_error("write failed");
-      },
-      std::runtime_error);
-  EXPECT_EQ(DecimalSeparator(), ',');
-}
-
-TEST_F(DecimalSeparatorTest, NestedScopesPutBackTheSeparatorOfTheirOwnStart) {
-  {
-    ScopedDecimalSeparator outer('.');
-    {
-      ScopedDecimalSeparator inner(';');
-      EXPECT_EQ(DecimalSeparator(), ';');
-    }
-    EXPECT_EQ(DecimalSeparator(), '.');
-  }
-  EXPECT_EQ(DecimalSeparator(), ',');
-}
-
-// A style given to a formatter or the parser is the separator used, whatever the process-wide one
-// is: each text is what the global separator set to the style's gives, and nothing is switched.
+// The style given to a formatter or the parser is the separator it writes and the only one it
+// reads.
 struct StyleCase {
   const char* name;
   NumberStyle style;
-  char global;  // the process-wide separator in force meanwhile
 };
 
 class GivenNumberStyle : public NumberTextTest, public ::testing::WithParamInterface<StyleCase> {};
 
-TEST_P(GivenNumberStyle, IsUsedInsteadOfTheProcessWideSeparator) {
+TEST_P(GivenNumberStyle, IsTheSeparatorWrittenAndRead) {
   const NumberStyle style = GetParam().style;
   const std::string mark(1, style.separator);
   const std::string other = style.separator == ',' ? "." : ",";
-  SetDecimalSeparator(GetParam().global);
 
   EXPECT_EQ(FormatFixed(-0.125, kInputPrecision, 2, style), "-0" + mark + "13");
   EXPECT_EQ(FormatFixed(12345678901.0, kInputPrecision, 2, style), "1" + mark + "23456789E10");
@@ -119,14 +75,11 @@ TEST_P(GivenNumberStyle, IsUsedInsteadOfTheProcessWideSeparator) {
   EXPECT_EQ(ParseNumber(" -1" + mark + "5E1 ", style), -15.0);
   EXPECT_EQ(ParseNumber(mark + "5", style), 0.5);
   EXPECT_EQ(ParseNumber("1" + other + "5", style), std::nullopt);
-  EXPECT_EQ(DecimalSeparator(), GetParam().global);
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, GivenNumberStyle,
-                         ::testing::Values(StyleCase{"screen_under_point", kScreenNumbers, '.'},
-                                           StyleCase{"screen_under_comma", kScreenNumbers, ','},
-                                           StyleCase{"file_under_comma", kFileNumbers, ','},
-                                           StyleCase{"file_under_point", kFileNumbers, '.'}),
+                         ::testing::Values(StyleCase{"screen", kScreenNumbers},
+                                           StyleCase{"file", kFileNumbers}),
                          [](const ::testing::TestParamInfo<StyleCase>& row) {
                            return std::string(row.param.name);
                          });
@@ -150,7 +103,7 @@ using FormatFixedTest = NumberTextTableTest<FixedCase>;
 
 TEST_P(FormatFixedTest, WritesTheTextOfTheRoundingRule) {
   const FixedCase& c = GetParam();
-  EXPECT_EQ(FormatFixed(c.value, c.precision, c.decimals), c.expected);
+  EXPECT_EQ(FormatFixed(c.value, c.precision, c.decimals, Style()), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,9 +187,9 @@ INSTANTIATE_TEST_SUITE_P(DecimalsOutsideTheDefinedRangeAreClamped, FormatFixedTe
 void ExpectFixedRoundTrip(double value, int precision, int decimals) {
   SCOPED_TRACE(Shortest(value) + " precision " + std::to_string(precision) + " decimals " +
                std::to_string(decimals));
-  const std::string text = FormatFixed(value, precision, decimals);
+  const std::string text = FormatFixed(value, precision, decimals, kScreenNumbers);
   SCOPED_TRACE("text " + text);
-  const std::optional<double> parsed = ParseNumber(text);
+  const std::optional<double> parsed = ParseNumber(text, kScreenNumbers);
   ASSERT_TRUE(parsed.has_value());
 
   // The unit of the last digit shown: a decimal place, or a significant digit of the precision.
@@ -261,7 +214,7 @@ void ExpectFixedRoundTrip(double value, int precision, int decimals) {
   const double half_unit = 0.5 * std::pow(10.0, last_digit_power);
   EXPECT_LE(std::fabs(*parsed - value), half_unit * (1 + 1e-9) + std::fabs(value) * 1e-15);
   // Showing the value read back gives the same text again.
-  EXPECT_EQ(FormatFixed(*parsed, precision, decimals), text);
+  EXPECT_EQ(FormatFixed(*parsed, precision, decimals, kScreenNumbers), text);
   // The sign is shown only for a value that is not zero once rounded.
   EXPECT_EQ(text.front() == '-', *parsed < 0);
 }
@@ -312,7 +265,7 @@ std::ostream& operator<<(std::ostream& out, const GeneralCase& c) {
 using FormatGeneralTest = NumberTextTableTest<GeneralCase>;
 
 TEST_P(FormatGeneralTest, WritesTheShortestTextWithFifteenDigits) {
-  EXPECT_EQ(FormatGeneral(GetParam().value), GetParam().expected);
+  EXPECT_EQ(FormatGeneral(GetParam().value, Style()), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -386,7 +339,6 @@ bool ExactTieAtFifteenDigits(double value) {
 using FormatGeneralRoundTripTest = NumberTextTest;
 
 TEST_F(FormatGeneralRoundTripTest, FifteenDigitDecimalsReadBackExactly) {
-  SetDecimalSeparator('.');
   std::mt19937_64 generator(7);
   std::uniform_int_distribution<std::int64_t> mantissa(100000000000000, 999999999999999);
   std::uniform_int_distribution<int> power(-320, 290);
@@ -396,7 +348,7 @@ TEST_F(FormatGeneralRoundTripTest, FifteenDigitDecimalsReadBackExactly) {
     const double value = Nearest(decimal);
     if (value == 0 || !std::isnormal(value)) continue;
     SCOPED_TRACE(decimal);
-    EXPECT_EQ(ParseNumber(FormatGeneral(value)), value);
+    EXPECT_EQ(ParseNumber(FormatGeneral(value, kFileNumbers), kFileNumbers), value);
     if (HasNonfatalFailure()) return;
   }
 }
@@ -406,16 +358,16 @@ TEST_F(FormatGeneralRoundTripTest, AnyFiniteDoubleReadsBackRoundedToFifteenDigit
   for (int i = 0; i < 50000; ++i) {
     const double value = std::bit_cast<double>(generator());
     if (!std::isfinite(value)) continue;
-    const std::string text = FormatGeneral(value);
+    const std::string text = FormatGeneral(value, kScreenNumbers);
     SCOPED_TRACE(Shortest(value) + " as " + text);
-    const std::optional<double> parsed = ParseNumber(text);
+    const std::optional<double> parsed = ParseNumber(text, kScreenNumbers);
     ASSERT_TRUE(parsed.has_value());
     if (ExactTieAtFifteenDigits(value)) {
       EXPECT_GT(std::fabs(*parsed), std::fabs(value));
     } else {
       EXPECT_EQ(*parsed, RoundedToFifteenDigits(value));
     }
-    EXPECT_EQ(FormatGeneral(*parsed), text);
+    EXPECT_EQ(FormatGeneral(*parsed, kScreenNumbers), text);
     if (HasNonfatalFailure()) return;
   }
 }
@@ -436,7 +388,9 @@ class FormatDigitsTest : public NumberTextTest, public ::testing::WithParamInter
 
 TEST_P(FormatDigitsTest, WritesAtMostTheDigitsAskedOrJustEnoughToReadBack) {
   const DigitsCase& c = GetParam();
-  EXPECT_EQ(c.digits == 0 ? FormatShortest(c.value) : FormatGeneral(c.value, c.digits), c.expected);
+  EXPECT_EQ(c.digits == 0 ? FormatShortest(c.value, kScreenNumbers)
+                          : FormatGeneral(c.value, c.digits, kScreenNumbers),
+            c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -457,8 +411,8 @@ TEST_F(NumberTextTest, ShortestTextsReadBackAsTheSameDouble) {
   std::uniform_real_distribution<double> power(-6.0, 20.0);
   for (int i = 0; i < 20000; ++i) {
     const double value = std::pow(10.0, power(generator)) * (i % 2 == 0 ? 1.0 : -1.0);
-    const std::string text = FormatShortest(value);
-    ASSERT_EQ(ParseNumber(text), value) << text;
+    const std::string text = FormatShortest(value, kScreenNumbers);
+    ASSERT_EQ(ParseNumber(text, kScreenNumbers), value) << text;
   }
 }
 
@@ -479,7 +433,7 @@ std::ostream& operator<<(std::ostream& out, const ParseNumberCase& c) {
 using ParseNumberTest = NumberTextTableTest<ParseNumberCase>;
 
 TEST_P(ParseNumberTest, ConvertsExactlyTheTextsOfTheGrammar) {
-  EXPECT_EQ(ParseNumber(GetParam().text), GetParam().expected);
+  EXPECT_EQ(ParseNumber(GetParam().text, Style()), GetParam().expected);
 }
 
 constexpr std::optional<double> kFails = std::nullopt;
@@ -552,11 +506,11 @@ using ParseNumberTextTest = NumberTextTest;
 TEST_F(ParseNumberTextTest, ADigitFarBehindTheKeptOnesStillDecidesATie) {
   // 2^53 + 1 lies halfway between two doubles; any digit after it tips the rounding upward.
   const std::string tie = "9007199254740993," + std::string(2000, '0');
-  EXPECT_EQ(ParseNumber(tie), 9007199254740992.0);
-  EXPECT_EQ(ParseNumber(tie + "1"), 9007199254740994.0);
+  EXPECT_EQ(ParseNumber(tie, kScreenNumbers), 9007199254740992.0);
+  EXPECT_EQ(ParseNumber(tie + "1", kScreenNumbers), 9007199254740994.0);
   const std::string long_integer = "9007199254740993" + std::string(1000, '0');
-  EXPECT_EQ(ParseNumber(long_integer + "e-1000"), 9007199254740992.0);
-  EXPECT_EQ(ParseNumber(long_integer + "1e-1001"), 9007199254740994.0);
+  EXPECT_EQ(ParseNumber(long_integer + "e-1000", kScreenNumbers), 9007199254740992.0);
+  EXPECT_EQ(ParseNumber(long_integer + "1e-1001", kScreenNumbers), 9007199254740994.0);
 }
 
 TEST_F(ParseNumberTextTest, ShortTextsReadAsTheCorrectlyRoundedDouble) {
@@ -583,42 +537,41 @@ TEST_F(ParseNumberTextTest, ShortTextsReadAsTheCorrectlyRoundedDouble) {
     }
     double plain = 0;
     std::from_chars(reference.data(), reference.data() + reference.size(), plain);
-    ASSERT_EQ(ParseNumber(typed), plain) << typed;
-    ASSERT_EQ(ParseNumber("-" + typed), -plain) << typed;
+    ASSERT_EQ(ParseNumber(typed, kScreenNumbers), plain) << typed;
+    ASSERT_EQ(ParseNumber("-" + typed, kScreenNumbers), -plain) << typed;
     const int exponent = static_cast<int>(next() % 61) - 30;
     typed += "e" + std::to_string(exponent);
     reference += "e" + std::to_string(exponent);
     double expected = 0;
     std::from_chars(reference.data(), reference.data() + reference.size(), expected);
-    ASSERT_EQ(ParseNumber(typed), expected) << typed;
-    ASSERT_EQ(ParseNumber("-" + typed), -expected) << typed;
+    ASSERT_EQ(ParseNumber(typed, kScreenNumbers), expected) << typed;
+    ASSERT_EQ(ParseNumber("-" + typed, kScreenNumbers), -expected) << typed;
   }
 }
 
-TEST_F(ParseNumberTextTest, EitherMarkReadsAPointOrACommaWhateverTheSeparator) {
-  for (const char separator : {',', '.'}) {
-    const ScopedDecimalSeparator scope(separator);
-    EXPECT_EQ(ParseNumberEitherMark("16500"), 16500.0);
-    EXPECT_EQ(ParseNumberEitherMark("1.5"), 1.5);
-    EXPECT_EQ(ParseNumberEitherMark("-1,5"), -1.5);
-    EXPECT_EQ(ParseNumberEitherMark(",5e2"), 50.0);
-    EXPECT_EQ(ParseNumberEitherMark("0.30000000000000004"), 0.30000000000000004);
-    for (const char* text : {"1.2,3", "1,2.3", "1,,2", "1..2", "", "1.5x", "1;5"}) {
-      EXPECT_EQ(ParseNumberEitherMark(text), std::nullopt) << text;
-    }
+TEST_F(ParseNumberTextTest, EitherMarkReadsAPointOrAComma) {
+  EXPECT_EQ(ParseNumberEitherMark("16500"), 16500.0);
+  EXPECT_EQ(ParseNumberEitherMark("1.5"), 1.5);
+  EXPECT_EQ(ParseNumberEitherMark("-1,5"), -1.5);
+  EXPECT_EQ(ParseNumberEitherMark(",5e2"), 50.0);
+  EXPECT_EQ(ParseNumberEitherMark("0.30000000000000004"), 0.30000000000000004);
+  for (const char* text : {"1.2,3", "1,2.3", "1,,2", "1..2", "", "1.5x", "1;5"}) {
+    EXPECT_EQ(ParseNumberEitherMark(text), std::nullopt) << text;
   }
 }
 
 TEST_F(ParseNumberTextTest, LongTextsConvertByTheirValue) {
-  EXPECT_EQ(ParseNumber(std::string(1'000'000, '9')), std::nullopt);
-  EXPECT_EQ(ParseNumber("0," + std::string(1'000'000, '0') + "1"), 0.0);
-  EXPECT_EQ(ParseNumber("0," + std::string(1'000'000, '1')), 1.0 / 9.0);
-  EXPECT_EQ(ParseNumber(std::string(1'000'000, '0') + "42"), 42.0);
-  EXPECT_EQ(ParseNumber(std::string(1'000'000, ' ') + "42" + std::string(1'000'000, ' ')), 42.0);
-  EXPECT_EQ(ParseNumber("1" + std::string(300, '0') + "e-300"), 1.0);
-  EXPECT_EQ(ParseNumber("1e" + std::string(1'000'000, '0') + "3"), 1000.0);
-  EXPECT_EQ(ParseNumber("1e" + std::string(1'000'000, '9')), std::nullopt);
-  EXPECT_EQ(ParseNumber("0," + std::string(1'000'000, '0') + "1e4999"), 0.0);
+  EXPECT_EQ(ParseNumber(std::string(1'000'000, '9'), kScreenNumbers), std::nullopt);
+  EXPECT_EQ(ParseNumber("0," + std::string(1'000'000, '0') + "1", kScreenNumbers), 0.0);
+  EXPECT_EQ(ParseNumber("0," + std::string(1'000'000, '1'), kScreenNumbers), 1.0 / 9.0);
+  EXPECT_EQ(ParseNumber(std::string(1'000'000, '0') + "42", kScreenNumbers), 42.0);
+  EXPECT_EQ(
+      ParseNumber(std::string(1'000'000, ' ') + "42" + std::string(1'000'000, ' '), kScreenNumbers),
+      42.0);
+  EXPECT_EQ(ParseNumber("1" + std::string(300, '0') + "e-300", kScreenNumbers), 1.0);
+  EXPECT_EQ(ParseNumber("1e" + std::string(1'000'000, '0') + "3", kScreenNumbers), 1000.0);
+  EXPECT_EQ(ParseNumber("1e" + std::string(1'000'000, '9'), kScreenNumbers), std::nullopt);
+  EXPECT_EQ(ParseNumber("0," + std::string(1'000'000, '0') + "1e4999", kScreenNumbers), 0.0);
 }
 
 TEST_F(ParseNumberTextTest, OnlyDigitsConvertAlone) {
@@ -626,8 +579,9 @@ TEST_F(ParseNumberTextTest, OnlyDigitsConvertAlone) {
     const char c = static_cast<char>(byte);
     SCOPED_TRACE(byte);
     const bool digit = c >= '0' && c <= '9';
-    EXPECT_EQ(ParseNumber(std::string(1, c)).has_value(), digit);
-    EXPECT_EQ(ParseNumber("1" + std::string(1, c)).has_value(), digit || c == ',' || c == ' ');
+    EXPECT_EQ(ParseNumber(std::string(1, c), kScreenNumbers).has_value(), digit);
+    EXPECT_EQ(ParseNumber("1" + std::string(1, c), kScreenNumbers).has_value(),
+              digit || c == ',' || c == ' ');
   }
 }
 
@@ -635,38 +589,40 @@ TEST_F(ParseNumberTextTest, OnlyDigitsConvertAlone) {
 // whichever mark it accepts: the window's edits, option values and table cells all refuse it.
 TEST_F(ParseNumberTextTest, AMarkOrAnExponentWithoutDigitsDoesNotConvert) {
   for (const char separator : {',', '.'}) {
-    const ScopedDecimalSeparator scope(separator);
+    const NumberStyle style{separator};
     const std::string mark(1, separator);
     for (const std::string& text : std::initializer_list<std::string>{
              mark, "-" + mark, "+" + mark, " " + mark + " ", mark + "e5", "1e", "1E", "1e-", "1e+",
              "1" + mark + "e", mark + "5e", "-e1", "1e" + mark + "5"}) {
       SCOPED_TRACE(text);
-      EXPECT_EQ(ParseNumber(text), std::nullopt);
+      EXPECT_EQ(ParseNumber(text, style), std::nullopt);
       EXPECT_EQ(ParseNumberEitherMark(text), std::nullopt);
     }
     // A digit on either side of the mark is enough.
-    EXPECT_EQ(ParseNumber("5" + mark), 5.0);
-    EXPECT_EQ(ParseNumber("-" + mark + "5"), -0.5);
-    EXPECT_EQ(ParseNumber(mark + "5e1"), 5.0);
+    EXPECT_EQ(ParseNumber("5" + mark, style), 5.0);
+    EXPECT_EQ(ParseNumber("-" + mark + "5", style), -0.5);
+    EXPECT_EQ(ParseNumber(mark + "5e1", style), 5.0);
   }
 }
 
 TEST_F(ParseNumberTextTest, NulAndHighBytesDoNotConvert) {
   using namespace std::string_literals;
-  EXPECT_EQ(ParseNumber("1\0"s), std::nullopt);
+  EXPECT_EQ(ParseNumber("1\0"s, kScreenNumbers), std::nullopt);
   EXPECT_EQ(ParseNumber("\0"
-                        "1"s),
+                        "1"s,
+                        kScreenNumbers),
             std::nullopt);
   EXPECT_EQ(ParseNumber("1\0"
-                        "5"s),
+                        "5"s,
+                        kScreenNumbers),
             std::nullopt);
-  EXPECT_EQ(ParseNumber("1,5\xC2\xA0"), std::nullopt);   // no-break space
-  EXPECT_EQ(ParseNumber("\xEF\xBC\x91"), std::nullopt);  // full-width digit one
-  EXPECT_EQ(ParseNumber(std::string(100'000, '\xFF')), std::nullopt);
-  EXPECT_EQ(ParseNumber(std::string(100'000, '\0')), std::nullopt);
+  EXPECT_EQ(ParseNumber("1,5\xC2\xA0", kScreenNumbers), std::nullopt);   // no-break space
+  EXPECT_EQ(ParseNumber("\xEF\xBC\x91", kScreenNumbers), std::nullopt);  // full-width digit one
+  EXPECT_EQ(ParseNumber(std::string(100'000, '\xFF'), kScreenNumbers), std::nullopt);
+  EXPECT_EQ(ParseNumber(std::string(100'000, '\0'), kScreenNumbers), std::nullopt);
   // The text ends where the view ends, not at a NUL behind it.
   const char buffer[] = "12345";
-  EXPECT_EQ(ParseNumber(std::string_view(buffer, 2)), 12.0);
+  EXPECT_EQ(ParseNumber(std::string_view(buffer, 2), kScreenNumbers), 12.0);
 }
 
 TEST_F(ParseNumberTextTest, RandomBytesNeverBreakTheParsers) {
@@ -678,7 +634,7 @@ TEST_F(ParseNumberTextTest, RandomBytesNeverBreakTheParsers) {
   for (int i = 0; i < 100000; ++i) {
     std::string text;
     for (int n = length(generator); n > 0; --n) text.push_back(alphabet[pick(generator)]);
-    const std::optional<double> number = ParseNumber(text);
+    const std::optional<double> number = ParseNumber(text, kScreenNumbers);
     if (number) {
       EXPECT_TRUE(std::isfinite(*number)) << text;
     }
