@@ -115,6 +115,18 @@ TEST_F(YearCommand, WarnsOfImplausibleSeasonsAndStillComputes) {
   EXPECT_TRUE(Json({})[QStringLiteral("warning")].isNull());
 }
 
+// The warning is a sentence of the text like the others: its numbers have the decimal comma.
+TEST_F(YearCommand, WritesTheWarningsNumbersWithADecimalComma) {
+  WriteSettings("[Zarvik]\nX1StdValChlodu=2000\nX1StdValCiepla=5000\nNtStdValCiepla=120.5\n");
+  const QString warning = QStringLiteral("n t (zima) ponad 100 %: 120,5 %");
+  const ProgramRun run = Run({QStringLiteral("--investment"), QStringLiteral("100000")});
+  EXPECT_TRUE(run.out.contains(warning)) << run.out.toStdString();
+  EXPECT_EQ(
+      Json({QStringLiteral("--investment"), QStringLiteral("100000")})[QStringLiteral("warning")]
+          .toString(),
+      warning);
+}
+
 TEST_F(YearCommand, TakesStartValuesAndDefaultsFromTheSettingsFile) {
   WriteSettings(
       "[Zarvik]\nE1StdValCiepla=0\n"
