@@ -169,12 +169,12 @@ void CaseDocument::SetShownInputs(std::span<const ShownInputView> inputs, const 
   if (changed) Notify(kShownInputsChanged, origin);
 }
 
-void CaseDocument::SetMode(bool coldRecovery, UnitStandard standard, const CaseSeason& season,
+void CaseDocument::SetMode(bool coldRecovery, UnitStandard standard, CaseSeason season,
                            const void* origin) {
   (case_.coldRecovery ? coldStandard_ : heatStandard_) = case_.standard;
   case_.coldRecovery = coldRecovery;
   case_.standard = standard;
-  case_.Season(coldRecovery) = season;
+  case_.Season(coldRecovery) = std::move(season);
   (coldRecovery ? coldStandard_ : heatStandard_) = standard;
   Notify(kModeChanged | kShownInputsChanged, origin);
 }

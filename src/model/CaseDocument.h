@@ -82,8 +82,7 @@ class CaseDocument {
   void SetShownInputs(std::span<const ShownInputView> inputs, const void* origin);
   // The view switched the mode or the standard and now shows `season`; the season of the mode
   // left is kept with the standard it was shown in.
-  void SetMode(bool coldRecovery, UnitStandard standard, const CaseSeason& season,
-               const void* origin);
+  void SetMode(bool coldRecovery, UnitStandard standard, CaseSeason season, const void* origin);
   // The season a mode switch shows while a case file is open: the case's own; otherwise nullopt
   // (the switch shows the start values).
   [[nodiscard]] std::optional<CaseSeason> SeasonToShowOnSwitch(bool coldSeason) const;

@@ -12,6 +12,9 @@ inline QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// Room for the text of an edit that holds a number.
+using ShortUtf8Buffer = std::array<char, 48>;
+
 // The UTF-8 of `text` without a heap copy when it is short ASCII, as an edit's number is (in
 // `buffer`); any other text goes through `spill`. The view lives as long as both.
 template <std::size_t N>

@@ -61,8 +61,11 @@ bool TZarvikForm::DocumentShowsWindowMode() const {
 
 CaseInput TZarvikForm::ShownInput(int slot) const {
   const auto* edit = qobject_cast<const QLineEdit*>(ValueControls[static_cast<std::size_t>(slot)]);
-  return InputOf(*Slots[static_cast<std::size_t>(slot)],
-                 edit != nullptr ? edit->text().toStdString() : std::string());
+  ShortUtf8Buffer buffer{};
+  QByteArray spill;
+  return InputOf(
+      *Slots[static_cast<std::size_t>(slot)],
+      edit != nullptr ? std::string(Utf8View(edit->text(), buffer, spill)) : std::string());
 }
 
 CaseSeason TZarvikForm::ShownSeason() const {
@@ -78,9 +81,8 @@ void TZarvikForm::PublishInputs(std::initializer_list<int> changed) {
   if (!DocumentShowsWindowMode()) return;
   // At most three inputs change together: a value, its partner and e1.
   constexpr std::size_t kMostChanged = 3;
-  constexpr std::size_t kShortText = 48;
   std::array<CaseDocument::ShownInputView, kMostChanged> inputs{};
-  std::array<std::array<char, kShortText>, kMostChanged> buffers{};
+  std::array<ShortUtf8Buffer, kMostChanged> buffers{};
   std::array<QByteArray, kMostChanged> spills;
   std::size_t count = 0;
   for (const int n : changed) {
