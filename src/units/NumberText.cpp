@@ -202,7 +202,8 @@ std::string FormatFixed(double value, int precision, int decimals, NumberStyle s
                                                        : '0';
   };
   std::string text;
-  text.reserve(static_cast<std::size_t>(std::max(number.exponent, 1) + decimals + 2));
+  const int length = std::max(number.exponent, 1) + decimals + 2;  // sign and separator
+  text.reserve(static_cast<std::size_t>(length));
   if (negative) text.push_back('-');
   if (number.exponent <= 0) {
     text.push_back('0');
