@@ -130,7 +130,17 @@ void BM_SwitchCheckBox(benchmark::State& state, const char* box) {
   form.show();
   auto* check = Child<QCheckBox>(form, box);
   QCoreApplication::processEvents();  // the first frame
-  for (auto _ : state) ClickAndPaint(check);
+  // There and back before counting: a window's first switches fill caches once.
+  for (int warm = 0; warm < 2; ++warm) {
+    QTest::mouseClick(check, Qt::LeftButton);
+    QCoreApplication::processEvents();
+  }
+  // Each iteration switches there and back, so that both directions weigh the same whatever the
+  // number of iterations; its time is that of two clicks.
+  for (auto _ : state) {
+    ClickAndPaint(check);
+    ClickAndPaint(check);
+  }
 }
 BENCHMARK_CAPTURE(BM_SwitchCheckBox, ModeSwitch, "cbOdzyskChlodu")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SwitchCheckBox, StandardSwitch, "cbISO")->Unit(benchmark::kMicrosecond);

@@ -144,26 +144,37 @@ void CaseDocument::SetShownSeason(const CaseSeason& season, const void* origin) 
   Notify(kShownInputsChanged, origin);
 }
 
-void CaseDocument::SetShownInputs(std::vector<std::pair<int, CaseInput>>&& inputs,
-                                  const void* origin) {
+void CaseDocument::SetShownInputs(std::span<const ShownInputView> inputs, const void* origin) {
   bool changed = false;
   CaseSeason& shown = *case_.Season(case_.coldRecovery);
-  for (auto& [slot, input] : inputs) {
-    if (!IsInputSlot(slot)) continue;
-    CaseInput& held = shown.inputs.at(static_cast<std::size_t>(slot));
-    if (held == input) continue;
-    held = std::move(input);
-    changed = true;
+  for (const ShownInputView& input : inputs) {
+    if (!IsInputSlot(input.slot)) continue;
+    CaseInput& held = shown.inputs.at(static_cast<std::size_t>(input.slot));
+    if (held.value != input.value) {
+      held.value = input.value;
+      changed = true;
+    }
+    if (held.unit != input.unit) {
+      held.unit.assign(input.unit);
+      changed = true;
+    }
+    if (!held.text) {
+      held.text.emplace(input.text);
+      changed = true;
+    } else if (*held.text != input.text) {
+      held.text->assign(input.text);
+      changed = true;
+    }
   }
   if (changed) Notify(kShownInputsChanged, origin);
 }
 
-void CaseDocument::SetMode(bool coldRecovery, UnitStandard standard, const CaseSeason& season,
+void CaseDocument::SetMode(bool coldRecovery, UnitStandard standard, CaseSeason season,
                            const void* origin) {
   (case_.coldRecovery ? coldStandard_ : heatStandard_) = case_.standard;
   case_.coldRecovery = coldRecovery;
   case_.standard = standard;
-  case_.Season(coldRecovery) = season;
+  case_.Season(coldRecovery) = std::move(season);
   (coldRecovery ? coldStandard_ : heatStandard_) = standard;
   Notify(kModeChanged | kShownInputsChanged, origin);
 }

@@ -5,7 +5,9 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Annual.h"
@@ -70,12 +72,17 @@ class CaseDocument {
   void SetShownInput(int slot, const CaseInput& input, const void* origin);
   void SetShownSeason(const CaseSeason& season, const void* origin);
   // Several inputs of the season shown changed together (a value and e1 derived from it): the
-  // views hear it once.
-  void SetShownInputs(std::vector<std::pair<int, CaseInput>>&& inputs, const void* origin);
+  // views hear it once. Held texts are overwritten in place, so a keystroke allocates nothing.
+  struct ShownInputView {
+    int slot = 0;
+    double value = 0.0;
+    std::string_view unit;
+    std::string_view text;
+  };
+  void SetShownInputs(std::span<const ShownInputView> inputs, const void* origin);
   // The view switched the mode or the standard and now shows `season`; the season of the mode
   // left is kept with the standard it was shown in.
-  void SetMode(bool coldRecovery, UnitStandard standard, const CaseSeason& season,
-               const void* origin);
+  void SetMode(bool coldRecovery, UnitStandard standard, CaseSeason season, const void* origin);
   // The season a mode switch shows while a case file is open: the case's own; otherwise nullopt
   // (the switch shows the start values).
   [[nodiscard]] std::optional<CaseSeason> SeasonToShowOnSwitch(bool coldSeason) const;

@@ -5,6 +5,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <array>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -58,8 +61,11 @@ bool TZarvikForm::DocumentShowsWindowMode() const {
 
 CaseInput TZarvikForm::ShownInput(int slot) const {
   const auto* edit = qobject_cast<const QLineEdit*>(ValueControls[static_cast<std::size_t>(slot)]);
-  return InputOf(*Slots[static_cast<std::size_t>(slot)],
-                 edit != nullptr ? edit->text().toStdString() : std::string());
+  ShortUtf8Buffer buffer{};
+  QByteArray spill;
+  return InputOf(
+      *Slots[static_cast<std::size_t>(slot)],
+      edit != nullptr ? std::string(Utf8View(edit->text(), buffer, spill)) : std::string());
 }
 
 CaseSeason TZarvikForm::ShownSeason() const {
@@ -73,12 +79,23 @@ CaseSeason TZarvikForm::ShownSeason() const {
 // switch writes the whole season once it is done.
 void TZarvikForm::PublishInputs(std::initializer_list<int> changed) {
   if (!DocumentShowsWindowMode()) return;
-  std::vector<std::pair<int, CaseInput>> inputs;
-  inputs.reserve(changed.size());
+  // At most three inputs change together: a value, its partner and e1.
+  constexpr std::size_t kMostChanged = 3;
+  std::array<CaseDocument::ShownInputView, kMostChanged> inputs{};
+  std::array<ShortUtf8Buffer, kMostChanged> buffers{};
+  std::array<QByteArray, kMostChanged> spills;
+  std::size_t count = 0;
   for (const int n : changed) {
-    if (IsInputSlot(n)) inputs.emplace_back(n, ShownInput(n));
+    if (!IsInputSlot(n) || count == kMostChanged) continue;
+    const auto index = static_cast<std::size_t>(n);
+    const TMetricClass& quantity = *Slots[index];
+    const auto* edit = qobject_cast<const QLineEdit*>(ValueControls[index]);
+    inputs[count] = {n, quantity.BaseValue, quantity.UnitName(),
+                     edit != nullptr ? Utf8View(edit->text(), buffers[count], spills[count])
+                                     : std::string_view()};
+    ++count;
   }
-  document_->SetShownInputs(std::move(inputs), this);
+  document_->SetShownInputs(std::span(inputs.data(), count), this);
 }
 
 void TZarvikForm::PublishMode() {

@@ -7,8 +7,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace zarvik {
@@ -41,24 +43,29 @@ constexpr std::array<double, 23> kExactPowersOfTen{1e0,  1e1,  1e2,  1e3,  1e4, 
                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The magnitude |v| = 0.d1d2d3... * 10^exponent of a finite, nonzero value.
+// The magnitude |v| = 0.d1d2d3... * 10^exponent of a finite, nonzero value, with room for
+// `Capacity` digits on the stack: the windows format numbers on every keystroke, and a heap
+// string per number cost more than the formatting itself.
+template <std::size_t Capacity>
 struct DecimalDigits {
-  std::string digits;  // significant digits, the first one nonzero
-  int exponent = 0;    // position of the decimal point relative to the first digit
+  std::array<char, Capacity> digits;  // significant digits, the first one nonzero
+  std::size_t size = 0;
+  int exponent = 0;  // position of the decimal point relative to the first digit
+
+  [[nodiscard]] std::string_view View() const { return {digits.data(), size}; }
 };
 
-// The decimal expansion of |value| (finite, nonzero) to `digits` significant digits (at most
-// kExactDigits), rounded to nearest; with kExactDigits it is the exact expansion.
-DecimalDigits Expand(double value, int digits) {
-  std::array<char, kExactDigits + 16> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                    std::chars_format::scientific, digits - 1);
-  // Form: d.ddd...de[+-]xx
-  DecimalDigits expansion;
-  const char* p = buffer.data();
-  const char* end = result.ptr;
+// Room for the digits of an expansion and the carry of its rounding.
+constexpr std::size_t kFixedCapacity = kExpansionDigits + 1;
+constexpr std::size_t kExactCapacity = kExactDigits + 1;
+
+// The form d.ddd...de[+-]xx that std::to_chars writes in scientific notation, into `number`:
+// the digits (at most Capacity - 1 of them) and the decimal point's position.
+template <std::size_t Capacity>
+void ReadScientific(const char* p, const char* end, DecimalDigits<Capacity>& number) {
+  number.size = 0;
   for (; p != end && *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9') expansion.digits.push_back(*p);
+    if (*p >= '0' && *p <= '9' && number.size + 1 < Capacity) number.digits[number.size++] = *p;
   }
   int power = 0;
   if (p != end) {
@@ -66,32 +73,49 @@ DecimalDigits Expand(double value, int digits) {
     if (p != end && *p == '+') ++p;
     std::from_chars(p, end, power);
   }
-  expansion.exponent = power + 1;
-  return expansion;
+  number.exponent = power + 1;
 }
 
-// Keeps the first `keep` digits (0 <= keep <= digits.size()) and rounds them up when the first
-// dropped digit is 5 or more: ties go away from zero. A carry out of the first digit leaves the
-// single digit 1 and raises the exponent. An empty result means the value rounded to zero.
-void RoundHalfUp(DecimalDigits& number, std::size_t keep) {
-  const bool round_up = keep < number.digits.size() && number.digits[keep] >= '5';
-  number.digits.resize(keep);
+// The decimal expansion of |value| (finite, nonzero) to `digits` significant digits (at most
+// Capacity - 1), rounded to nearest; with kExactDigits it is the exact expansion.
+template <std::size_t Capacity>
+void Expand(double value, int digits, DecimalDigits<Capacity>& number) {
+  // The digits, the point, "e", the sign and up to three digits of the power.
+  std::array<char, Capacity + 8> buffer;  // NOLINT(cppcoreguidelines-pro-type-member-init)
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                                    std::chars_format::scientific, digits - 1);
+  ReadScientific(buffer.data(), result.ptr, number);
+}
+
+// Keeps the first `keep` digits (0 <= keep <= size) and rounds them up when the first dropped
+// digit is 5 or more: ties go away from zero. A carry out of the first digit leaves a 1 followed
+// by zeros and raises the exponent. No digits left means the value rounded to zero.
+template <std::size_t Capacity>
+void RoundHalfUp(DecimalDigits<Capacity>& number, std::size_t keep) {
+  const bool round_up = keep < number.size && number.digits[keep] >= '5';
+  number.size = std::min(keep, number.size);
   if (!round_up) return;
-  std::size_t i = number.digits.size();
+  std::size_t i = number.size;
   while (i > 0 && number.digits[i - 1] == '9') {
     number.digits[i - 1] = '0';
     --i;
   }
   if (i == 0) {
-    number.digits.insert(number.digits.begin(), '1');
+    // keep < size <= Capacity - 1, so the shifted digits still fit.
+    std::copy_backward(number.digits.begin(),
+                       number.digits.begin() + static_cast<std::ptrdiff_t>(number.size),
+                       number.digits.begin() + static_cast<std::ptrdiff_t>(number.size + 1));
+    number.digits[0] = '1';
+    ++number.size;
     ++number.exponent;
   } else {
     ++number.digits[i - 1];
   }
 }
 
-void DropTrailingZeros(std::string& digits) {
-  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+template <std::size_t Capacity>
+void DropTrailingZeros(DecimalDigits<Capacity>& number) {
+  while (number.size > 0 && number.digits[number.size - 1] == '0') --number.size;
 }
 
 // "INF", "-INF" or "NAN" for a value that is not finite.
@@ -102,18 +126,17 @@ std::string SpecialText(double value) {
 
 // The scientific form shared by both formatters: first digit, separator and the other digits
 // when any are nonzero, then "E" and the power of ten.
-std::string ScientificText(bool negative, const DecimalDigits& number, char separator) {
-  std::string mantissa = number.digits;
-  DropTrailingZeros(mantissa);
+std::string ScientificText(bool negative, std::string_view digits, int exponent, char separator) {
+  while (!digits.empty() && digits.back() == '0') digits.remove_suffix(1);
   std::string text;
   if (negative) text.push_back('-');
-  text.push_back(mantissa.empty() ? '0' : mantissa.front());
-  if (mantissa.size() > 1) {
+  text.push_back(digits.empty() ? '0' : digits.front());
+  if (digits.size() > 1) {
     text.push_back(separator);
-    text.append(mantissa, 1, std::string::npos);
+    text.append(digits.substr(1));
   }
   text.push_back('E');
-  text += std::to_string(number.exponent - 1);
+  text += std::to_string(exponent - 1);
   return text;
 }
 
@@ -145,22 +168,25 @@ std::string FormatFixed(double value, int precision, int decimals, NumberStyle s
   precision = std::clamp(precision, 1, kExpansionDigits);
   if (value == 0) return ZeroText(decimals, separator);
 
-  DecimalDigits number = Expand(value, kExpansionDigits);
+  DecimalDigits<kFixedCapacity> number;
+  Expand(value, kExpansionDigits, number);
   const int keep = std::min(number.exponent + decimals, precision);
   if (keep < 0) return ZeroText(decimals, separator);
   RoundHalfUp(number, static_cast<std::size_t>(keep));
-  if (number.digits.empty()) return ZeroText(decimals, separator);
+  if (number.size == 0) return ZeroText(decimals, separator);
 
   const bool negative = value < 0;
-  if (number.exponent > precision) return ScientificText(negative, number, separator);
+  if (number.exponent > precision)
+    return ScientificText(negative, number.View(), number.exponent, separator);
 
   // Digit at position i counted from the first significant one; zeros outside the kept digits.
   const auto digit_at = [&number](int i) {
-    return i >= 0 && i < static_cast<int>(number.digits.size())
-               ? number.digits[static_cast<std::size_t>(i)]
-               : '0';
+    return i >= 0 && i < static_cast<int>(number.size) ? number.digits[static_cast<std::size_t>(i)]
+                                                       : '0';
   };
   std::string text;
+  const int length = std::max(number.exponent, 1) + decimals + 2;  // sign and separator
+  text.reserve(static_cast<std::size_t>(length));
   if (negative) text.push_back('-');
   if (number.exponent <= 0) {
     text.push_back('0');
@@ -178,25 +204,25 @@ namespace {
 
 // The general layout of rounded digits: plain while the point lies within the digits' reach,
 // scientific for very large or very small magnitudes.
-std::string GeneralText(bool negative, const DecimalDigits& number, char separator) {
-  if (number.exponent < -3 || number.exponent > kGeneralDigits) {
-    return ScientificText(negative, number, separator);
+std::string GeneralText(bool negative, std::string_view digits, int exponent, char separator) {
+  if (exponent < -3 || exponent > kGeneralDigits) {
+    return ScientificText(negative, digits, exponent, separator);
   }
   std::string text;
   if (negative) text.push_back('-');
-  const auto count = static_cast<int>(number.digits.size());
-  if (number.exponent <= 0) {
+  const auto count = static_cast<int>(digits.size());
+  if (exponent <= 0) {
     text.push_back('0');
     text.push_back(separator);
-    text.append(static_cast<std::size_t>(-number.exponent), '0');
-    text += number.digits;
-  } else if (count <= number.exponent) {
-    text += number.digits;
-    text.append(static_cast<std::size_t>(number.exponent - count), '0');
+    text.append(static_cast<std::size_t>(-exponent), '0');
+    text += digits;
+  } else if (count <= exponent) {
+    text += digits;
+    text.append(static_cast<std::size_t>(exponent - count), '0');
   } else {
-    text.append(number.digits, 0, static_cast<std::size_t>(number.exponent));
+    text.append(digits.substr(0, static_cast<std::size_t>(exponent)));
     text.push_back(separator);
-    text.append(number.digits, static_cast<std::size_t>(number.exponent), std::string::npos);
+    text.append(digits.substr(static_cast<std::size_t>(exponent)));
   }
   return text;
 }
@@ -213,10 +239,11 @@ std::string FormatGeneral(double value, int significantDigits, NumberStyle style
 
   // One rounding, from the exact digits: a value just below a tie must not be pushed onto it by
   // an intermediate rounding first.
-  DecimalDigits number = Expand(value, kExactDigits);
+  DecimalDigits<kExactCapacity> number;
+  Expand(value, kExactDigits, number);
   RoundHalfUp(number, static_cast<std::size_t>(std::clamp(significantDigits, 1, kGeneralDigits)));
-  DropTrailingZeros(number.digits);
-  return GeneralText(value < 0, number, style.separator);
+  DropTrailingZeros(number);
+  return GeneralText(value < 0, number.View(), number.exponent, style.separator);
 }
 
 std::string FormatShortest(double value, NumberStyle style) {
@@ -226,20 +253,10 @@ std::string FormatShortest(double value, NumberStyle style) {
   std::array<char, 64> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
                                     std::chars_format::scientific);
-  DecimalDigits number;
-  const char* p = buffer.data();
-  for (; p != result.ptr && *p != 'e'; ++p) {
-    if (*p >= '0' && *p <= '9') number.digits.push_back(*p);
-  }
-  int power = 0;
-  if (p != result.ptr) {
-    ++p;
-    if (p != result.ptr && *p == '+') ++p;
-    std::from_chars(p, result.ptr, power);
-  }
-  number.exponent = power + 1;
-  DropTrailingZeros(number.digits);
-  return GeneralText(value < 0, number, style.separator);
+  DecimalDigits<kFixedCapacity> number;
+  ReadScientific(buffer.data(), result.ptr, number);
+  DropTrailingZeros(number);
+  return GeneralText(value < 0, number.View(), number.exponent, style.separator);
 }
 
 namespace {

@@ -195,13 +195,16 @@ TEST_F(CaseDocumentTest, InputsChangedTogetherAreAnnouncedOnceAndOnlyWhenOneChan
       {"nothing", {}, 2},
   };
   for (const Step& step : steps) {
-    std::vector<std::pair<int, CaseInput>> inputs;
+    std::vector<CaseInput> held;
     for (const auto& [slot, value] : step.values) {
-      CaseInput input = IsInputSlot(slot) ? document.ShownInput(slot) : CaseInput{};
-      input.value = value;
-      inputs.emplace_back(slot, input);
+      held.push_back(IsInputSlot(slot) ? document.ShownInput(slot) : CaseInput{});
+      held.back().value = value;
+      if (!held.back().text) held.back().text.emplace();
     }
-    document.SetShownInputs(std::move(inputs), &view);
+    std::vector<CaseDocument::ShownInputView> inputs;
+    for (std::size_t i = 0; i < held.size(); ++i)
+      inputs.push_back({step.values[i].first, held[i].value, held[i].unit, *held[i].text});
+    document.SetShownInputs(inputs, &view);
     EXPECT_EQ(heard.size(), step.announced) << step.what;
     EXPECT_EQ(heard.back().changes, kShownInputsChanged) << step.what;
     EXPECT_EQ(heard.back().origin, &view) << step.what;

@@ -12,6 +12,7 @@
 #include "DecimalKeyFilter.h"
 #include "ErrorReporter.h"
 #include "NumberText.h"
+#include "QtText.h"
 #include "UiTestSupport.h"
 
 using zarvik::testing::FreshProgramState;
@@ -162,6 +163,25 @@ class WidgetLayerTest : public QObject {
     QCOMPARE(changed.count(), keys.size());  // the swallowed key inserted nothing
     QCOMPARE(senders.size(), keys.size());
     QCOMPARE(senders.constFirst(), QString("edit"));
+  }
+
+  // An edit's text reaches the core as UTF-8 whatever it holds (pasted text bypasses the filter).
+  void anEditsTextReachesTheCoreAsItsUtf8_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("a number") << QStringLiteral("8250,5");
+    QTest::newRow("as long as the buffer") << QString(16, QLatin1Char('7'));
+    QTest::newRow("one longer") << QString(17, QLatin1Char('7'));
+    QTest::newRow("non-ASCII at the end") << QStringLiteral("12,5 m³");
+    QTest::newRow("non-ASCII at the start") << QStringLiteral("−3");
+    QTest::newRow("long and Polish") << QStringLiteral("zażółć gęślą jaźń ").repeated(4);
+  }
+  void anEditsTextReachesTheCoreAsItsUtf8() {
+    QFETCH(QString, text);
+    std::array<char, 16> buffer{};
+    QByteArray spill;
+    const std::string_view utf8 = zarvik::Utf8View(text, buffer, spill);
+    QCOMPARE(QByteArray(utf8.data(), static_cast<qsizetype>(utf8.size())), text.toUtf8());
   }
 
   void pastedTextBypassesTheKeyFilter() {

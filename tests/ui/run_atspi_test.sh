@@ -41,7 +41,7 @@ for candidate in /usr/bin/python3 python3; do
   fi
 done
 [ -n "$python" ] || skip "no python3 with pyatspi (Debian package python3-pyatspi)"
-for tool in dbus-run-session xvfb-run timeout; do
+for tool in dbus-run-session Xvfb timeout; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 [ -e /usr/share/dbus-1/services/org.a11y.Bus.service ] || [ -x /usr/libexec/at-spi-bus-launcher ] ||
@@ -54,7 +54,7 @@ cp "$program" "$folder/zarvik" || exit 1
 
 # The X server first, so that the session bus and the accessibility services it starts on
 # demand (the registry sends the synthesized keys) know the display.
-timeout 150 xvfb-run -a -s "-screen 0 1024x768x24" dbus-run-session -- \
+timeout 150 sh "$(dirname "$0")/with_xvfb.sh" dbus-run-session -- \
   sh "$0" --inside-session "$folder/zarvik" "$client" "$python"
 status=$?
 [ "$status" -eq 124 ] && echo "FAIL: the session did not end within 150 s"

@@ -1,4 +1,4 @@
 #!/bin/sh
 # Runs a window test on a real X server (Xvfb: no window manager, no compositor).
 set -eu
-exec xvfb-run -a -s "-screen 0 1024x768x24" env QT_QPA_PLATFORM=xcb "$@"
+exec sh "$(dirname "$0")/with_xvfb.sh" env QT_QPA_PLATFORM=xcb "$@"

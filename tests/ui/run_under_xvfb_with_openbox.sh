@@ -2,7 +2,7 @@
 # Runs a window test on a real X server with a window manager (Xvfb and openbox); the test waits
 # until the manager has taken the screen.
 set -eu
-exec xvfb-run -a -s "-screen 0 1024x768x24" sh -c '
+exec sh "$(dirname "$0")/with_xvfb.sh" sh -c '
   openbox --sm-disable >/dev/null 2>&1 &
   manager=$!
   status=0
