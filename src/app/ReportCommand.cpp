@@ -2,10 +2,12 @@
 #include <QDateTime>
 #include <QFile>
 
+#include "AnnualDefaults.h"
 #include "CaseFile.h"
 #include "CaseReport.h"
 #include "CommandOutput.h"
 #include "Commands.h"
+#include "SettingsStore.h"
 
 namespace zarvik {
 
@@ -49,9 +51,12 @@ int RunReportCommand(const QStringList& arguments) {
   for (const std::string& notice : read.notices)
     PrintError(QString::fromStdString(notice) + QLatin1Char('\n'));
 
+  // What the case lacks comes from the settings file, as in the window.
+  const ReportDefaults defaults{LoadSettings().StartValues, LoadAnnualDefaults()};
   QString error;
-  if (!WriteReportPdf(*read.value, QDateTime::currentDateTime(), parser.value(pdf), &error) ||
-      (parser.isSet(csv) && !WriteReportCsv(*read.value, parser.value(csv), &error))) {
+  if (!WriteReportPdf(*read.value, defaults, QDateTime::currentDateTime(), parser.value(pdf),
+                      &error) ||
+      (parser.isSet(csv) && !WriteReportCsv(*read.value, defaults, parser.value(csv), &error))) {
     PrintError(error + QLatin1Char('\n'));
     return kExitUsage;
   }

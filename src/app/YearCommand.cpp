@@ -130,23 +130,7 @@ QString ClimateText(const ClimateYear& y, const ClimateInputs& in, const Weather
   return text;
 }
 
-SeasonInputs CaseSeasonInputs(const CaseSeason& season) {
-  SeasonInputs inputs{};
-  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
-    inputs.at(static_cast<std::size_t>(n)) = season.inputs.at(static_cast<std::size_t>(n)).value;
-  return inputs;
-}
-
 int Refuse(const QString& message) { return RefuseCommand(QStringLiteral("year"), message, false); }
-
-SeasonInputs StartSeason(const Settings& settings, int block) {
-  SeasonInputs season{};
-  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-    season.at(static_cast<std::size_t>(n)) =
-        settings.StartValues.at(static_cast<std::size_t>(block)).at(static_cast<std::size_t>(n));
-  }
-  return season;
-}
 
 }  // namespace
 
@@ -237,8 +221,11 @@ int RunYearCommand(const QStringList& arguments) {
 
   const Settings settings = LoadSettings();
   AnnualInputs inputs = LoadAnnualDefaults();
-  SeasonInputs coldSeason = StartSeason(settings, kColdBlock);
-  SeasonInputs heatSeason = StartSeason(settings, kHeatBlock);
+  const auto start = [&settings](int block) {
+    return settings.StartValues.at(static_cast<std::size_t>(block));
+  };
+  SeasonInputs coldSeason = start(kColdBlock);
+  SeasonInputs heatSeason = start(kHeatBlock);
   std::optional<ClimateInputs> climate;
   if (parser.isSet(caseFile)) {
     const CaseReadResult read = LoadCase(parser.value(caseFile).toStdString());
@@ -246,8 +233,8 @@ int RunYearCommand(const QStringList& arguments) {
     for (const std::string& notice : read.notices) {
       PrintError(QStringLiteral("zarvik year: uwaga: %1\n").arg(QString::fromStdString(notice)));
     }
-    if (read.value->cold) coldSeason = CaseSeasonInputs(*read.value->cold);
-    if (read.value->heat) heatSeason = CaseSeasonInputs(*read.value->heat);
+    coldSeason = SeasonValuesOr(*read.value, true, coldSeason);
+    heatSeason = SeasonValuesOr(*read.value, false, heatSeason);
     if (read.value->annual) inputs = *read.value->annual;
     if (read.value->climate && read.value->climate->method == YearMethod::Climate)
       climate = read.value->climate;

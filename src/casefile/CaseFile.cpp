@@ -781,4 +781,15 @@ std::vector<std::string> WithRecentCase(std::vector<std::string> paths, const st
   return paths;
 }
 
+SeasonInputs SeasonValuesOr(const Case& value, bool coldSeason, const SeasonInputs& start) {
+  const std::optional<CaseSeason>& season = value.Season(coldSeason);
+  if (!season) return start;
+  SeasonInputs values = start;
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+    const auto index = static_cast<std::size_t>(n);
+    values.at(index) = season->inputs.at(index).value;
+  }
+  return values;
+}
+
 }  // namespace zarvik

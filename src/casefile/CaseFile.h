@@ -78,6 +78,11 @@ struct Case {
   bool operator==(const Case&) const = default;
 };
 
+// The base-unit values of one season of a case: its own, else `start` (the mode's start values of
+// the settings the case is shown with). Every whole-year computation of a case fills a season it
+// lacks this way: the annual dialog, the report and the command line.
+SeasonInputs SeasonValuesOr(const Case& value, bool coldSeason, const SeasonInputs& start);
+
 // The outcome of reading a case: the case, or a Polish message naming the file and the first
 // problem. Notices (also Polish) tell of what was ignored in a case that was read.
 struct CaseReadResult {

@@ -80,15 +80,9 @@ std::optional<CaseSeason> CaseDocument::Season(bool coldSeason) const {
 }
 
 SeasonInputs CaseDocument::SeasonValues(bool coldSeason) const {
-  SeasonInputs values{};
-  const std::optional<CaseSeason>& season = case_.Season(coldSeason);
-  const auto& block =
-      settings_.StartValues.at(static_cast<std::size_t>(coldSeason ? kColdBlock : kHeatBlock));
-  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-    const auto index = static_cast<std::size_t>(n);
-    values.at(index) = season ? season->inputs.at(index).value : block.at(index);
-  }
-  return values;
+  return SeasonValuesOr(
+      case_, coldSeason,
+      settings_.StartValues.at(static_cast<std::size_t>(coldSeason ? kColdBlock : kHeatBlock)));
 }
 
 const CaseInput& CaseDocument::ShownInput(int slot) const {

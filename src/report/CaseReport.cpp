@@ -198,14 +198,16 @@ std::string CsvSymbol(const std::string& symbol) {
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> BuildReportDocument(const Case& value, const QDateTime& when) {
+std::unique_ptr<QTextDocument> BuildReportDocument(const Case& value,
+                                                   const ReportDefaults& defaults,
+                                                   const QDateTime& when) {
   auto document = std::make_unique<QTextDocument>();
   document->setDefaultFont(BodyFont());
   document->setDefaultStyleSheet(
       QStringLiteral("h1 { font-size: 16pt; } h2 { font-size: 13pt; margin-top: 14px; } "
                      "h3 { font-size: 11pt; margin-top: 8px; } th { background-color: #e0e0e0; }"));
-  ToolSections tools = BuildToolSections(value, kChartDotsPerMillimetre);
-  AppendClimateSection(value, kChartDotsPerMillimetre, tools);
+  ToolSections tools = BuildToolSections(value, defaults, kChartDotsPerMillimetre);
+  AppendClimateSection(value, defaults, kChartDotsPerMillimetre, tools);
   for (const auto& [url, image] : tools.images)
     document->addResource(QTextDocument::ImageResource, url, image);
   document->setHtml(ReportHtml(value, when, tools.html));
@@ -263,7 +265,8 @@ void PaintReport(QTextDocument& document, QPagedPaintDevice& device) {
   }
 }
 
-bool WriteReportPdf(const Case& value, const QDateTime& when, const QString& path, QString* error) {
+bool WriteReportPdf(const Case& value, const ReportDefaults& defaults, const QDateTime& when,
+                    const QString& path, QString* error) {
   QByteArray bytes;
   {
     QBuffer buffer(&bytes);
@@ -274,7 +277,7 @@ bool WriteReportPdf(const Case& value, const QDateTime& when, const QString& pat
     writer.setCreator(ProgramLine());
     writer.setTitle(CaseName(value));
     UseReportPageLayout(writer);
-    const auto document = BuildReportDocument(value, when);
+    const auto document = BuildReportDocument(value, defaults, when);
     PaintReport(*document, writer);
   }
   if (bytes.isEmpty() ||
@@ -287,7 +290,7 @@ bool WriteReportPdf(const Case& value, const QDateTime& when, const QString& pat
   return true;
 }
 
-std::string ReportCsv(const Case& value) {
+std::string ReportCsv(const Case& value, const ReportDefaults& defaults) {
   // The byte-order mark lets spreadsheets that guess the encoding read the Polish letters.
   std::string csv = "\xEF\xBB\xBF";
   csv += CsvRow({"Sezon", "Rodzaj", "Symbol", "Opis", "Wartość", "Jednostka", "Tekst raportu"});
@@ -306,16 +309,18 @@ std::string ReportCsv(const Case& value) {
       csv += CsvRow({sheet.title, "wynik", CsvSymbol(result.symbol), result.description,
                      number(result.value), result.unit, result.valueText});
   }
-  ToolSections tools = BuildToolSections(value, 0.0);
-  AppendClimateSection(value, 0.0, tools);
+  ToolSections tools = BuildToolSections(value, defaults, 0.0);
+  AppendClimateSection(value, defaults, 0.0, tools);
   for (const ToolCsvRow& row : tools.csv)
     csv += CsvRow({row.section, row.kind, CsvSymbol(row.symbol), row.description, number(row.value),
                    row.unit, row.text});
   return csv;
 }
 
-bool WriteReportCsv(const Case& value, const QString& path, QString* error) {
-  if (WriteFileSafely(QFile::encodeName(path).toStdString(), ReportCsv(value))) return true;
+bool WriteReportCsv(const Case& value, const ReportDefaults& defaults, const QString& path,
+                    QString* error) {
+  if (WriteFileSafely(QFile::encodeName(path).toStdString(), ReportCsv(value, defaults)))
+    return true;
   if (error != nullptr) *error = QStringLiteral("Nie można zapisać tabeli „%1”.").arg(path);
   return false;
 }

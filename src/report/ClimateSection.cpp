@@ -98,7 +98,8 @@ struct Input {
 
 }  // namespace
 
-void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSections& sections) {
+void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
+                          double dotsPerMillimetre, ToolSections& sections) {
   if (!value.climate || value.climate->method != YearMethod::Climate) return;
   const ClimateInputs& climate = *value.climate;
   QString html = QStringLiteral(
@@ -144,8 +145,8 @@ void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSecti
   if (!source.year) return fail(source.error);
   if (const std::string problem = CheckClimateInputs(climate); !problem.empty())
     return fail(problem);
-  const auto [cold, heat] = AnnualSeasons(value);
-  const AnnualInputs annual = value.annual.value_or(AnnualInputs{});
+  const auto [cold, heat] = AnnualSeasons(value, defaults.startValues);
+  const AnnualInputs annual = value.annual.value_or(defaults.annual);
   const ClimateOutcome outcome =
       ComputeClimateYear(*source.year, cold, heat, annual, climate, kScreenNumbers);
   if (!outcome.year) return fail(outcome.problem);

@@ -10,6 +10,7 @@ namespace zarvik {
 // Appends the section to `sections` (html, chart images, CSV rows) when the case uses the climate
 // method; a case on the design method gets nothing. A weather source that cannot be read is
 // named with its reason instead of the figures. `dotsPerMillimetre` 0 draws no charts.
-void AppendClimateSection(const Case& value, double dotsPerMillimetre, ToolSections& sections);
+void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
+                          double dotsPerMillimetre, ToolSections& sections);
 
 }  // namespace zarvik

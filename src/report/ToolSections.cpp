@@ -356,9 +356,10 @@ std::string SensitivityName(SensitivityInput input) {
   }
 }
 
-void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
+void AddAnnual(const Case& value, const ReportDefaults& defaults, double dotsPerMillimetre,
+               ToolSections& out) {
   const AnnualInputs& inputs = *value.annual;
-  const auto [cold, heat] = AnnualSeasons(value);
+  const auto [cold, heat] = AnnualSeasons(value, defaults.startValues);
   const AnnualOutcome outcome = ComputeAnnual(cold, heat, inputs, kScreenNumbers);
   const std::string section = "Opłacalność roczna";
   QString& html = out.html;
@@ -559,24 +560,17 @@ void AddAnnual(const Case& value, double dotsPerMillimetre, ToolSections& out) {
 
 }  // namespace
 
-std::pair<SeasonInputs, SeasonInputs> AnnualSeasons(const Case& value) {
-  std::pair<SeasonInputs, SeasonInputs> seasons{};
-  for (const bool cold : {true, false}) {
-    SeasonInputs& season = cold ? seasons.first : seasons.second;
-    const std::optional<CaseSeason>& saved = value.Season(cold);
-    const auto& start = BuiltInStartValues().at(cold ? kColdBlock : kHeatBlock);
-    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-      const auto index = static_cast<std::size_t>(n);
-      season.at(index) = saved ? saved->inputs.at(index).value : start.at(index);
-    }
-  }
-  return seasons;
+std::pair<SeasonInputs, SeasonInputs> AnnualSeasons(const Case& value,
+                                                    const StartValueTable& startValues) {
+  return {SeasonValuesOr(value, true, startValues.at(static_cast<std::size_t>(kColdBlock))),
+          SeasonValuesOr(value, false, startValues.at(static_cast<std::size_t>(kHeatBlock)))};
 }
 
-ToolSections BuildToolSections(const Case& value, double dotsPerMillimetre) {
+ToolSections BuildToolSections(const Case& value, const ReportDefaults& defaults,
+                               double dotsPerMillimetre) {
   ToolSections sections;
   if (value.moistAir) AddMoistAir(value, dotsPerMillimetre, sections);
-  if (value.annual) AddAnnual(value, dotsPerMillimetre, sections);
+  if (value.annual) AddAnnual(value, defaults, dotsPerMillimetre, sections);
   return sections;
 }
 

@@ -208,6 +208,8 @@ void CaseSession::FillRecentMenu(QMenu& menu) {
 void CaseSession::ReportEntry() {
   // The tools the user used, or whose inputs the case holds.
   const Case value = document_.Snapshot(CaseDocument::Tools::Used);
+  // What the case lacks, as the annual dialog fills it.
+  const ReportDefaults defaults{document_.CurrentSettings().StartValues, document_.Annual()};
   QString error;
   auto* preview = LoadPlugin<ReportPreviewInterface>(QStringLiteral("printpreview"), &error);
   if (preview == nullptr) {
@@ -215,7 +217,7 @@ void CaseSession::ReportEntry() {
     return;
   }
   const QDateTime when = QDateTime::currentDateTime();
-  const std::shared_ptr<QTextDocument> document = BuildReportDocument(value, when);
+  const std::shared_ptr<QTextDocument> document = BuildReportDocument(value, defaults, when);
   ReportPreviewRequest request;
   request.title = Q(CaseTitle(value, document_.Path()));
   if (request.title.isEmpty()) request.title = QStringLiteral("przypadek bez nazwy");
@@ -236,18 +238,18 @@ void CaseSession::ReportEntry() {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
   };
-  request.exportPdf = [value, when, ask](QWidget* parent) {
+  request.exportPdf = [value, defaults, when, ask](QWidget* parent) {
     const QString path = ask(parent, QStringLiteral("Zapisz raport jako PDF/A"),
                              QStringLiteral(".pdf"), QStringLiteral("PDF (*.pdf)"));
     QString failure;
-    if (!path.isEmpty() && !WriteReportPdf(value, when, path, &failure))
+    if (!path.isEmpty() && !WriteReportPdf(value, defaults, when, path, &failure))
       ShowPlainWarning(parent, QStringLiteral("Raport"), failure);
   };
-  request.exportCsv = [value, ask](QWidget* parent) {
+  request.exportCsv = [value, defaults, ask](QWidget* parent) {
     const QString path = ask(parent, QStringLiteral("Zapisz dane i wyniki jako CSV"),
                              QStringLiteral(".csv"), QStringLiteral("CSV (*.csv)"));
     QString failure;
-    if (!path.isEmpty() && !WriteReportCsv(value, path, &failure))
+    if (!path.isEmpty() && !WriteReportCsv(value, defaults, path, &failure))
       ShowPlainWarning(parent, QStringLiteral("Raport"), failure);
   };
   preview->ShowPreview(&window_, request);

@@ -73,13 +73,14 @@ TEST_F(ClimateSectionTest, OnlyACaseOnTheClimateMethodGetsTheSection) {
     Case value = Example();
     value.climate = v.climate;
     ToolSections sections;
-    AppendClimateSection(value, 2.0, sections);
+    AppendClimateSection(value, ReportDefaults{}, 2.0, sections);
     EXPECT_EQ(!sections.html.isEmpty(), v.shown) << v.what;
     EXPECT_EQ(!sections.csv.empty(), v.shown) << v.what;
     EXPECT_EQ(sections.images.size(), v.shown ? 2U : 0U) << v.what;
-    const QString text = BuildReportDocument(value, when_)->toPlainText();
+    const QString text = BuildReportDocument(value, ReportDefaults{}, when_)->toPlainText();
     EXPECT_EQ(text.contains(QStringLiteral("Porównanie z metodą obliczeniową")), v.shown) << v.what;
-    EXPECT_EQ(QString::fromStdString(ReportCsv(value)).contains(QStringLiteral("Rok klimatyczny")),
+    EXPECT_EQ(QString::fromStdString(ReportCsv(value, ReportDefaults{}))
+                  .contains(QStringLiteral("Rok klimatyczny")),
               v.shown)
         << v.what;
   }
@@ -89,7 +90,7 @@ TEST_F(ClimateSectionTest, OnlyACaseOnTheClimateMethodGetsTheSection) {
 TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
   Case value = Example();
   value.climate = Warsaw();
-  const auto [cold, heat] = AnnualSeasons(value);
+  const auto [cold, heat] = AnnualSeasons(value, BuiltInStartValues());
   const ClimateOutcome expected =
       ComputeClimateYear(StationYear(*FindStation("Warszawa")), cold, heat,
                          value.annual.value_or(AnnualInputs{}), *value.climate, kScreenNumbers);
@@ -99,7 +100,7 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
   const int energy = Decimals(value, 19);
   EXPECT_EQ(year.operatingHours, 2610);
 
-  const QString text = BuildReportDocument(value, when_)->toPlainText();
+  const QString text = BuildReportDocument(value, ReportDefaults{}, when_)->toPlainText();
   for (const std::string& part : {
            std::string("Rok klimatyczny"),
            StationYear(*FindStation("Warszawa")).sourceLabel,
@@ -123,7 +124,7 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
   }
 
   // The CSV has both figures of every month.
-  const std::string csv = ReportCsv(value);
+  const std::string csv = ReportCsv(value, ReportDefaults{});
   const std::array<const char*, 12> months{"styczeń",  "luty",        "marzec",   "kwiecień",
                                            "maj",      "czerwiec",    "lipiec",   "sierpień",
                                            "wrzesień", "październik", "listopad", "grudzień"};
@@ -140,7 +141,7 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
 
   // Both charts are the dialog's painters' pictures: bars of heat, the ranges of the hours.
   ToolSections sections;
-  AppendClimateSection(value, 4.0, sections);
+  AppendClimateSection(value, ReportDefaults{}, 4.0, sections);
   ASSERT_EQ(sections.images.size(), 2U);
   EXPECT_TRUE(HasColour(sections.images[0].second, kHeatColour));
   EXPECT_TRUE(HasColour(sections.images[1].second, kHeatingBand));
@@ -162,14 +163,14 @@ TEST_F(ClimateSectionTest, AMissingWeatherFileIsNamedAndTheReportStillWritten) {
   climate.weatherChecksum = std::string(64, 'a');
   value.climate = climate;
   ToolSections sections;
-  AppendClimateSection(value, 2.0, sections);
+  AppendClimateSection(value, ReportDefaults{}, 2.0, sections);
   EXPECT_TRUE(sections.html.contains(QStringLiteral("zniknal.epw")));
   EXPECT_TRUE(sections.html.contains(QStringLiteral("nie są obliczane")));
   EXPECT_TRUE(sections.images.empty());
 
   const QString pdf = folder_.filePath(QStringLiteral("raport.pdf"));
   QString error;
-  ASSERT_TRUE(WriteReportPdf(value, when_, pdf, &error)) << error.toStdString();
+  ASSERT_TRUE(WriteReportPdf(value, ReportDefaults{}, when_, pdf, &error)) << error.toStdString();
   QProcess process;
   process.start(QStringLiteral("pdftotext"),
                 {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
@@ -186,7 +187,7 @@ TEST_F(ClimateSectionTest, AnInputOutOfRangeIsNamedInsteadOfTheFigures) {
   climate.moistureEfficiency = 150.0;
   value.climate = climate;
   ToolSections sections;
-  AppendClimateSection(value, 2.0, sections);
+  AppendClimateSection(value, ReportDefaults{}, 2.0, sections);
   EXPECT_TRUE(sections.html.contains(QStringLiteral("nie są obliczane")));
   EXPECT_FALSE(sections.html.contains(QStringLiteral("Miesiące")));
   EXPECT_TRUE(sections.images.empty());

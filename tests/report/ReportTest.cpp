@@ -12,8 +12,10 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include "CaseDocument.h"
 #include "CaseReport.h"
 #include "NumberText.h"
+#include "SlotNumbers.h"
 
 namespace zarvik {
 namespace {
@@ -40,7 +42,8 @@ class ReportTest : public ::testing::Test {
   // Writes the PDF and returns its text with every run of white space made one space.
   QString PdfText(const Case& value) {
     QString error;
-    EXPECT_TRUE(WriteReportPdf(value, when_, pdf_, &error)) << error.toStdString();
+    EXPECT_TRUE(WriteReportPdf(value, ReportDefaults{}, when_, pdf_, &error))
+        << error.toStdString();
     return RunTool(QStringLiteral("pdftotext"),
                    {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
                     pdf_, QStringLiteral("-")})
@@ -269,7 +272,7 @@ TEST_F(ReportTest, RenderedPagesAreNotBlank) {
 }
 
 TEST_F(ReportTest, CsvHasOneQuotedRowPerQuantityWithItsFullValueUnitAndShownText) {
-  const std::string csv = ReportCsv(Example("przyklad.zarvik.json"));
+  const std::string csv = ReportCsv(Example("przyklad.zarvik.json"), ReportDefaults{});
   ASSERT_EQ(csv.rfind("\xEF\xBB\xBF", 0), 0U);
   const QStringList lines =
       QString::fromUtf8(csv.substr(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -315,14 +318,49 @@ TEST_F(ReportTest, CsvHasOneQuotedRowPerQuantityWithItsFullValueUnitAndShownText
   }
 }
 
+// A season the case lacks is filled from the start values of the settings the case is shown with,
+// as the annual dialog fills it from its document; a season the case holds is its own.
+TEST_F(ReportTest, TheYearFillsASeasonTheCaseLacksAsTheAnnualDialogDoes) {
+  struct Row {
+    const char* what;
+    bool dropWinter;
+    bool yearMoves;  // whether other start values change the whole year's figures
+  };
+  const Row rows[] = {
+      {"winter taken from the start values", true, true},
+      {"both seasons the case's own", false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Case value = Example("przyklad.zarvik.json");
+    ASSERT_TRUE(value.annual && value.cold && value.heat);
+    value.coldRecovery = true;
+    if (row.dropWinter) value.heat.reset();
+
+    Settings settings;
+    auto& winter = settings.StartValues.at(static_cast<std::size_t>(kHeatBlock));
+    winter.at(static_cast<std::size_t>(kVSlot)) *= 2;
+    const ReportDefaults given{settings.StartValues, *value.annual};
+
+    CaseDocument document;
+    document.SetSettings(settings, nullptr);
+    document.Open(value, "przyklad.zarvik.json", nullptr);
+    const auto [cold, heat] = AnnualSeasons(value, given.startValues);
+    EXPECT_EQ(cold, document.SeasonValues(true));
+    EXPECT_EQ(heat, document.SeasonValues(false));
+
+    EXPECT_EQ(ReportCsv(value, given) != ReportCsv(value, ReportDefaults{}), row.yearMoves);
+  }
+}
+
 TEST_F(ReportTest, CsvQuotesTextsWithSeparatorsAndQuotes) {
   Case value = Example("bledne-dane.zarvik.json");
-  const std::string csv = ReportCsv(value);
+  const std::string csv = ReportCsv(value, ReportDefaults{});
   EXPECT_NE(csv.find("\"komunikat\";\"\";\"T wew - za wysokie\""), std::string::npos);
   // A quote inside a field is doubled.
   value.cold->inputs[kTWewSlot].text = "2\"4;";
   value.cold->inputs[kTWewSlot].value = 0.0;
-  EXPECT_NE(ReportCsv(value).find("\"2\"\"4;\""), std::string::npos);
+  EXPECT_NE(ReportCsv(value, ReportDefaults{}).find("\"2\"\"4;\""), std::string::npos);
 }
 
 TEST_F(ReportTest, VeryLongNameAndNotesAreLaidOutWholeOnNumberedPages) {
@@ -355,9 +393,10 @@ TEST_F(ReportTest, VeryLongNameAndNotesAreLaidOutWholeOnNumberedPages) {
 TEST_F(ReportTest, ReportInAMissingFolderIsNotWrittenAndSaysSo) {
   const QString path = folder_.filePath(QStringLiteral("brak/raport.pdf"));
   QString error;
-  EXPECT_FALSE(WriteReportPdf(Example("przyklad.zarvik.json"), when_, path, &error));
+  EXPECT_FALSE(
+      WriteReportPdf(Example("przyklad.zarvik.json"), ReportDefaults{}, when_, path, &error));
   EXPECT_EQ(error, QStringLiteral("Nie można zapisać raportu „%1”.").arg(path));
-  EXPECT_FALSE(WriteReportCsv(Example("przyklad.zarvik.json"), path, &error));
+  EXPECT_FALSE(WriteReportCsv(Example("przyklad.zarvik.json"), ReportDefaults{}, path, &error));
   EXPECT_FALSE(QFile::exists(path));
 }
 
