@@ -12,23 +12,20 @@
 #include "Commands.h"
 #include "NumberText.h"
 #include "Psychrometrics.h"
+#include "QtText.h"
 
 namespace zarvik {
 namespace {
 
-QString Utf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A figure of the quantity given in its SI base unit, as the air window shows it.
 QString Shown(AirQuantity quantity, double value) {
   constexpr bool kIp = false;
-  return QStringLiteral("%1 %2").arg(FigureText(value, DisplayDecimals(quantity, kIp)),
-                                     Utf8(DisplayUnitName(quantity, kIp)));
+  return QStringLiteral("%1 %2").arg(ShownFixed(value, DisplayDecimals(quantity, kIp)),
+                                     ToQString(DisplayUnitName(quantity, kIp)));
 }
 
 QString ShownOrAbsent(const std::optional<double>& value, std::string_view absent) {
-  return value ? Shown(AirQuantity::Temperature, *value) : Utf8(absent);
+  return value ? Shown(AirQuantity::Temperature, *value) : ToQString(absent);
 }
 
 // The labels of the air window, its decimals and units, and its texts for an absent figure.

@@ -11,6 +11,7 @@
 #include "BatchRun.h"
 #include "CommandOutput.h"
 #include "Commands.h"
+#include "QtText.h"
 
 namespace zarvik {
 namespace {
@@ -39,8 +40,7 @@ class Terminal {
 
   void Error(std::string_view line) {
     ClearProgress();
-    PrintError(QStringLiteral("zarvik batch: %1\n")
-                   .arg(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()))));
+    PrintError(QStringLiteral("zarvik batch: %1\n").arg(ToQString(line)));
   }
 
   void Progress(batch::ProgressState state) {

@@ -144,10 +144,6 @@ int FinishOutput(int exitCode) {
   return exitCode != kExitOk ? exitCode : kExitUsage;
 }
 
-QString FigureText(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
-}
-
 QString OptionSpelling(const QString& name) {
   return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
 }

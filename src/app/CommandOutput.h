@@ -35,9 +35,6 @@ void PrintError(const QString& text);
 // `exitCode` into the usage exit code. Every answer printed without a window passes here.
 int FinishOutput(int exitCode);
 
-// A number of a subcommand's text output: the window's formatter, decimal comma, `decimals`
-// places.
-QString FigureText(double value, int decimals);
 // An option's name as the option list of the help spells it: "-t" for one letter, "--rh" else.
 QString OptionSpelling(const QString& name);
 

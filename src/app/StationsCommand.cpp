@@ -7,6 +7,7 @@
 #include "CommandOutput.h"
 #include "Commands.h"
 #include "NumberText.h"
+#include "QtText.h"
 #include "Stations.h"
 
 namespace zarvik {
@@ -36,9 +37,7 @@ int RunStationsCommand(const QStringList& arguments) {
       list.append(QJsonObject{
           {QStringLiteral("name"), QString::fromStdString(station.name)},
           {QStringLiteral("zone"), station.zone},
-          {QStringLiteral("zone_name"),
-           QString::fromUtf8(ZoneName(station.zone).data(),
-                             static_cast<qsizetype>(ZoneName(station.zone).size()))},
+          {QStringLiteral("zone_name"), ToQString(ZoneName(station.zone))},
           {QStringLiteral("latitude"), station.latitude},
           {QStringLiteral("longitude"), station.longitude},
           {QStringLiteral("altitude"), station.altitude},
@@ -56,13 +55,12 @@ int RunStationsCommand(const QStringList& arguments) {
                      .arg(QStringLiteral("Wys. [m]"), 9);
   for (const Station& station : BuiltInStations()) {
     const std::string_view zone = ZoneName(station.zone);
-    text +=
-        QStringLiteral("%1 %2 %3 %4 %5\n")
-            .arg(QString::fromStdString(station.name), -12)
-            .arg(QString::fromUtf8(zone.data(), static_cast<qsizetype>(zone.size())), -7)
-            .arg(QString::fromStdString(FormatFixed(station.latitude, 15, 2, kScreenNumbers)), 8)
-            .arg(QString::fromStdString(FormatFixed(station.longitude, 15, 2, kScreenNumbers)), 8)
-            .arg(QString::fromStdString(FormatFixed(station.altitude, 15, 0, kScreenNumbers)), 9);
+    text += QStringLiteral("%1 %2 %3 %4 %5\n")
+                .arg(QString::fromStdString(station.name), -12)
+                .arg(ToQString(zone), -7)
+                .arg(ShownFixed(station.latitude, 2), 8)
+                .arg(ShownFixed(station.longitude, 2), 8)
+                .arg(ShownFixed(station.altitude, 0), 9);
   }
   if (!BuiltInStations().empty()) {
     text += QStringLiteral("\nKażda stacja to rok syntetyczny z norm miesięcznych; źródło: %1\n")

@@ -17,16 +17,15 @@
 #include "CommandOutput.h"
 #include "Commands.h"
 #include "NumberText.h"
+#include "QtText.h"
 #include "SettingsStore.h"
 
 namespace zarvik {
 namespace {
 
-QString Number(double value, int decimals) { return FigureText(value, decimals); }
-
 QString FigureText(const OptionalFigure& figure, int decimals, const QString& unit) {
   if (!figure.value) return QString::fromStdString(figure.reason);
-  return Number(*figure.value, decimals) + QLatin1Char(' ') + unit;
+  return ShownFixed(*figure.value, decimals) + QLatin1Char(' ') + unit;
 }
 
 QString Payback(const OptionalFigure& figure, int years) {
@@ -43,19 +42,19 @@ QString YearText(const AnnualFigures& f, const AnnualInputs& in, const std::stri
   const auto line = [&text](const QString& label, const QString& value) {
     text += QStringLiteral("%1 %2\n").arg(label + QLatin1Char(':'), -44).arg(value);
   };
-  line(QStringLiteral("Energia zaoszczędzona w roku"), Number(f.energyKwh, 1) + " kWh");
-  line(QStringLiteral("Oszczędność roczna netto S"), Number(f.savingPerYear, 2) + " " + money);
+  line(QStringLiteral("Energia zaoszczędzona w roku"), ShownFixed(f.energyKwh, 1) + " kWh");
+  line(QStringLiteral("Oszczędność roczna netto S"), ShownFixed(f.savingPerYear, 2) + " " + money);
   line(QStringLiteral("Jednorazowa oszczędność na agregacie C3"),
-       Number(f.chillerSaving, 2) + " " + money);
-  line(QStringLiteral("Nakład netto I0"), Number(f.netInvestment, 2) + " " + money);
+       ShownFixed(f.chillerSaving, 2) + " " + money);
+  line(QStringLiteral("Nakład netto I0"), ShownFixed(f.netInvestment, 2) + " " + money);
   line(QStringLiteral("NPV (%1, r %2 %, g %3 %)")
            .arg(QString::fromStdString(YearsText(in.years, 0, kScreenNumbers)),
-                Number(in.ratePercent, 2), Number(in.escalationPercent, 2)),
-       Number(f.npv, 2) + " " + money);
+                ShownFixed(in.ratePercent, 2), ShownFixed(in.escalationPercent, 2)),
+       ShownFixed(f.npv, 2) + " " + money);
   line(QStringLiteral("Prosty okres zwrotu"), Payback(f.simplePayback, in.years));
   line(QStringLiteral("Zdyskontowany okres zwrotu"), Payback(f.discountedPayback, in.years));
   line(QStringLiteral("IRR"), FigureText(f.irrPercent, 2, QStringLiteral("%")));
-  line(QStringLiteral("Uniknięta emisja CO2"), Number(f.co2KgPerYear, 1) + " kg/rok");
+  line(QStringLiteral("Uniknięta emisja CO2"), ShownFixed(f.co2KgPerYear, 1) + " kg/rok");
   if (!warning.empty()) line(QStringLiteral("Uwaga"), QString::fromStdString(warning));
   return text;
 }
@@ -103,13 +102,13 @@ QString ClimateText(const ClimateYear& y, const ClimateInputs& in, const Weather
   line(QStringLiteral("Metoda"), QStringLiteral("rok klimatyczny, godzina po godzinie"));
   line(QStringLiteral("Pogoda"), QString::fromStdString(weather.sourceLabel));
   line(QStringLiteral("Harmonogram"), QString::fromStdString(ScheduleDescription(in.schedule)));
-  line(QStringLiteral("Temperatura nawiewu t zad"), Number(in.supplySetpoint, 1) + " °C");
+  line(QStringLiteral("Temperatura nawiewu t zad"), ShownFixed(in.supplySetpoint, 1) + " °C");
   line(QStringLiteral("Ochrona przed szronieniem"),
        in.frostProtection ? QStringLiteral("tak") : QStringLiteral("nie"));
-  line(QStringLiteral("Ciepło odzyskane"), Number(y.heatKwh, 1) + " kWh");
-  line(QStringLiteral("Chłód odzyskany"), Number(y.coldKwh, 1) + " kWh");
+  line(QStringLiteral("Ciepło odzyskane"), ShownFixed(y.heatKwh, 1) + " kWh");
+  line(QStringLiteral("Chłód odzyskany"), ShownFixed(y.coldKwh, 1) + " kWh");
   line(QStringLiteral("Energia metodą obliczeniową (porównanie)"),
-       Number(y.designEnergyKwh, 1) + " kWh");
+       ShownFixed(y.designEnergyKwh, 1) + " kWh");
   line(QStringLiteral("Godziny pracy"), QString::number(y.operatingHours));
   line(QStringLiteral("  w tym grzanie / chłodzenie / obejście"),
        QStringLiteral("%1 / %2 / %3").arg(y.heatingHours).arg(y.coolingHours).arg(y.bypassHours));
@@ -124,8 +123,8 @@ QString ClimateText(const ClimateYear& y, const ClimateInputs& in, const Weather
   for (std::size_t m = 0; m < 12; ++m) {
     text += QStringLiteral("%1 %2 %3\n")
                 .arg(QString::fromUtf8(kMonths[m]), -12)
-                .arg(Number(y.months[m].heatKwh, 1), 16)
-                .arg(Number(y.months[m].coldKwh, 1), 16);
+                .arg(ShownFixed(y.months[m].heatKwh, 1), 16)
+                .arg(ShownFixed(y.months[m].coldKwh, 1), 16);
   }
   return text;
 }

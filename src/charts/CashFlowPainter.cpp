@@ -9,15 +9,12 @@
 
 #include "ChartLines.h"
 #include "NumberText.h"
+#include "QtText.h"
 
 namespace zarvik {
 namespace {
 
 const QColor kGridColour(215, 215, 215);
-
-QString Fixed(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
-}
 
 // A label with a white backing beside a mark, below and right of it (a rising line leaves that
 // side free), kept inside `bounds`.
@@ -60,7 +57,7 @@ void PaintCashFlow(QPainter& painter, const QRectF& area, const CashFlowPicture&
   const int decimals = DecimalsOfStep(step);
   double labelWidth = 0.0;
   for (const double v : moneyTicks) {
-    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(Fixed(v, decimals)));
+    labelWidth = std::max(labelWidth, metrics.horizontalAdvance(ShownFixed(v, decimals)));
   }
   const QRectF plot(QPointF(area.left() + labelWidth + 3 * mm, area.top() + 3.0 * line),
                     QPointF(area.right() - 3 * mm, area.bottom() - 2.4 * line - 1 * mm));
@@ -80,7 +77,7 @@ void PaintCashFlow(QPainter& painter, const QRectF& area, const CashFlowPicture&
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     painter.setPen(Qt::black);
     painter.drawText(QRectF(area.left(), y - line / 2, labelWidth + 1.5 * mm, line),
-                     Qt::AlignRight | Qt::AlignVCenter, Fixed(v, decimals));
+                     Qt::AlignRight | Qt::AlignVCenter, ShownFixed(v, decimals));
   }
   const double yearStep = std::max(1.0, NiceStep(years, 10));
   for (const double year : TickValues(0, years, yearStep)) {
@@ -89,7 +86,7 @@ void PaintCashFlow(QPainter& painter, const QRectF& area, const CashFlowPicture&
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     painter.setPen(Qt::black);
     painter.drawText(QRectF(x - 4 * line, plot.bottom() + 0.2 * line, 8 * line, line),
-                     Qt::AlignHCenter | Qt::AlignTop, Fixed(year, 0));
+                     Qt::AlignHCenter | Qt::AlignTop, ShownFixed(year, 0));
   }
   painter.drawText(QRectF(area.left() + 1 * mm, area.top() + 1.4 * line, plot.width(), line),
                    Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("[%1]").arg(picture.moneyUnit));

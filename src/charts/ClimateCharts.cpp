@@ -13,6 +13,7 @@
 
 #include "ChartLines.h"
 #include "NumberText.h"
+#include "QtText.h"
 
 namespace zarvik {
 namespace {
@@ -24,10 +25,6 @@ const std::array<QString, 12> kMonths{
     QStringLiteral("I"),  QStringLiteral("II"), QStringLiteral("III"), QStringLiteral("IV"),
     QStringLiteral("V"),  QStringLiteral("VI"), QStringLiteral("VII"), QStringLiteral("VIII"),
     QStringLiteral("IX"), QStringLiteral("X"),  QStringLiteral("XI"),  QStringLiteral("XII")};
-
-QString Number(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
-}
 
 double Finite(double value) { return std::isfinite(value) ? value : 0.0; }
 
@@ -121,13 +118,14 @@ void PaintValueAxis(QPainter& painter, const Frame& frame, const Axis& axis,
     painter.setPen(Qt::black);
     painter.drawText(
         QRectF(0, y - frame.line, frame.plot.left() - frame.line * 0.4, 2 * frame.line),
-        Qt::AlignRight | Qt::AlignVCenter, Number(v, decimals));
+        Qt::AlignRight | Qt::AlignVCenter, ShownFixed(v, decimals));
   }
 }
 
 QStringList TickTexts(const Axis& axis, int decimals) {
   QStringList texts;
-  for (const double v : TickValues(axis.low, axis.high, axis.step)) texts << Number(v, decimals);
+  for (const double v : TickValues(axis.low, axis.high, axis.step))
+    texts << ShownFixed(v, decimals);
   return texts;
 }
 
@@ -274,7 +272,7 @@ void PaintDurationCurve(QPainter& painter, const QRectF& area, const DurationCur
     painter.setPen(Qt::black);
     painter.drawText(QRectF(x - frame.line * 3, plot.bottom() + frame.line * 0.2, frame.line * 6,
                             frame.line * 1.2),
-                     Qt::AlignHCenter | Qt::AlignTop, Number(h, 0));
+                     Qt::AlignHCenter | Qt::AlignTop, ShownFixed(h, 0));
   }
   painter.drawText(
       QRectF(plot.left(), frame.title.bottom() + frame.line * 0.1, plot.width(), frame.line * 1.2),
@@ -291,7 +289,7 @@ void PaintDurationCurve(QPainter& painter, const QRectF& area, const DurationCur
     painter.drawText(QRectF(plot.left() + frame.line * 0.3, y - frame.line * 1.1,
                             plot.width() - frame.line * 0.6, frame.line),
                      Qt::AlignRight | Qt::AlignBottom,
-                     QStringLiteral("%1 %2 °C").arg(name, Number(*value, 1)));
+                     QStringLiteral("%1 %2 °C").arg(name, ShownFixed(*value, 1)));
   };
   limit(data.coolingAbove, QStringLiteral("T wew lato"), kColdColour);
   limit(data.heatingBelow, QStringLiteral("t zad"), kHeatColour);

@@ -11,6 +11,7 @@
 #include "ChartColours.h"
 #include "NumberText.h"
 #include "Psychrometrics.h"
+#include "QtText.h"
 
 namespace zarvik {
 namespace {
@@ -19,14 +20,7 @@ const QColor kGridColour(220, 220, 220);
 const QColor kEnthalpyColour(145, 145, 145);
 const QColor kEnthalpyTextColour = kEnthalpyColour.darker(130);
 
-QString Figure(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
-}
-
-QString Unit(AirQuantity quantity, bool ip) {
-  const std::string_view name = DisplayUnitName(quantity, ip);
-  return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-}
+QString Unit(AirQuantity quantity, bool ip) { return ToQString(DisplayUnitName(quantity, ip)); }
 
 // A line of the chart and where its label belongs: the line's last point.
 struct Curve {
@@ -73,7 +67,7 @@ std::vector<Curve> CurvesOf(const IxChart& chart, const Grid& grid, const QRectF
     const auto line =
         EnthalpyLine(FromDisplayUnit(AirQuantity::Enthalpy, v, chart.ip), chart.window);
     if (line.size() < 2) continue;
-    curves.push_back({polyline(line), Figure(v, DecimalsOfStep(grid.hStep)), false, false});
+    curves.push_back({polyline(line), ShownFixed(v, DecimalsOfStep(grid.hStep)), false, false});
   }
   for (int rh = 10; rh <= 100; rh += 10) {
     const auto line = RelativeHumidityLine(rh, chart.window);
@@ -266,7 +260,7 @@ void PaintIxBackground(QPainter& painter, const IxChart& chart, const QRectF& ar
   painter.drawText(QRectF(area.left(), area.top(), area.width(), metrics.margins.top() - h / 2),
                    Qt::AlignHCenter | Qt::AlignVCenter,
                    QStringLiteral("Wykres i-x powietrza wilgotnego, p = %1 %2")
-                       .arg(Figure(pressure, DisplayDecimals(AirQuantity::Pressure, ip)),
+                       .arg(ShownFixed(pressure, DisplayDecimals(AirQuantity::Pressure, ip)),
                             Unit(AirQuantity::Pressure, ip)));
 
   // Grid: isotherms across, lines of constant humidity ratio up, labelled outside the plot.
@@ -277,7 +271,7 @@ void PaintIxBackground(QPainter& painter, const IxChart& chart, const QRectF& ar
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     painter.setPen(Qt::black);
     painter.drawText(QRectF(area.left(), y - h, plot.left() - area.left() - 2 * gap, 2 * h),
-                     Qt::AlignRight | Qt::AlignVCenter, Figure(v, DecimalsOfStep(grid.tStep)));
+                     Qt::AlignRight | Qt::AlignVCenter, ShownFixed(v, DecimalsOfStep(grid.tStep)));
   }
   for (const double v : grid.xTicks) {
     const double x = at(FromDisplayUnit(AirQuantity::HumidityRatio, v, ip) / 1000.0, 0.0).x();
@@ -285,7 +279,7 @@ void PaintIxBackground(QPainter& painter, const IxChart& chart, const QRectF& ar
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     painter.setPen(Qt::black);
     painter.drawText(QRectF(x - 3 * h, plot.bottom() + gap, 6 * h, h),
-                     Qt::AlignHCenter | Qt::AlignTop, Figure(v, DecimalsOfStep(grid.xStep)));
+                     Qt::AlignHCenter | Qt::AlignTop, ShownFixed(v, DecimalsOfStep(grid.xStep)));
   }
   painter.drawText(QRectF(area.left() + gap, plot.top() - h - gap / 2, 8 * h, h),
                    Qt::AlignLeft | Qt::AlignVCenter,

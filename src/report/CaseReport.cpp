@@ -22,6 +22,7 @@
 #include "CaseWorksheet.h"
 #include "ClimateSection.h"
 #include "NumberText.h"
+#include "ReportText.h"
 #include "SafeFile.h"
 #include "ToolSections.h"
 
@@ -34,9 +35,6 @@ constexpr double kChartDotsPerMillimetre = 200.0 / 25.4;
 constexpr int kBodyPoints = 10;
 const QString kFontFamily = QStringLiteral("Liberation Sans");
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Html(const std::string& text) { return Q(text).toHtmlEscaped(); }
-
 QString ProgramLine() {
   return QStringLiteral("Zarvik %1")
       .arg(QString::fromLatin1(ProgramVersion().data(),
@@ -44,7 +42,7 @@ QString ProgramLine() {
 }
 
 QString CaseName(const Case& value) {
-  return value.name.empty() ? QStringLiteral("Przypadek bez nazwy") : Q(value.name);
+  return value.name.empty() ? QStringLiteral("Przypadek bez nazwy") : ToQString(value.name);
 }
 
 // Text from the case as escaped HTML in which no paragraph is longer than kMaxParagraph
@@ -148,7 +146,7 @@ QString ReportHtml(const Case& value, const QDateTime& when, const QString& tool
   QString html = QStringLiteral("<h1>Raport opłacalności odzysku energii</h1>");
   html += QStringLiteral("<p><b>Przypadek:</b> %1</p>").arg(Paragraphs(CaseName(value)));
   if (!value.notes.empty()) {
-    html += QStringLiteral("<p><b>Uwagi:</b></p><p>%1</p>").arg(Paragraphs(Q(value.notes)));
+    html += QStringLiteral("<p><b>Uwagi:</b></p><p>%1</p>").arg(Paragraphs(ToQString(value.notes)));
   }
   html +=
       QStringLiteral("<p>Data: %1<br/>Program: %2<br/>Standard jednostek: %3</p>")

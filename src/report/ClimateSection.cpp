@@ -12,6 +12,7 @@
 #include "ClimateCharts.h"
 #include "ClimateYear.h"
 #include "NumberText.h"
+#include "ReportText.h"
 #include "ShownDecimals.h"
 
 namespace zarvik {
@@ -27,15 +28,6 @@ constexpr double kChartFontPoints = 8.0;
 const std::array<const char*, 12> kMonthNames{"styczeń",  "luty",        "marzec",   "kwiecień",
                                               "maj",      "czerwiec",    "lipiec",   "sierpień",
                                               "wrzesień", "październik", "listopad", "grudzień"};
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-QString Html(const std::string& text) { return Q(text).toHtmlEscaped(); }
-
-int CaseDecimals(const Case& value, int slot) { return ShownDecimals(value.decimals, slot); }
-
-std::string Fixed(double number, int decimals) {
-  return FormatFixed(number, kResultPrecision, decimals, kScreenNumbers);
-}
 
 std::string Rate(const OptionalFigure& figure) {
   return figure.value ? Fixed(*figure.value, 2) + " %" : figure.reason;

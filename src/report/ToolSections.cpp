@@ -19,6 +19,7 @@
 #include "FrostCheck.h"
 #include "IxChartPainter.h"
 #include "NumberText.h"
+#include "ReportText.h"
 #include "SettingsStore.h"
 #include "ShownDecimals.h"
 #include "SupplyAir.h"
@@ -31,17 +32,6 @@ constexpr int kEnergySlot = kESlot;  // decimals of energy figures
 const QString kChartFont = QStringLiteral("Liberation Sans");
 
 const QColor kEnthalpyColour(140, 140, 140);
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-QString Html(std::string_view text) { return Q(text).toHtmlEscaped(); }
-
-std::string Fixed(double value, int decimals) {
-  return FormatFixed(value, kResultPrecision, decimals, kScreenNumbers);
-}
-
-int CaseDecimals(const Case& value, int slot) { return ShownDecimals(value.decimals, slot); }
 
 // A chart image of `millimetres` at the report's resolution: white, without an alpha channel
 // (PDF/A-1 allows no transparency), painted with the chart font at `fontPoints`.
@@ -82,7 +72,7 @@ QString ImageTag(const QUrl& url, QSizeF millimetres) {
 // ---------------------------------------------------------------------------------------------
 // Moist air
 
-QString AirUnit(AirQuantity quantity, bool ip) { return Q(DisplayUnitName(quantity, ip)); }
+QString AirUnit(AirQuantity quantity, bool ip) { return ToQString(DisplayUnitName(quantity, ip)); }
 
 std::string AirFigure(AirQuantity quantity, double base, bool ip) {
   return Fixed(ToDisplayUnit(quantity, base, ip), DisplayDecimals(quantity, ip));
@@ -338,7 +328,7 @@ QImage CashFlowImage(const AnnualFigures& figures, int lifetimeYears, double dot
   if (figures.discountedPayback.value) {
     picture.paybackYear = *figures.discountedPayback.value;
     picture.paybackText = QStringLiteral("zwrot zdyskontowany: %1")
-                              .arg(Q(Years(figures.discountedPayback, lifetimeYears)));
+                              .arg(ToQString(Years(figures.discountedPayback, lifetimeYears)));
   }
   QPainter painter(&canvas.image);
   PaintCashFlow(painter, QRectF(canvas.image.rect()), picture, canvas.font, canvas.scale);
@@ -515,7 +505,7 @@ void AddAnnual(const Case& value, const ReportDefaults& defaults, double dotsPer
       "cellspacing=\"0\" cellpadding=\"3\" border=\"1\"><tr><th align=\"left\">Zmiana</th>");
   for (const double step : kSensitivitySteps)
     html += QStringLiteral("<th align=\"right\">%1%2 %</th>")
-                .arg(step > 0 ? QStringLiteral("+") : QString(), Q(Fixed(step, 0)));
+                .arg(step > 0 ? QStringLiteral("+") : QString(), ToQString(Fixed(step, 0)));
   html += QStringLiteral("</tr>");
   for (std::size_t i = 0; i < kSensitivityInputs.size(); ++i) {
     html += QStringLiteral("<tr><td>%1</td>").arg(Html(SensitivityName(kSensitivityInputs.at(i))));

@@ -31,7 +31,6 @@ namespace {
 
 const QString kSuffix = ToQString(kCaseFileSuffix);
 
-QString Q(const std::string& text) { return ToQString(text); }
 std::filesystem::path FsPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QAction* NewEntry(QWidget& window, const QString& text, const char* name,
@@ -84,7 +83,9 @@ class CaseSession : public QObject {
   }
 
  private:
-  [[nodiscard]] QString Title() const { return Q(CaseTitle(document_.Value(), document_.Path())); }
+  [[nodiscard]] QString Title() const {
+    return ToQString(CaseTitle(document_.Value(), document_.Path()));
+  }
   bool SaveTo(const QString& path, const QString& name, const QString& notes);
   // Asks what to do with unsaved changes; true when the window may go on (saved or discarded).
   bool MayDiscardChanges();
@@ -99,7 +100,7 @@ bool CaseSession::SaveTo(const QString& path, const QString& name, const QString
   std::string error;
   if (!SaveCase(FsPath(path), document_.SnapshotNamed(name.toStdString(), notes.toStdString()),
                 &error)) {
-    ShowPlainWarning(&window_, QStringLiteral("Zapisz przypadek"), Q(error));
+    ShowPlainWarning(&window_, QStringLiteral("Zapisz przypadek"), ToQString(error));
     return false;
   }
   document_.MarkSaved(path.toStdString(), name.toStdString(), notes.toStdString(), this);
@@ -108,14 +109,14 @@ bool CaseSession::SaveTo(const QString& path, const QString& name, const QString
 }
 
 void CaseSession::SaveEntry() {
-  QString file = Q(document_.Path());
+  QString file = ToQString(document_.Path());
   if (file.isEmpty()) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     file = QDir(folder).filePath(QStringLiteral("przypadek") + kSuffix);
   }
   const Case& value = document_.Value();
-  TCaseSaveDialog dialog(&window_, Q(value.name), Q(value.notes), file);
-  if (document_.HasFile()) dialog.AcceptOverwriting(Q(document_.Path()));
+  TCaseSaveDialog dialog(&window_, ToQString(value.name), ToQString(value.notes), file);
+  if (document_.HasFile()) dialog.AcceptOverwriting(ToQString(document_.Path()));
   if (dialog.exec() != QDialog::Accepted) return;
   SaveTo(dialog.FilePath(), dialog.Name(), dialog.Notes());
 }
@@ -140,7 +141,7 @@ bool CaseSession::MayDiscardChanges() {
   }
   if (box.clickedButton() == save) {
     const Case& value = document_.Value();
-    return SaveTo(Q(document_.Path()), Q(value.name), Q(value.notes));
+    return SaveTo(ToQString(document_.Path()), ToQString(value.name), ToQString(value.notes));
   }
   return false;
 }
@@ -148,7 +149,7 @@ bool CaseSession::MayDiscardChanges() {
 bool CaseSession::Open(const QString& path) {
   const CaseReadResult read = LoadCase(FsPath(path));
   if (!read.value) {
-    ShowPlainWarning(&window_, QStringLiteral("Otwórz przypadek"), Q(read.error));
+    ShowPlainWarning(&window_, QStringLiteral("Otwórz przypadek"), ToQString(read.error));
     return false;
   }
   if (!MayDiscardChanges()) return false;
@@ -156,7 +157,7 @@ bool CaseSession::Open(const QString& path) {
   AddRecent(path);
   if (!read.notices.empty()) {
     QStringList notices;
-    for (const std::string& notice : read.notices) notices << Q(notice);
+    for (const std::string& notice : read.notices) notices << ToQString(notice);
     ShowPlainInformation(&window_, QStringLiteral("Otwórz przypadek"),
                          notices.join(QLatin1Char('\n')));
   }
@@ -165,7 +166,7 @@ bool CaseSession::Open(const QString& path) {
 
 void CaseSession::OpenEntry() {
   const QString folder = document_.HasFile()
-                             ? QFileInfo(Q(document_.Path())).absolutePath()
+                             ? QFileInfo(ToQString(document_.Path())).absolutePath()
                              : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   QFileDialog dialog(
       &window_, QStringLiteral("Otwórz przypadek"), folder,
@@ -196,7 +197,7 @@ void CaseSession::FillRecentMenu(QMenu& menu) {
   }
   int number = 1;
   for (const std::string& entry : list) {
-    const QString path = Q(entry);
+    const QString path = ToQString(entry);
     QAction* action = menu.addAction(
         QStringLiteral("&%1 %2").arg(number).arg(QString(path).replace(QLatin1Char('&'), "&&")));
     action->setObjectName(QStringLiteral("actRecentCase%1").arg(number));
@@ -219,13 +220,14 @@ void CaseSession::ReportEntry() {
   const QDateTime when = QDateTime::currentDateTime();
   const std::shared_ptr<QTextDocument> document = BuildReportDocument(value, defaults, when);
   ReportPreviewRequest request;
-  request.title = Q(CaseTitle(value, document_.Path()));
+  request.title = ToQString(CaseTitle(value, document_.Path()));
   if (request.title.isEmpty()) request.title = QStringLiteral("przypadek bez nazwy");
   request.setUpPage = [](QPagedPaintDevice& device) { UseReportPageLayout(device); };
   request.paint = [document](QPagedPaintDevice& device) { PaintReport(*document, device); };
   // A name a file can hold, made from the title ("/" and the like replaced).
-  const QString fileName = Q(FileNameFromTitle(CaseTitle(value, document_.Path()), "raport"));
-  const QString base = document_.HasFile() ? QFileInfo(Q(document_.Path())).absolutePath() +
+  const QString fileName =
+      ToQString(FileNameFromTitle(CaseTitle(value, document_.Path()), "raport"));
+  const QString base = document_.HasFile() ? QFileInfo(ToQString(document_.Path())).absolutePath() +
                                                  QLatin1Char('/') + fileName
                                            : fileName;
   const auto ask = [base](QWidget* parent, const QString& title, const QString& suffix,

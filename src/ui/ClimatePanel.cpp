@@ -43,16 +43,12 @@ constexpr int kRows = 8;
 // The item data of the source list: a station's name, or this mark for the weather file.
 constexpr int kFileItem = Qt::UserRole + 1;
 
-QString Fixed(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
-}
-
 int Decimals(const CaseDocument& document, int slot) {
   return ShownDecimals(document.CurrentSettings().Precisions, slot);
 }
 
 QString Rate(const OptionalFigure& figure) {
-  return figure.value ? Fixed(*figure.value, 2) : QString::fromStdString(figure.reason);
+  return figure.value ? ShownFixed(*figure.value, 2) : QString::fromStdString(figure.reason);
 }
 
 std::optional<double> Number(const QLineEdit* edit) {
@@ -60,8 +56,6 @@ std::optional<double> Number(const QLineEdit* edit) {
   if (value && !std::isfinite(*value)) return std::nullopt;
   return value;
 }
-
-QString Text(double value) { return QString::fromStdString(FormatGeneral(value, kScreenNumbers)); }
 
 void SetText(QLabel* label, const QString& text) {
   const QString old = label->text();
@@ -217,9 +211,9 @@ void TClimatePanel::ShowInputs() {
   }
   ui->edHours->setText(QString::fromStdString(ScheduleHoursText(inputs_.schedule)));
   ui->cbDays->setCurrentIndex(IndexOfDays(inputs_.schedule.days));
-  ui->edSetpoint->setText(Text(inputs_.supplySetpoint));
-  ui->edExhaustRh->setText(Text(inputs_.exhaustRh));
-  ui->edMoisture->setText(Text(inputs_.moistureEfficiency));
+  ui->edSetpoint->setText(ShownGeneral(inputs_.supplySetpoint));
+  ui->edExhaustRh->setText(ShownGeneral(inputs_.exhaustRh));
+  ui->edMoisture->setText(ShownGeneral(inputs_.moistureEfficiency));
   ui->chkFrost->setChecked(inputs_.frostProtection);
   editProblem_.clear();
   writing_ = false;
@@ -426,20 +420,20 @@ void TClimatePanel::ShowOutcome() {
       ui->tblClimate->item(row, column)->setText(text);
     };
     const int energy = Decimals(Document, kEnergySlot);
-    cell(kHeatRow, Fixed(heat, energy));
-    cell(kColdRow, Fixed(cold, energy));
+    cell(kHeatRow, ShownFixed(heat, energy));
+    cell(kColdRow, ShownFixed(cold, energy));
     if (!figures) {
       for (const int row : {kEnergyRow, kSavingRow, kNpvRow, kPaybackRow, kIrrRow, kCo2Row})
         cell(row, QString());
       return;
     }
-    cell(kEnergyRow, Fixed(figures->energyKwh, energy));
-    cell(kSavingRow, Fixed(figures->savingPerYear, Decimals(Document, kMoneySlot)));
-    cell(kNpvRow, Fixed(figures->npv, Decimals(Document, kMoneySlot)));
+    cell(kEnergyRow, ShownFixed(figures->energyKwh, energy));
+    cell(kSavingRow, ShownFixed(figures->savingPerYear, Decimals(Document, kMoneySlot)));
+    cell(kNpvRow, ShownFixed(figures->npv, Decimals(Document, kMoneySlot)));
     cell(kPaybackRow,
          ToQString(PaybackText(figures->simplePayback, annual_.years, kScreenNumbers)));
     cell(kIrrRow, Rate(figures->irrPercent));
-    cell(kCo2Row, Fixed(figures->co2KgPerYear, 0));
+    cell(kCo2Row, ShownFixed(figures->co2KgPerYear, 0));
   };
   fill(0, year.heatKwh, year.coldKwh, outcome.annual.figures);
   fill(1, year.designHeatKwh, year.designColdKwh, outcome.design.figures);

@@ -48,15 +48,14 @@ QString Unit(AirQuantity quantity, bool ip) { return ToQString(DisplayUnitName(q
 // A figure of `quantity` given in its base unit, shown in the standard's unit with its name.
 QString Shown(AirQuantity quantity, double base, bool ip) {
   return QStringLiteral("%1 %2").arg(
-      QString::fromStdString(FormatFixed(ToDisplayUnit(quantity, base, ip), kResultPrecision,
-                                         DisplayDecimals(quantity, ip), kScreenNumbers)),
+      ShownFixed(ToDisplayUnit(quantity, base, ip), DisplayDecimals(quantity, ip)),
       Unit(quantity, ip));
 }
 
 // The text an edit gets for a figure given in its base unit.
 QString EditText(AirQuantity quantity, double base, bool ip) {
-  return QString::fromStdString(FormatFixed(ToDisplayUnit(quantity, base, ip), kInputPrecision,
-                                            DisplayDecimals(quantity, ip), kScreenNumbers));
+  return ShownFixed(ToDisplayUnit(quantity, base, ip), DisplayDecimals(quantity, ip),
+                    kInputPrecision);
 }
 
 // The number an edit holds, converted to its base unit.
@@ -330,8 +329,7 @@ void TAirForm::ShowSupply() {
                  .arg(Shown(AirQuantity::Temperature, supply.dryBulb, ip_),
                       Shown(AirQuantity::Humidity, supply.relativeHumidity, ip_),
                       Shown(AirQuantity::HumidityRatio, supply.humidityRatio * 1000.0, ip_),
-                      QString::fromStdString(
-                          FormatFixed(efficiency, kResultPrecision, 1, kScreenNumbers)));
+                      ShownFixed(efficiency, 1));
     if (supply.saturated) {
       detail += QStringLiteral(" Punkt rosy powietrza zewnętrznego %1, wykrapla się %2.")
                     .arg(outdoor.dewPoint ? Shown(AirQuantity::Temperature, *outdoor.dewPoint, ip_)
@@ -431,9 +429,7 @@ void TAirForm::ShowFrost() {
         verdict = QStringLiteral("Bez kondensacji i szronienia.");
       }
       detail = QStringLiteral("Wywiew za wymiennikiem: t_l = %1 przy n t = %2 %.")
-                   .arg(temperature(frost.leavingTemperature),
-                        QString::fromStdString(
-                            FormatFixed(efficiency, kResultPrecision, 1, kScreenNumbers)));
+                   .arg(temperature(frost.leavingTemperature), ShownFixed(efficiency, 1));
       if (exhaust.dewPoint) {
         detail += QStringLiteral(" Punkt rosy wywiewu: %1.").arg(temperature(*exhaust.dewPoint));
       }

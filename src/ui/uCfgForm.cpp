@@ -43,10 +43,6 @@ const char* const kBadValueMessage = "Zła wartość parametru. Proszę poprawi�
 
 int TagOf(const QObject* control) { return control->property("tag").toInt(); }
 
-QString FixedText(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kInputPrecision, decimals, kScreenNumbers));
-}
-
 // Rows of the decimal-places list boxes: 13 pixels high, so one item fills the box.
 class PrecisionItemDelegate : public QStyledItemDelegate {
  public:
@@ -156,7 +152,7 @@ void TCfgForm::FormCreate() {
     if (IsInputSlot(slot)) {
       for (int block : {kColdBlock, kHeatBlock}) {
         ValueEdits[block][slot]->setText(
-            FixedText(Edited.StartValues[block][slot], Edited.Precisions[slot]));
+            ShownFixed(Edited.StartValues[block][slot], Edited.Precisions[slot], kInputPrecision));
       }
     }
     SelectPrecision(PrecisionLists[slot], Edited.Precisions[slot]);

@@ -49,10 +49,6 @@ constexpr QSize kExportSize(900, 560);
 constexpr qreal kPngPixelRatio = 2.0;
 constexpr double kExportPixelsPerMillimetre = 96.0 / 25.4;
 
-QString Fixed(double value, int decimals) {
-  return QString::fromStdString(FormatFixed(value, kResultPrecision, decimals, kScreenNumbers));
-}
-
 int Decimals(const CaseDocument& document, int slot) {
   return ShownDecimals(document.CurrentSettings().Precisions, slot);
 }
@@ -280,8 +276,7 @@ void TYearForm::FollowWindow() {
 
 void TYearForm::ShowSeasonRow(SeasonRow& row) {
   const TMetricClass& slot = *Seasons.at(Index(row.block))[Index(row.slot)];
-  const QString text = QString::fromStdString(
-      FormatFixed(slot.GetValue(), kInputPrecision, Decimals(Document, row.slot), kScreenNumbers));
+  const QString text = ShownFixed(slot.GetValue(), Decimals(Document, row.slot), kInputPrecision);
   Writing = true;
   if (row.edit->text() != text) row.edit->setText(text);
   Writing = false;
@@ -303,18 +298,15 @@ void TYearForm::SeasonEdited(SeasonRow& row) {
 
 void TYearForm::ShowDefaults() {
   Writing = true;
-  ui->edInvestment->setText(QString::fromStdString(FormatFixed(
-      inputs.investment, kInputPrecision, Decimals(Document, kMoneySlot), kScreenNumbers)));
+  ui->edInvestment->setText(
+      ShownFixed(inputs.investment, Decimals(Document, kMoneySlot), kInputPrecision));
   ui->edYears->setText(QString::number(inputs.years));
-  ui->edRate->setText(QString::fromStdString(FormatGeneral(inputs.ratePercent, kScreenNumbers)));
-  ui->edEscalation->setText(
-      QString::fromStdString(FormatGeneral(inputs.escalationPercent, kScreenNumbers)));
+  ui->edRate->setText(ShownGeneral(inputs.ratePercent));
+  ui->edEscalation->setText(ShownGeneral(inputs.escalationPercent));
   ui->cbExchanger->setCurrentIndex(inputs.exchanger == ExchangerKind::RunAroundCoil ? 1 : 0);
-  ui->edGridEmission->setText(
-      QString::fromStdString(FormatGeneral(inputs.gridEmission, kScreenNumbers)));
-  ui->edHeatEmission->setText(
-      QString::fromStdString(FormatGeneral(inputs.heatEmission, kScreenNumbers)));
-  ui->edEer->setText(QString::fromStdString(FormatGeneral(inputs.coolingEer, kScreenNumbers)));
+  ui->edGridEmission->setText(ShownGeneral(inputs.gridEmission));
+  ui->edHeatEmission->setText(ShownGeneral(inputs.heatEmission));
+  ui->edEer->setText(ShownGeneral(inputs.coolingEer));
   Writing = false;
   InvestmentEdited();
 }
@@ -348,7 +340,7 @@ void TYearForm::InvestmentEdited() {
   }
   // Each factor names the source of its built-in value.
   const auto source = [](QLabel* label, double value, const LabelledFactor& factor) {
-    const QString builtIn = ToQString(FormatGeneral(factor.value, kScreenNumbers));
+    const QString builtIn = ShownGeneral(factor.value);
     label->setText(value == factor.value
                        ? QStringLiteral("źródło: %1").arg(ToQString(factor.source))
                        : QStringLiteral("wartość własna; domyślnie %1 – %2")
@@ -397,14 +389,15 @@ void TYearForm::Recompute() {
 QString TYearForm::MoneyUnit() const { return ToQString(Document.ShownInput(kE1Slot).unit); }
 
 QString TYearForm::Money(double value) const {
-  return Fixed(value, Decimals(Document, kMoneySlot)) + QStringLiteral(" [%1]").arg(MoneyUnit());
+  return ShownFixed(value, Decimals(Document, kMoneySlot)) +
+         QStringLiteral(" [%1]").arg(MoneyUnit());
 }
 
 void TYearForm::ShowOutcome() {
   const AnnualFigures& f = *outcome.figures;
   SetText(ui->lblProblem, QString());
   SetText(ui->lblEnergy,
-          Fixed(f.energyKwh, Decimals(Document, kEnergySlot)) + QStringLiteral(" [kWh]"));
+          ShownFixed(f.energyKwh, Decimals(Document, kEnergySlot)) + QStringLiteral(" [kWh]"));
   SetText(ui->lblSaving, Money(f.savingPerYear));
   SetText(ui->lblChiller, Money(f.chillerSaving));
   SetText(ui->lblNetInvestment, Money(f.netInvestment));
@@ -413,23 +406,24 @@ void TYearForm::ShowOutcome() {
           ToQString(PaybackText(f.simplePayback, inputs.years, kScreenNumbers)));
   SetText(ui->lblDiscountedPayback,
           ToQString(PaybackText(f.discountedPayback, inputs.years, kScreenNumbers)));
-  SetText(ui->lblIrr, f.irrPercent.value ? Fixed(*f.irrPercent.value, 2) + QStringLiteral(" [%]")
-                                         : QString::fromStdString(f.irrPercent.reason));
-  SetText(ui->lblCo2, Fixed(f.co2KgPerYear, 0) + QStringLiteral(" [kg/rok]"));
+  SetText(ui->lblIrr, f.irrPercent.value
+                          ? ShownFixed(*f.irrPercent.value, 2) + QStringLiteral(" [%]")
+                          : QString::fromStdString(f.irrPercent.reason));
+  SetText(ui->lblCo2, ShownFixed(f.co2KgPerYear, 0) + QStringLiteral(" [kg/rok]"));
   SetText(ui->lblEcodesign,
           QStringLiteral("%1: %2 % %3 %4 %")
               .arg(f.ecodesignPassed ? QStringLiteral("spełnia") : QStringLiteral("nie spełnia"),
-                   Fixed(f.ecodesignEfficiency, 1),
+                   ShownFixed(f.ecodesignEfficiency, 1),
                    f.ecodesignPassed ? QStringLiteral("≥") : QStringLiteral("<"),
-                   Fixed(f.ecodesignMinimum.value, 0)));
+                   ShownFixed(f.ecodesignMinimum.value, 0)));
   ui->lblEcodesign->setToolTip(ToQString(f.ecodesignMinimum.source));
   if (f.addedSfp.value) {
     SetText(ui->lblSfp,
             QStringLiteral("%1: %2 [W/(m^3/s)] %3 %4")
                 .arg(f.sfpPassed ? QStringLiteral("spełnia") : QStringLiteral("nie spełnia"),
-                     Fixed(*f.addedSfp.value, 0),
+                     ShownFixed(*f.addedSfp.value, 0),
                      f.sfpPassed ? QStringLiteral("≤") : QStringLiteral(">"),
-                     Fixed(kAddedSfpAllowance.value, 0)));
+                     ShownFixed(kAddedSfpAllowance.value, 0)));
   } else {
     SetText(ui->lblSfp, QString::fromStdString(f.addedSfp.reason));
   }

@@ -1,4 +1,5 @@
-// Texts of the toolkit-free core (UTF-8 in std::string_view) as the windows' QString.
+// The core's texts (UTF-8 in std::string_view) and numbers as the Qt strings of the windows, the
+// charts, the report and the command line: the one bridge between the two.
 #pragma once
 
 #include <QByteArray>
@@ -6,10 +7,23 @@
 #include <array>
 #include <string_view>
 
+#include "NumberText.h"
+
 namespace zarvik {
 
 inline QString ToQString(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A number as the windows show it: fixed notation with `decimals` places and the decimal comma,
+// with the significant digits of a result unless `precision` says otherwise.
+inline QString ShownFixed(double value, int decimals, int precision = kResultPrecision) {
+  return QString::fromStdString(FormatFixed(value, precision, decimals, kScreenNumbers));
+}
+
+// The shortest text of a factor or a rate with the decimal comma.
+inline QString ShownGeneral(double value) {
+  return QString::fromStdString(FormatGeneral(value, kScreenNumbers));
 }
 
 // Room for the text of an edit that holds a number.
