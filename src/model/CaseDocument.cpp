@@ -123,14 +123,6 @@ Case CaseDocument::SnapshotNamed(const std::string& name, const std::string& not
   return value;
 }
 
-void CaseDocument::SetShownInput(int slot, const CaseInput& input, const void* origin) {
-  if (!IsInputSlot(slot)) return;
-  CaseInput& held = case_.Season(case_.coldRecovery)->inputs.at(static_cast<std::size_t>(slot));
-  if (held == input) return;
-  held = input;
-  Notify(kShownInputsChanged, origin);
-}
-
 void CaseDocument::SetShownSeason(const CaseSeason& season, const void* origin) {
   std::optional<CaseSeason>& held = case_.Season(case_.coldRecovery);
   if (held == season) return;

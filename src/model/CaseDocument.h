@@ -68,8 +68,7 @@ class CaseDocument {
   // decimal places and the program's version.
   [[nodiscard]] Case Snapshot(Tools tools = Tools::All) const;
 
-  // The season shown changed in the view `origin` (one input, or all of them).
-  void SetShownInput(int slot, const CaseInput& input, const void* origin);
+  // The season shown changed in the view `origin`.
   void SetShownSeason(const CaseSeason& season, const void* origin);
   // Several inputs of the season shown changed together (a value and e1 derived from it): the
   // views hear it once. Held texts are overwritten in place, so a keystroke allocates nothing.

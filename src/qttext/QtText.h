@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "NumberText.h"
@@ -43,6 +44,14 @@ std::string_view Utf8View(const QString& text, std::array<char, N>& buffer, QByt
   }
   spill = text.toUtf8();
   return {spill.constData(), static_cast<std::size_t>(spill.size())};
+}
+
+// The number a text shows, read with the decimal comma (short texts without a heap copy);
+// nullopt when it does not convert.
+inline std::optional<double> ShownNumber(const QString& text) {
+  ShortUtf8Buffer buffer{};
+  QByteArray spill;
+  return ParseNumber(Utf8View(text, buffer, spill), kScreenNumbers);
 }
 
 }  // namespace zarvik

@@ -51,12 +51,6 @@ QString Rate(const OptionalFigure& figure) {
   return figure.value ? ShownFixed(*figure.value, 2) : QString::fromStdString(figure.reason);
 }
 
-std::optional<double> Number(const QLineEdit* edit) {
-  std::optional<double> value = ParseNumber(edit->text().toStdString(), kScreenNumbers);
-  if (value && !std::isfinite(*value)) return std::nullopt;
-  return value;
-}
-
 void SetText(QLabel* label, const QString& text) {
   const QString old = label->text();
   if (old == text) return;
@@ -310,7 +304,7 @@ void TClimatePanel::EditChanged() {
   }
   inputs_.schedule.days = DaysOfIndex(ui->cbDays->currentIndex());
   const auto read = [&](QLineEdit* edit, const QLabel* caption, double& target) {
-    if (const std::optional<double> value = Number(edit)) {
+    if (const std::optional<double> value = ShownNumber(edit->text())) {
       target = *value;
     } else {
       problem(caption);

@@ -60,7 +60,7 @@ QString EditText(AirQuantity quantity, double base, bool ip) {
 
 // The number an edit holds, converted to its base unit.
 std::optional<double> EditValue(const QLineEdit& edit, AirQuantity quantity, bool ip) {
-  const std::optional<double> shown = ParseNumber(edit.text().toStdString(), kScreenNumbers);
+  const std::optional<double> shown = ShownNumber(edit.text());
   if (!shown) return std::nullopt;
   return FromDisplayUnit(quantity, *shown, ip);
 }

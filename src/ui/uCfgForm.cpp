@@ -175,7 +175,7 @@ bool TCfgForm::ApplyChanges() {
   for (int block : {kColdBlock, kHeatBlock}) {
     for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
       QLineEdit* edit = ValueEdits[block][slot];
-      const std::optional<double> value = ParseNumber(edit->text().toStdString(), kScreenNumbers);
+      const std::optional<double> value = ShownNumber(edit->text());
       if (!value) {
         edit->setFocus();
         edit->selectAll();

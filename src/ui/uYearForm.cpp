@@ -61,12 +61,6 @@ const std::array kLongestResults{
     std::string_view("-999999999,99 [PLN]"),
 };
 
-std::optional<double> Number(const QLineEdit* edit) {
-  std::optional<double> value = ParseNumber(edit->text().toStdString(), kScreenNumbers);
-  if (value && !std::isfinite(*value)) return std::nullopt;
-  return value;
-}
-
 void SetText(QLabel* label, const QString& text) {
   const QString old = label->text();
   if (old == text) return;
@@ -286,7 +280,7 @@ void TYearForm::ShowSeasonRow(SeasonRow& row) {
 
 void TYearForm::SeasonEdited(SeasonRow& row) {
   if (Writing) return;
-  const std::optional<double> value = Number(row.edit);
+  const std::optional<double> value = ShownNumber(row.edit->text());
   row.valid = value.has_value();
   if (value) {
     SlotArray& season = Seasons.at(Index(row.block));
@@ -315,7 +309,7 @@ void TYearForm::InvestmentEdited() {
   if (Writing) return;
   InvestmentProblem.clear();
   const auto read = [this](QLineEdit* edit, QLabel* caption, double& target) {
-    const std::optional<double> value = Number(edit);
+    const std::optional<double> value = ShownNumber(edit->text());
     if (value) {
       target = *value;
     } else if (InvestmentProblem.isEmpty()) {

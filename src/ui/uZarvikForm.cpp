@@ -349,7 +349,7 @@ void TZarvikForm::edParamChange(QObject* sender) {
   auto* edit = qobject_cast<QLineEdit*>(sender);
   const int n = sender != nullptr ? Tag(sender) : 0;
   if (edit != nullptr && IsInputSlot(n)) {
-    const auto value = ParseNumber(edit->text().toStdString(), kScreenNumbers);
+    const auto value = ShownNumber(edit->text());
     Slots[static_cast<std::size_t>(n)]->SetValue(value.value_or(0.0));
     DeriveE1(Slots);
     ShowInput(kE1Slot);

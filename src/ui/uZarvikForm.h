@@ -9,9 +9,11 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string_view>
 
 #include "Calculation.h"
 #include "FeatureMenu.h"
+#include "QtText.h"
 
 class QAction;
 class QComboBox;
@@ -111,6 +113,8 @@ class TZarvikForm : public QWidget {
   void ShowMode(bool cold, const CaseSeason& season);
   void ShowSeason(const CaseSeason& season);
   void ShowFileState();
+  [[nodiscard]] std::string_view EditText(int slot, ShortUtf8Buffer& buffer,
+                                          QByteArray& spill) const;
   [[nodiscard]] CaseInput ShownInput(int slot) const;
   [[nodiscard]] CaseSeason ShownSeason() const;
   [[nodiscard]] bool DocumentShowsWindowMode() const;

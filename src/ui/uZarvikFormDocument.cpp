@@ -59,13 +59,17 @@ bool TZarvikForm::DocumentShowsWindowMode() const {
   return document_->ColdRecovery() == ColdRecovery && document_->Standard() == standard;
 }
 
-CaseInput TZarvikForm::ShownInput(int slot) const {
+// The UTF-8 of what an input's edit shows (empty without an edit), held by `buffer` or `spill`.
+std::string_view TZarvikForm::EditText(int slot, ShortUtf8Buffer& buffer, QByteArray& spill) const {
   const auto* edit = qobject_cast<const QLineEdit*>(ValueControls[static_cast<std::size_t>(slot)]);
+  return edit != nullptr ? Utf8View(edit->text(), buffer, spill) : std::string_view();
+}
+
+CaseInput TZarvikForm::ShownInput(int slot) const {
   ShortUtf8Buffer buffer{};
   QByteArray spill;
-  return InputOf(
-      *Slots[static_cast<std::size_t>(slot)],
-      edit != nullptr ? std::string(Utf8View(edit->text(), buffer, spill)) : std::string());
+  return InputOf(*Slots[static_cast<std::size_t>(slot)],
+                 std::string(EditText(slot, buffer, spill)));
 }
 
 CaseSeason TZarvikForm::ShownSeason() const {
@@ -87,12 +91,9 @@ void TZarvikForm::PublishInputs(std::initializer_list<int> changed) {
   std::size_t count = 0;
   for (const int n : changed) {
     if (!IsInputSlot(n) || count == kMostChanged) continue;
-    const auto index = static_cast<std::size_t>(n);
-    const TMetricClass& quantity = *Slots[index];
-    const auto* edit = qobject_cast<const QLineEdit*>(ValueControls[index]);
+    const TMetricClass& quantity = *Slots[static_cast<std::size_t>(n)];
     inputs[count] = {n, quantity.BaseValue, quantity.UnitName(),
-                     edit != nullptr ? Utf8View(edit->text(), buffers[count], spills[count])
-                                     : std::string_view()};
+                     EditText(n, buffers[count], spills[count])};
     ++count;
   }
   document_->SetShownInputs(std::span(inputs.data(), count), this);

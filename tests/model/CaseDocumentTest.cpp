@@ -47,10 +47,11 @@ class CaseDocumentTest : public ::testing::Test {
 };
 
 TEST_F(CaseDocumentTest, AChangeIsAnnouncedWithItsOriginAndOnlyWhenSomethingChanged) {
-  CaseInput input = document.ShownInput(3);
-  input.value = 17000.0;
-  document.SetShownInput(3, input, &view);
-  document.SetShownInput(3, input, &view);
+  const CaseInput held = document.ShownInput(3);
+  const std::string text = held.text.value_or("");
+  const CaseDocument::ShownInputView input{3, 17000.0, held.unit, text};
+  document.SetShownInputs({&input, 1}, &view);
+  document.SetShownInputs({&input, 1}, &view);
   ASSERT_EQ(heard.size(), 1U);
   EXPECT_EQ(heard[0].changes, kShownInputsChanged);
   EXPECT_EQ(heard[0].origin, &view);
