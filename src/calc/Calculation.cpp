@@ -235,8 +235,7 @@ int DisplayUnitSource(int resultSlot) {
   }
 }
 
-SeasonResult ComputeSeason(const SlotValues& values, bool coldRecovery,
-                           CalculationRecord* record) {
+SeasonResult ComputeSeason(const SlotValues& values, bool coldRecovery, CalculationRecord* record) {
   SeasonResult result;
   result.values = values;
   if (record == nullptr) {
