@@ -107,6 +107,8 @@ TCfgForm::TCfgForm(Settings& settings, QWidget* parent)
 
 TCfgForm::~TCfgForm() = default;
 
+void TCfgForm::SetCaseOpen(bool open) { ui->lblCaseNote->setVisible(open); }
+
 // What the .ui format cannot express: character heights in pixels, the tool-window frame with
 // only a close button, the window's screen position, the one-item list rows, the event bindings,
 // the names a screen reader speaks and the focus at opening.
