@@ -14,9 +14,16 @@ std::string Bound(double value) { return FormatGeneral(value, kScreenNumbers); }
 
 }  // namespace
 
-std::string SettingRangeProblem(const SettingDecl& decl, double value) {
+std::string SettingRangeText(const SettingDecl& decl) {
   const bool hasMin = decl.min != -kNoLimit;
   const bool hasMax = decl.max != kNoLimit;
+  if (hasMin && hasMax) return "od " + Bound(decl.min) + " do " + Bound(decl.max);
+  if (hasMin) return (decl.minExcluded ? "większą od " : "nie mniejszą od ") + Bound(decl.min);
+  if (hasMax) return "nie większą od " + Bound(decl.max);
+  return {};
+}
+
+std::string SettingRangeProblem(const SettingDecl& decl, double value) {
   const bool integer = decl.type == SettingType::Integer;
   const bool aboveMin = decl.minExcluded ? value > decl.min : value >= decl.min;
   const bool fits = std::isfinite(value) && aboveMin && value <= decl.max &&
@@ -24,15 +31,13 @@ std::string SettingRangeProblem(const SettingDecl& decl, double value) {
   if (fits) return {};
 
   std::string text = integer ? "musi być liczbą całkowitą" : "musi być liczbą";
-  if (hasMin && hasMax) {
-    text += " od " + Bound(decl.min) + " do " + Bound(decl.max);
-  } else if (hasMin) {
-    text += (decl.minExcluded ? " większą od " : " nie mniejszą od ") + Bound(decl.min);
-  } else if (hasMax) {
-    text += " nie większą od " + Bound(decl.max);
-  }
+  if (const std::string range = SettingRangeText(decl); !range.empty()) text += " " + range;
   if (!decl.unit.empty()) text += " (" + std::string(decl.unit) + ")";
   return text;
+}
+
+std::string SettingDefaultHint(const SettingDecl& decl) {
+  return "domyślnie z pliku ustawień, inaczej " + FormatGeneral(decl.defaultValue, kScreenNumbers);
 }
 
 std::string SettingText(const SettingDecl& decl, double value) {

@@ -35,6 +35,13 @@ struct SettingDecl {
 // liczbą całkowitą od 1 do 100", "musi być liczbą od -99 do 1000 (%)"), or empty when it fits.
 std::string SettingRangeProblem(const SettingDecl& decl, double value);
 
+// The declared range as the texts about it say it: "od 1 do 100", "nie mniejszą od 0", "większą
+// od 0", or empty for a setting without limits.
+std::string SettingRangeText(const SettingDecl& decl);
+
+// The default as a command's help names it: "domyślnie z pliku ustawień, inaczej 15".
+std::string SettingDefaultHint(const SettingDecl& decl);
+
 // The value as the settings file holds it ("15", "1.2").
 std::string SettingText(const SettingDecl& decl, double value);
 
