@@ -36,8 +36,8 @@ inline constexpr LabelledFactor kDefaultCoolingEer{
     kCoolingEerSetting.defaultValue, "agregat wody lodowej, zgodnie z e1 = 0,33 · e2"};
 
 struct AnnualInputs {
-  double investment = kInvestmentSetting.defaultValue;       // I, PLN: exchanger, casing, controls,
-                                                             // installation
+  // I, PLN: exchanger, casing, controls, installation
+  double investment = kInvestmentSetting.defaultValue;
   int years = static_cast<int>(kYearsSetting.defaultValue);  // N
   double ratePercent = kRateSetting.defaultValue;
   double escalationPercent = kEscalationSetting.defaultValue;
