@@ -129,7 +129,7 @@ class SeasonCommand : public QUndoCommand {
 class CaseDocument::Edit {
  public:
   Edit(CaseDocument& document, CaseSeason& season)
-      : document_(document), season_(season), slots_(document.work_) {}
+      : document_(document), season_(season), slots_(document.Slots) {}
 
   [[nodiscard]] std::uint32_t Touched() const { return touched_; }
   // The change's parts with the inputs touched, in the order they were touched.
@@ -290,7 +290,7 @@ CaseDocument::CaseDocument(std::function<AnnualInputs()> annualDefaults, QObject
     state_.value.cold->inputs[static_cast<std::size_t>(n)].unit =
         DefaultUnitName(n, UnitStandard::ISO);
   state_.value.programVersion = std::string(ProgramVersion());
-  work_ = CreateSlots();
+  Slots = CreateSlots();
   RebuildWork();
   connect(&undo_, &QUndoStack::cleanChanged, this, [this] {
     if (HasFile()) Announce({kFileChanged, 0});
@@ -320,7 +320,7 @@ const CaseInput& CaseDocument::ShownInput(int slot) const {
 }
 
 std::int32_t CaseDocument::ShownUnitIndex(int slot) const {
-  return work_[static_cast<std::size_t>(slot)]->UnitIndex;
+  return Slots[static_cast<std::size_t>(slot)]->UnitIndex;
 }
 
 int CaseDocument::ShownUnitItem(int slot) const {
@@ -339,9 +339,9 @@ int CaseDocument::ShownUnitItem(int slot) const {
 
 std::string CaseDocument::ResultText(int slot) const {
   const auto index = static_cast<std::size_t>(slot);
-  TMetricClass& quantity = *work_[index];
+  TMetricClass& quantity = *Slots[index];
   const int source = DisplayUnitSource(slot);
-  quantity.UnitIndex = source == 0 ? 0 : work_[static_cast<std::size_t>(source)]->UnitIndex;
+  quantity.UnitIndex = source == 0 ? 0 : Slots[static_cast<std::size_t>(source)]->UnitIndex;
   quantity.BaseValue = state_.results.values[index];
   return zarvik::ResultText(quantity, settings_.Precisions[index], kScreenNumbers);
 }
@@ -349,7 +349,7 @@ std::string CaseDocument::ResultText(int slot) const {
 SlotValues CaseDocument::ShownValues() const {
   SlotValues values = state_.results.values;
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
-    values[static_cast<std::size_t>(n)] = work_[static_cast<std::size_t>(n)]->BaseValue;
+    values[static_cast<std::size_t>(n)] = Slots[static_cast<std::size_t>(n)]->BaseValue;
   return values;
 }
 
@@ -372,8 +372,8 @@ void CaseDocument::RebuildWork() {
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     const auto index = static_cast<std::size_t>(n);
     const CaseInput& input = season.inputs.at(index);
-    work_[index]->UnitIndex = UnitIndexIn(n, value.standard, input.unit);
-    work_[index]->BaseValue = input.value;
+    Slots[index]->UnitIndex = UnitIndexIn(n, value.standard, input.unit);
+    Slots[index]->BaseValue = input.value;
   }
 }
 

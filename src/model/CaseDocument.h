@@ -195,7 +195,7 @@ class CaseDocument : public QObject {
   State state_;
   // The season shown as quantity objects (unit indices and base values, always those of the held
   // inputs), and the results' converters for display.
-  mutable SlotArray work_;
+  mutable SlotArray Slots;
   Settings settings_;
   std::string path_;
   QUndoStack undo_;
