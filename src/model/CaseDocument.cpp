@@ -298,7 +298,8 @@ CaseDocument::CaseDocument(std::function<AnnualInputs()> annualDefaults, QObject
 }
 
 CaseDocument::~CaseDocument() {
-  // The commands go first: none may reach the document while it is being destroyed.
+  // The commands go first, and a document that goes announces nothing more.
+  disconnect(&undo_, nullptr, this, nullptr);
   undo_.clear();
 }
 
