@@ -14,11 +14,33 @@ using namespace climate_detail;
 
 namespace {
 
+// Operating hours sorted by temperature: of a month, or of one day.
 struct MonthHours {
   std::vector<double> temperatures;    // ascending
   std::vector<double> prefix;          // prefix[i]: the sum of temperatures[0..i-1]
   std::vector<double> humidityRatios;  // in the order of `temperatures`
+  std::vector<double> pressures;       // in the order of `temperatures`
 };
+
+struct Hour {
+  double t;
+  double x;
+  double p;
+  bool operator<(const Hour& other) const { return t < other.t; }
+};
+
+MonthHours Sorted(std::vector<Hour> hours) {
+  std::stable_sort(hours.begin(), hours.end());
+  MonthHours sorted;
+  sorted.prefix.push_back(0.0);
+  for (const Hour& hour : hours) {
+    sorted.temperatures.push_back(hour.t);
+    sorted.prefix.push_back(sorted.prefix.back() + hour.t);
+    sorted.humidityRatios.push_back(hour.x);
+    sorted.pressures.push_back(hour.p);
+  }
+  return sorted;
+}
 
 std::size_t FirstNotBelow(const MonthHours& month, double t) {
   return static_cast<std::size_t>(
@@ -76,16 +98,45 @@ double HeatOfMonth(const MonthHours& month, const UnitModel& model, std::size_t 
   return energy;
 }
 
+// The heating hours of sorted hours (all of them heated): their count, frost hours, heat and
+// the humidification saved.
+struct Heating {
+  int hours = 0;
+  int frost = 0;
+  double heatKwh = 0.0;
+  double humidificationKwh = 0.0;
+};
+
+Heating HeatingOf(const MonthHours& hours, const UnitModel& model) {
+  Heating heating;
+  const std::size_t end = FirstNotBelow(hours, model.setpoint);
+  heating.hours = static_cast<int>(end);
+  if (model.frostOnset)
+    heating.frost = static_cast<int>(std::min(FirstNotBelow(hours, *model.frostOnset), end));
+  heating.heatKwh = HeatOfMonth(hours, model, end);
+  if (model.winterMoistureFlow > 0.0) {
+    for (std::size_t i = 0; i < end; ++i)
+      heating.humidificationKwh +=
+          model.WinterMoisturePower(hours.humidityRatios[i], hours.pressures[i]);
+  }
+  return heating;
+}
+
 }  // namespace
 
 struct SortedClimateHours::Data {
   std::array<MonthHours, 12> months;
+  // Each day's operating hours, for the months whose days are not all heated.
+  std::vector<MonthHours> days;
+  std::vector<double> dayMeans;
+  std::array<int, 12> firstDay{};
   int operatingHours = 0;
 };
 
 SortedClimateHours::SortedClimateHours(const WeatherYear& weather, const Schedule& schedule)
     : data_(std::make_unique<Data>()) {
-  std::array<std::vector<std::pair<double, double>>, 12> hours;
+  std::array<std::vector<Hour>, 12> hours;
+  std::vector<std::vector<Hour>> days(kDaysPerYear);
   const int count = std::min(static_cast<int>(weather.hours.size()), kHoursPerYear);
   for (int h = 0; h < count; ++h) {
     const auto day = static_cast<std::size_t>(h / kHoursPerDay);
@@ -93,19 +144,21 @@ SortedClimateHours::SortedClimateHours(const WeatherYear& weather, const Schedul
         !RunsAt(schedule, weather.weekdays[day], h % kHoursPerDay))
       continue;
     const WeatherHour& air = weather.hours[static_cast<std::size_t>(h)];
-    hours[static_cast<std::size_t>(MonthOfHour(h))].emplace_back(
-        air.dryBulb, OutdoorHumidityRatio(air.dryBulb, air.relativeHumidity, air.pressure));
+    const Hour hour{air.dryBulb,
+                    OutdoorHumidityRatio(air.dryBulb, air.relativeHumidity, air.pressure),
+                    air.pressure};
+    hours[static_cast<std::size_t>(MonthOfHour(h))].push_back(hour);
+    days[day].push_back(hour);
     ++data_->operatingHours;
   }
+  for (std::size_t m = 0; m < 12; ++m) data_->months[m] = Sorted(std::move(hours[m]));
+  data_->days.reserve(days.size());
+  for (std::vector<Hour>& day : days) data_->days.push_back(Sorted(std::move(day)));
+  data_->dayMeans = DailyMeans(weather);
+  int first = 0;
   for (std::size_t m = 0; m < 12; ++m) {
-    std::sort(hours[m].begin(), hours[m].end());
-    MonthHours& month = data_->months[m];
-    month.prefix.push_back(0.0);
-    for (const auto& [t, x] : hours[m]) {
-      month.temperatures.push_back(t);
-      month.prefix.push_back(month.prefix.back() + t);
-      month.humidityRatios.push_back(x);
-    }
+    data_->firstDay[m] = first;
+    first += kDaysInMonth[m];
   }
 }
 
@@ -135,11 +188,31 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
     int heating = 0;
     int cooling = 0;
     if (model.heatOn) {
-      heating = static_cast<int>(heatingEnd);
-      if (model.frostOnset)
-        year.frostHours +=
-            static_cast<int>(std::min(FirstNotBelow(month, *model.frostOnset), heatingEnd));
-      year.months[m].heatKwh = HeatOfMonth(month, model, heatingEnd);
+      // The month at once when each of its days is heated, else day by day.
+      const auto firstDay = static_cast<std::size_t>(data_->firstDay[m]);
+      const auto days = static_cast<std::size_t>(kDaysInMonth[m]);
+      bool everyDay = true;
+      for (std::size_t d = firstDay; d < firstDay + days && everyDay; ++d)
+        everyDay = model.HeatingDay(data_->dayMeans[d]);
+      Heating sum;
+      if (everyDay) {
+        sum = HeatingOf(month, model);
+      } else {
+        for (std::size_t d = firstDay; d < firstDay + days; ++d) {
+          if (!model.HeatingDay(data_->dayMeans[d])) continue;
+          const Heating day = HeatingOf(data_->days[d], model);
+          sum.hours += day.hours;
+          sum.frost += day.frost;
+          sum.heatKwh += day.heatKwh;
+          sum.humidificationKwh += day.humidificationKwh;
+        }
+      }
+      heating = sum.hours;
+      year.frostHours += sum.frost;
+      year.heatingLimitHours += static_cast<int>(heatingEnd) - sum.hours;
+      year.months[m].heatKwh = sum.heatKwh;
+      year.months[m].humidificationKwh = sum.humidificationKwh;
+      year.humidificationKwh += sum.humidificationKwh;
     }
     if (model.coldOn) {
       cooling = static_cast<int>(n - coolingStart);
@@ -148,7 +221,7 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
       double recovered = model.coldMc * model.coldEfficiency * (sum - model.coldExhaust * count);
       if (model.moistureFlow > 0.0) {
         for (std::size_t i = coolingStart; i < n; ++i)
-          recovered += model.MoisturePower(month.humidityRatios[i]);
+          recovered += model.MoisturePower(month.humidityRatios[i], month.pressures[i]);
       }
       year.months[m].coldKwh = recovered;
     }

@@ -15,6 +15,7 @@ struct StationMonth {
   double meanTemperature = 0.0;   // °C, mean of the month
   double dailyRange = 0.0;        // K, mean daily maximum minus mean daily minimum
   double relativeHumidity = 0.0;  // %, mean of the month
+  double dailyMeanSpread = 0.0;   // K, standard deviation of the daily mean about the month's
 };
 
 struct Station {
@@ -38,10 +39,17 @@ const Station* FindStation(std::string_view name);
 const WeatherYear& StationYear(const Station& station);
 
 // Makes the synthetic year of the monthly normals (see ARCHITECTURE.md, "The climate year"):
-// the daily mean follows a smooth curve through the monthly means, each day swings as a cosine
-// of the month's daily range (maximum at 15:00, minimum at 03:00), RH is the month's mean, the
-// pressure is the standard atmosphere at the station's altitude; the year starts on a Monday.
+// a smooth curve through the monthly means plus day-to-day anomalies of the months' spread
+// (a first-order autoregression from a fixed-seed generator), its coldest hour moved to 4 K above
+// the zone's design temperature, each month's mean kept; each day swings as a cosine (maximum at
+// 15:00) of a part of the month's daily range; the dew point is the day's, so RH falls as the day
+// warms; the pressure is the standard atmosphere at the station's altitude; the year starts on a
+// Monday. The same on every platform: no library random distribution is used.
 WeatherYear MakeSyntheticYear(const Station& station);
+
+// The coldest hour a station's synthetic year is made to have above its zone's design
+// temperature, K.
+inline constexpr double kSyntheticColdestAboveDesign = 4.0;
 
 // Roman numeral of a zone, "I".."V".
 std::string_view ZoneName(int zone);

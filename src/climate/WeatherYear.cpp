@@ -18,8 +18,6 @@ namespace {
 constexpr int kLeapHours = kHoursPerYear + kHoursPerDay;  // 8784
 constexpr int kLeapDayIndex = 31 + 28;                    // 29 February, counted from 0
 constexpr int kEpwHeaderLines = 8;
-constexpr double kMinWeatherDryBulb = -70.0;
-constexpr double kMaxWeatherDryBulb = 70.0;
 
 // The month and day of each day of the year, with or without 29 February.
 struct CalendarDay {
@@ -326,7 +324,7 @@ WeatherRead ParseHourlyCsv(std::string_view text, const std::string& displayName
   return read;
 }
 
-WeatherRead ReadWeatherFile(const std::filesystem::path& path) {
+WeatherRead ReadWeatherFile(const std::filesystem::path& path, std::optional<double> altitude) {
   const std::optional<std::string> text = ReadSmallFile(path, kMaxWeatherFileSize);
   if (!text) {
     WeatherRead read;
@@ -334,6 +332,7 @@ WeatherRead ReadWeatherFile(const std::filesystem::path& path) {
                  "”: brak pliku, brak dostępu, to nie zwykły plik albo jest większy niż 64 MiB.";
     return read;
   }
+  if (LooksLikeMinistryYear(*text)) return ParseMinistryYear(*text, path.string(), altitude);
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "ClimateTestSupport.h"
 #include "Stations.h"
@@ -72,6 +73,7 @@ TEST(ClimateYearHeating, TheSetPointCapsWhatTheExchangerGives) {
     heat[kNtSlot] = c.efficiency;
     ClimateInputs climate = NoFrost();
     climate.supplySetpoint = c.setpoint;
+    climate.heatingLimit.reset();  // every day heated, whatever its mean
     const ClimateYear year = YearOf(ConstantYear(c.outdoor), climate, ColdSeason(), heat);
     EXPECT_NEAR(year.heatKwh, kHoursPerYear * kMc * c.kelvins, 1e-6);
     EXPECT_EQ(year.heatingHours, kHoursPerYear);
@@ -169,6 +171,7 @@ TEST(ClimateYearFrost, HoldsRecoveryAtTheOnsetAndCountsTheHours) {
 TEST(ClimateYearSorption, AddsLatentColdOnlyWhenTheOutdoorAirIsMoister) {
   ClimateInputs climate = NoFrost();
   climate.moistureEfficiency = 60;
+  climate.summerExhaustRh.reset();
   // Exhaust: 24 °C with the enthalpy 45 kJ/kg; x = (45 - 1,006 · 24) / (2501 + 1,86 · 24).
   const double exhaustX = (45.0 - 1.006 * 24.0) / (2501.0 + 1.86 * 24.0);
   const double sensible = kHoursPerYear * kMc * 0.5 * 6.0;  // 30 °C outdoors
@@ -238,8 +241,11 @@ TEST(ClimateSensitivity, EachRowVariesItsInputOnTheCountedYear) {
   annual.investment = 2000.0;
   const SortedClimateHours sorted(weather, climate.schedule);
   const auto countedOf = [](const ClimateOutcome& outcome) {
-    return CountedYear{outcome.year->coldKwh, outcome.year->heatKwh,
-                       static_cast<double>(outcome.year->operatingHours)};
+    CountedYear counted;
+    counted.coldEnergyKwh = outcome.year->coldKwh;
+    counted.heatEnergyKwh = outcome.year->heatKwh;
+    counted.fanHours = static_cast<double>(outcome.year->operatingHours);
+    return counted;
   };
   const ClimateOutcome base =
       sorted.Compute(ColdSeason(), HeatSeason(), annual, climate, kScreenNumbers);
@@ -304,12 +310,14 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
     ScheduleDays days;
     double setpoint, heatEfficiency, moisture;
     bool frost;
+    std::optional<double> heatingLimit, winterRh, summerRh;
   };
   const Variant variants[] = {
-      {"0-24", ScheduleDays::EveryDay, 20, 50, 0, true},
-      {"8-18", ScheduleDays::MondayToFriday, 18, 80, 0, true},
-      {"6-22", ScheduleDays::MondayToSaturday, 22, 100, 40, false},
-      {"0-24", ScheduleDays::EveryDay, 5, 65, 70, true},
+      {"0-24", ScheduleDays::EveryDay, 20, 50, 0, true, std::nullopt, std::nullopt, std::nullopt},
+      {"8-18", ScheduleDays::MondayToFriday, 18, 80, 0, true, 15, std::nullopt, 50},
+      {"6-22", ScheduleDays::MondayToSaturday, 22, 100, 40, false, 12, 40, std::nullopt},
+      {"0-24", ScheduleDays::EveryDay, 5, 65, 70, true, std::nullopt, 30, 60},
+      {"0-24", ScheduleDays::EveryDay, 21, 75, 70, true, 16, 45, 45},
   };
   for (const Station& station : BuiltInStations()) {
     for (const Variant& v : variants) {
@@ -321,6 +329,9 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       climate.supplySetpoint = v.setpoint;
       climate.frostProtection = v.frost;
       climate.moistureEfficiency = v.moisture;
+      climate.heatingLimit = v.heatingLimit;
+      climate.winterIndoorRh = v.winterRh;
+      climate.summerExhaustRh = v.summerRh;
       SeasonInputs heat = HeatSeason();
       heat[kNtSlot] = v.heatEfficiency;
       SeasonInputs cold = ColdSeason();
@@ -343,7 +354,14 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       EXPECT_EQ(a.coolingHours, b.coolingHours);
       EXPECT_EQ(a.bypassHours, b.bypassHours);
       EXPECT_EQ(a.frostHours, b.frostHours);
+      EXPECT_EQ(a.heatingLimitHours, b.heatingLimitHours);
+      EXPECT_EQ(a.heatingLimitHours > 0, v.heatingLimit.has_value());
+      EXPECT_NEAR(a.humidificationKwh, b.humidificationKwh, 1e-9 * a.heatKwh);
+      EXPECT_EQ(a.humidificationKwh > 0, v.winterRh && v.moisture > 0);
       for (std::size_t m = 0; m < 12; ++m) {
+        EXPECT_NEAR(a.months[m].humidificationKwh, b.months[m].humidificationKwh,
+                    1e-9 * a.heatKwh)
+            << m;
         EXPECT_NEAR(a.months[m].heatKwh, b.months[m].heatKwh, 1e-9 * a.heatKwh) << m;
         EXPECT_NEAR(a.months[m].coldKwh, b.months[m].coldKwh, 1e-9 * a.heatKwh) << m;
       }
