@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "Psychrometrics.h"
-#include "WeatherFigures.h"
 
 namespace zarvik {
 
@@ -456,6 +455,11 @@ const WeatherYear& StationYear(const Station& station) {
   }
   others.emplace_back(station.name, std::make_unique<WeatherYear>(MakeSyntheticYear(station)));
   return *others.back().second;
+}
+
+std::optional<double> ZoneDesignTemperature(int zone) {
+  if (zone < 1 || zone > 5) return std::nullopt;
+  return -16.0 - 2.0 * (zone - 1);
 }
 
 std::string_view ZoneName(int zone) {

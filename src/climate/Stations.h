@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,10 @@ WeatherYear MakeSyntheticYear(const Station& station);
 // The coldest hour a station's synthetic year is made to have above its zone's design
 // temperature, K.
 inline constexpr double kSyntheticColdestAboveDesign = 4.0;
+
+// The outdoor design temperature of heating of a zone 1..5: -16, -18, -20, -22, -24 °C
+// (PN-EN 12831, national annex); nullopt for another zone.
+std::optional<double> ZoneDesignTemperature(int zone);
 
 // Roman numeral of a zone, "I".."V".
 std::string_view ZoneName(int zone);

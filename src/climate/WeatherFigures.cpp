@@ -54,11 +54,6 @@ WeatherFigures ComputeWeatherFigures(const WeatherYear& year) {
   return figures;
 }
 
-std::optional<double> ZoneDesignTemperature(int zone) {
-  if (zone < 1 || zone > 5) return std::nullopt;
-  return -16.0 - 2.0 * (zone - 1);
-}
-
 std::string ColdestHourWarning(const WeatherYear& year, const WeatherFigures& figures,
                                NumberStyle style) {
   const std::optional<double> design = ZoneDesignTemperature(year.zone);

@@ -32,10 +32,6 @@ struct WeatherFigures {
 // (position p · (n − 1), counted from 0).
 WeatherFigures ComputeWeatherFigures(const WeatherYear& year);
 
-// The outdoor design temperature of heating of a zone 1..5: -16, -18, -20, -22, -24 °C
-// (PN-EN 12831, national annex); nullopt for another zone.
-std::optional<double> ZoneDesignTemperature(int zone);
-
 // A Polish warning when the year's coldest hour is more than kColdestHourMargin above its zone's
 // design temperature; empty when it is not or the zone is unknown. Numbers in `style`.
 std::string ColdestHourWarning(const WeatherYear& year, const WeatherFigures& figures,
