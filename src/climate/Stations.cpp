@@ -10,6 +10,7 @@
 #include <numbers>
 #include <optional>
 
+#include "NumberText.h"
 #include "Psychrometrics.h"
 
 namespace zarvik {
@@ -455,6 +456,28 @@ const WeatherYear& StationYear(const Station& station) {
   }
   others.emplace_back(station.name, std::make_unique<WeatherYear>(MakeSyntheticYear(station)));
   return *others.back().second;
+}
+
+std::string StationHourlyCsv(const Station& station) {
+  const WeatherYear& year = StationYear(station);
+  std::string text = "czas;t [°C];RH [%] (" + year.sourceLabel + "; wysokość " +
+                     FormatShortest(station.altitude, kFileNumbers) + " m n.p.m.)\n";
+  text.reserve(text.size() + year.hours.size() * 40);
+  const auto two = [](int value) {
+    return std::string(value < 10 ? "0" : "") + std::to_string(value);
+  };
+  int hour = 0;
+  for (std::size_t m = 0; m < 12; ++m) {
+    for (int d = 1; d <= kDaysInMonth[m]; ++d) {
+      for (int h = 0; h < kHoursPerDay; ++h, ++hour) {
+        const WeatherHour& air = year.hours[static_cast<std::size_t>(hour)];
+        text += "2001-" + two(static_cast<int>(m) + 1) + "-" + two(d) + " " + two(h) + ":00;" +
+                FormatShortest(air.dryBulb, kFileNumbers) + ";" +
+                FormatShortest(air.relativeHumidity, kFileNumbers) + "\n";
+      }
+    }
+  }
+  return text;
 }
 
 std::optional<double> ZoneDesignTemperature(int zone) {

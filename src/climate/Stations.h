@@ -52,6 +52,13 @@ WeatherYear MakeSyntheticYear(const Station& station);
 // temperature, K.
 inline constexpr double kSyntheticColdestAboveDesign = 4.0;
 
+// The station's synthetic year as an hourly CSV file that ParseHourlyCsv reads back to the same
+// hours: a header naming the station, its altitude and the synthetic year, then
+// "2001-01-01 00:00;t;RH" rows (2001 starts on a Monday, as the synthetic year does), the numbers
+// in their shortest exact form with a decimal point. Read with the station's altitude (the CSV has
+// no pressure), the year gives the station's figures.
+std::string StationHourlyCsv(const Station& station);
+
 // The outdoor design temperature of heating of a zone 1..5: -16, -18, -20, -22, -24 °C
 // (PN-EN 12831, national annex); nullopt for another zone.
 std::optional<double> ZoneDesignTemperature(int zone);

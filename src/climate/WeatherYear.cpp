@@ -336,8 +336,13 @@ WeatherRead ReadWeatherFile(const std::filesystem::path& path, std::optional<dou
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".csv" ? ParseHourlyCsv(*text, path.string())
-                             : ParseEpw(*text, path.string());
+  if (extension != ".csv") return ParseEpw(*text, path.string());
+  WeatherRead read = ParseHourlyCsv(*text, path.string());
+  // An hourly CSV has no pressure either: the standard atmosphere at the station's altitude.
+  if (read.year && altitude) {
+    for (WeatherHour& hour : read.year->hours) hour.pressure = StandardAtmospherePressure(*altitude);
+  }
+  return read;
 }
 
 std::string ChecksumOfBytes(std::string_view bytes) {
