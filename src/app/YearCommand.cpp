@@ -20,6 +20,7 @@
 #include "QtText.h"
 #include "SettingsStore.h"
 #include "WeatherFigures.h"
+#include "YearEvaluation.h"
 
 namespace zarvik {
 namespace {
@@ -468,37 +469,40 @@ int RunYearCommand(const QStringList& arguments) {
     }
   }
 
-  if (climate) {
-    const WeatherSource source = LoadWeatherSource(*climate);
-    if (!source.year) return Refuse(QString::fromStdString(source.error));
-    if (!source.notice.empty()) {
-      PrintError(
-          QStringLiteral("zarvik year: uwaga: %1\n").arg(QString::fromStdString(source.notice)));
-    }
-    const ClimateOutcome outcome =
-        ComputeClimateYear(*source.year, coldSeason, heatSeason, inputs, *climate, kScreenNumbers);
-    if (!outcome.year) return Refuse(QString::fromStdString(outcome.problem));
-    const AnnualFigures& figures = *outcome.annual.figures;
-    const WeatherFigures weatherFigures = ComputeWeatherFigures(*source.year);
-    std::string warning = outcome.annual.warning;
-    if (const std::string cold = ColdestHourWarning(*source.year, weatherFigures, kScreenNumbers);
+  // One evaluation of the year, as the window and the report make it.
+  YearBasis basis;
+  basis.cold = coldSeason;
+  basis.heat = heatSeason;
+  basis.annual = inputs;
+  basis.climate = climate.value_or(ClimateInputs{});
+  if (climate) basis.climate.method = YearMethod::Climate;
+  const YearEvaluation evaluation = EvaluateYear(basis, nullptr, kScreenNumbers);
+  if (evaluation.Figures() == nullptr) return Refuse(QString::fromStdString(evaluation.Problem()));
+  if (!evaluation.weatherNotice.empty()) {
+    PrintError(QStringLiteral("zarvik year: uwaga: %1\n")
+                   .arg(QString::fromStdString(evaluation.weatherNotice)));
+  }
+  const AnnualFigures& figures = *evaluation.Figures();
+  std::string warning = evaluation.Warning();
+  if (evaluation.climate) {
+    const ClimateYear& year = *evaluation.climate->year;
+    const WeatherFigures weatherFigures = ComputeWeatherFigures(*evaluation.weather);
+    if (const std::string cold =
+            ColdestHourWarning(*evaluation.weather, weatherFigures, kScreenNumbers);
         !cold.empty())
       warning += (warning.empty() ? "" : " ") + cold;
     ClimateJsonParts parts;
-    parts.year = &*outcome.year;
+    parts.year = &year;
     parts.weather = &weatherFigures;
-    parts.heatPricePerKwh = HeatPricePerKwh(*climate);
-    parts.humidifierPrice = climate->humidifierPrice.value_or(heatSeason[kE2Slot]);
-    PrintOut(parser.isSet(json)
-                 ? YearJson(figures, warning, parts)
-                 : ClimateText(*outcome.year, *climate, *source.year, weatherFigures, heatSeason) +
-                       YearText(figures, inputs, warning));
+    parts.heatPricePerKwh = HeatPricePerKwh(basis.climate);
+    parts.humidifierPrice = basis.climate.humidifierPrice.value_or(heatSeason[kE2Slot]);
+    PrintOut(parser.isSet(json) ? YearJson(figures, warning, parts)
+                                : ClimateText(year, basis.climate, *evaluation.weather,
+                                              weatherFigures, heatSeason) +
+                                      YearText(figures, inputs, warning));
     return kExitOk;
   }
-  const AnnualOutcome outcome = ComputeAnnual(coldSeason, heatSeason, inputs, kScreenNumbers);
-  if (!outcome.figures) return Refuse(QString::fromStdString(outcome.problem));
-  PrintOut(parser.isSet(json) ? YearJson(*outcome.figures, outcome.warning)
-                              : YearText(*outcome.figures, inputs, outcome.warning));
+  PrintOut(parser.isSet(json) ? YearJson(figures, warning) : YearText(figures, inputs, warning));
   return kExitOk;
 }
 
