@@ -226,9 +226,9 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
         static_cast<double>(humidification * static_cast<Real>(counted->humidificationPrice));
     f.energyKwh += f.humidificationKwh;
     f.moneySaved += f.humidificationMoney;
-    f.savingPerYear = static_cast<double>(static_cast<Real>(outcome.cold.moneySaved) +
-                                          outcome.heat.moneySaved + f.humidificationMoney -
-                                          f.fanCost);
+    f.savingPerYear =
+        static_cast<double>(static_cast<Real>(outcome.cold.moneySaved) + outcome.heat.moneySaved +
+                            f.humidificationMoney - f.fanCost);
   }
   f.chillerSaving = outcome.cold.chillerSaving;
   f.netInvestment = inputs.investment - f.chillerSaving;

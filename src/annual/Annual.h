@@ -57,14 +57,14 @@ struct SeasonOutcome {
 };
 
 struct AnnualFigures {
-  double energyKwh = 0.0;      // E_cold + E_heat (+ the humidification saved)
-  double moneySaved = 0.0;     // C1_cold + C1_heat (+ the humidification's money)
+  double energyKwh = 0.0;            // E_cold + E_heat (+ the humidification saved)
+  double moneySaved = 0.0;           // C1_cold + C1_heat (+ the humidification's money)
   double humidificationKwh = 0.0;    // a counted year's humidification saved, kWh
   double humidificationMoney = 0.0;  // PLN a year
-  double fanCost = 0.0;        // C2, counted once
-  double savingPerYear = 0.0;  // S
-  double chillerSaving = 0.0;  // C3_cold, once
-  double netInvestment = 0.0;  // I0
+  double fanCost = 0.0;              // C2, counted once
+  double savingPerYear = 0.0;        // S
+  double chillerSaving = 0.0;        // C3_cold, once
+  double netInvestment = 0.0;        // I0
   double npv = 0.0;
   OptionalFigure simplePayback;
   OptionalFigure discountedPayback;

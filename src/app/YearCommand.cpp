@@ -123,7 +123,8 @@ QString YearJson(const AnnualFigures& f, const std::string& warning,
     object.insert(QStringLiteral("heating_limit_hours"), climate->heatingLimitHours);
     object.insert(QStringLiteral("heat_price_per_kwh"), OptionalJson(parts.heatPricePerKwh));
     object.insert(QStringLiteral("humidifier_price_per_kwh"), parts.humidifierPrice);
-    if (parts.weather != nullptr) object.insert(QStringLiteral("weather"), WeatherJson(*parts.weather));
+    if (parts.weather != nullptr)
+      object.insert(QStringLiteral("weather"), WeatherJson(*parts.weather));
   }
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
@@ -171,7 +172,8 @@ QString ClimateText(const ClimateYear& y, const ClimateInputs& in, const Weather
   line(QStringLiteral("  w tym grzanie / chłodzenie / obejście"),
        QStringLiteral("%1 / %2 / %3").arg(y.heatingHours).arg(y.coolingHours).arg(y.bypassHours));
   line(QStringLiteral("  w tym z ochroną przed szronieniem"), QString::number(y.frostHours));
-  line(QStringLiteral("  obejście poniżej t zad poza sezonem"), QString::number(y.heatingLimitHours));
+  line(QStringLiteral("  obejście poniżej t zad poza sezonem"),
+       QString::number(y.heatingLimitHours));
   static const char* const kMonths[12] = {"styczeń",  "luty",        "marzec",   "kwiecień",
                                           "maj",      "czerwiec",    "lipiec",   "sierpień",
                                           "wrzesień", "październik", "listopad", "grudzień"};
@@ -303,9 +305,11 @@ int RunYearCommand(const QStringList& arguments) {
       QStringLiteral("Wysokość stacji pliku pogodowego bez ciśnienia [m n.p.m.] (domyślnie "
                      "poziom morza)."),
       QStringLiteral("m"));
-  parser.addOptions({investment, years, rate, escalation, json, caseFile, weather, station, hours,
-                     days, setpoint, frost, exhaustRh, moisture, heatingLimit, winterRh,
-                     humidifierPrice, summerRh, heatPrice, heatPriceUnit, altitude});
+  parser.addOptions({investment, years,           rate,      escalation, json,
+                     caseFile,   weather,         station,   hours,      days,
+                     setpoint,   frost,           exhaustRh, moisture,   heatingLimit,
+                     winterRh,   humidifierPrice, summerRh,  heatPrice,  heatPriceUnit,
+                     altitude});
   if (const std::optional<int> answer = ParseOrAnswer(
           parser, arguments,
           QStringLiteral("[--case <plik>] [--weather <plik> | --station <nazwa>] "
@@ -430,11 +434,11 @@ int RunYearCommand(const QStringList& arguments) {
                 .arg(value));
       }
     }
-    for (const auto& [option, target] :
-         {std::pair{&winterRh, &climate->winterIndoorRh},
-          std::pair{&humidifierPrice, &climate->humidifierPrice},
-          std::pair{&summerRh, &climate->summerExhaustRh},
-          std::pair{&heatPrice, &climate->heatPrice}, std::pair{&altitude, &climate->weatherAltitude}}) {
+    for (const auto& [option, target] : {std::pair{&winterRh, &climate->winterIndoorRh},
+                                         std::pair{&humidifierPrice, &climate->humidifierPrice},
+                                         std::pair{&summerRh, &climate->summerExhaustRh},
+                                         std::pair{&heatPrice, &climate->heatPrice},
+                                         std::pair{&altitude, &climate->weatherAltitude}}) {
       if (!parser.isSet(*option)) continue;
       const std::optional<double> value = CommandLineNumber(parser.value(*option));
       if (!value) {

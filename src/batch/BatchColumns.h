@@ -92,9 +92,17 @@ inline constexpr std::array<std::string_view, 10> kAnnualColumnNames{"investment
 // summer exhaust RH (%), the heat price and its unit ("kWh" or "GJ"), the moisture efficiency (%);
 // an empty cell: the default.
 inline constexpr std::array<std::string_view, kClimateInputCount> kClimateInputKeys{
-    "station",          "weather",           "hours",      "days",
-    "heating_limit",    "winter_indoor_rh",  "humidifier_price",
-    "summer_exhaust_rh", "heat_price",       "heat_price_unit", "moisture_efficiency"};
+    "station",
+    "weather",
+    "hours",
+    "days",
+    "heating_limit",
+    "winter_indoor_rh",
+    "humidifier_price",
+    "summer_exhaust_rh",
+    "heat_price",
+    "heat_price_unit",
+    "moisture_efficiency"};
 
 // Every output column: name, mode, the 14 inputs, the 9 results, the whole-year columns when
 // asked for, message.

@@ -12,7 +12,9 @@ namespace zarvik::climate_detail {
 
 double UnitModel::CoolingLimit() const { return std::max(setpoint, coldExhaust); }
 
-bool UnitModel::HeatingDay(double dayMean) const { return !heatingLimit || dayMean < *heatingLimit; }
+bool UnitModel::HeatingDay(double dayMean) const {
+  return !heatingLimit || dayMean < *heatingLimit;
+}
 
 HourKind UnitModel::Kind(double t, double dayMean) const {
   if (t < setpoint) return heatOn && HeatingDay(dayMean) ? HourKind::Heating : HourKind::Bypass;
@@ -85,7 +87,8 @@ UnitModel MakeUnitModel(const SeasonInputs& cold, const SeasonInputs& heat,
     m.moistureFlow =
         cold[kVSlot] * cold[kGSlot] / kSecondsPerHour * climate.moistureEfficiency / 100.0;
     if (climate.summerExhaustRh) {
-      m.exhaustVapourPressure = *climate.summerExhaustRh / 100.0 * SaturationPressure(m.coldExhaust);
+      m.exhaustVapourPressure =
+          *climate.summerExhaustRh / 100.0 * SaturationPressure(m.coldExhaust);
     } else {
       // The exhaust air: at T wew with the enthalpy i naw (the enthalpy is linear in x).
       const double dry = Enthalpy(m.coldExhaust, 0.0);

@@ -27,8 +27,7 @@ std::string CheckSeasonClimateInputs(const ClimateInputs& in) {
   if (outside(in.heatingLimit, -30.0, 60.0)) return "Granica ogrzewania: od -30 do 60 °C";
   if (outside(in.winterIndoorRh, 0.0, 100.0) || (in.winterIndoorRh && *in.winterIndoorRh <= 0.0))
     return "Wilgotność powietrza wewnętrznego zimą: od 0 do 100 %";
-  if (outside(in.summerExhaustRh, 0.0, 100.0) ||
-      (in.summerExhaustRh && *in.summerExhaustRh <= 0.0))
+  if (outside(in.summerExhaustRh, 0.0, 100.0) || (in.summerExhaustRh && *in.summerExhaustRh <= 0.0))
     return "Wilgotność powietrza wywiewanego latem: od 0 do 100 %";
   if (outside(in.humidifierPrice, 0.0, kMaxEnergyPrice))
     return "Cena energii nawilżania: od 0 do 1000 PLN/kWh";

@@ -133,7 +133,8 @@ WeatherRead ParseMinistryYear(std::string_view text, const std::string& displayN
   for (int d = 0; d < kDaysPerYear; ++d) year.weekdays.push_back(static_cast<Weekday>(d % 7));
   year.sourceLabel = "typowy rok meteorologiczny „" + FileName(displayName) +
                      "” (bez kalendarza: 1 stycznia przyjęty jako poniedziałek; ciśnienie " +
-                     (altitude ? "atmosfery wzorcowej na wysokości " + FormatGeneral(*altitude, kScreenNumbers) + " m"
+                     (altitude ? "atmosfery wzorcowej na wysokości " +
+                                     FormatGeneral(*altitude, kScreenNumbers) + " m"
                                : std::string("atmosfery wzorcowej na poziomie morza")) +
                      ")";
   read.year = std::move(year);

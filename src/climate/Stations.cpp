@@ -237,7 +237,8 @@ const Station* FindStation(std::string_view name) {
 namespace {
 
 // Shifts each month of the daily values so that its mean is `means`' exactly.
-void KeepMonthMeans(std::array<double, kMondayYearDays>& daily, const std::array<double, 12>& means) {
+void KeepMonthMeans(std::array<double, kMondayYearDays>& daily,
+                    const std::array<double, 12>& means) {
   int start = 0;
   for (std::size_t m = 0; m < 12; ++m) {
     double sum = 0.0;
@@ -270,7 +271,9 @@ std::array<double, kHoursPerDay> DailyCycle() {
   return cycle;
 }
 
-std::size_t MonthOfDay(int day) { return static_cast<std::size_t>(MonthOfHour(day * kHoursPerDay)); }
+std::size_t MonthOfDay(int day) {
+  return static_cast<std::size_t>(MonthOfHour(day * kHoursPerDay));
+}
 
 const std::array<double, kHoursPerDay>& Cycle() {
   static const std::array<double, kHoursPerDay> cycle = DailyCycle();
@@ -308,8 +311,8 @@ DailyWeather MakeDailyWeather(const Station& station, std::uint64_t seed) {
   for (int d = 0; d < kDaysPerYear; ++d) {
     x = kPersistence * x + innovation * random.Normal();
     const double skew =
-        kWinterSkew * std::max(0.0, std::cos(2.0 * std::numbers::pi * (d - kMidWinterDay) /
-                                             kDaysPerYear));
+        kWinterSkew *
+        std::max(0.0, std::cos(2.0 * std::numbers::pi * (d - kMidWinterDay) / kDaysPerYear));
     anomaly[static_cast<std::size_t>(d)] = x - skew * (x * x - 1.0);
   }
   // Each month's spread brought to the table's: the anomalies scaled by a curve through the
@@ -340,9 +343,9 @@ DailyWeather MakeDailyWeather(const Station& station, std::uint64_t seed) {
   // Each day's half swing.
   std::array<double, kMondayYearDays>& swing = weather.swings;
   for (int d = 0; d < kDaysPerYear; ++d) {
-    swing[static_cast<std::size_t>(d)] =
-        kDiurnalShare * station.months[MonthOfDay(d)].dailyRange / 2.0 *
-        (kLeastRangeFactor + kRangeFactorSpan * random.Uniform());
+    swing[static_cast<std::size_t>(d)] = kDiurnalShare * station.months[MonthOfDay(d)].dailyRange /
+                                         2.0 *
+                                         (kLeastRangeFactor + kRangeFactorSpan * random.Uniform());
   }
   // The coldest hour placed kSyntheticColdestAboveDesign above the zone's design temperature: a
   // cold spell (or a thaw) centred on the coldest day, the months' means kept after each step.
@@ -428,8 +431,7 @@ WeatherYear MakeSyntheticYear(const Station& station) {
     const double vapour = normals.relativeHumidity / 100.0 * SaturationPressure(mean);
     for (int h = 0; h < kHoursPerDay; ++h) {
       WeatherHour hour;
-      hour.dryBulb =
-          mean + swing[static_cast<std::size_t>(d)] * cycle[static_cast<std::size_t>(h)];
+      hour.dryBulb = mean + swing[static_cast<std::size_t>(d)] * cycle[static_cast<std::size_t>(h)];
       hour.relativeHumidity = std::min(100.0, 100.0 * vapour / SaturationPressure(hour.dryBulb));
       hour.pressure = pressure;
       year.hours.push_back(hour);

@@ -19,10 +19,10 @@ inline constexpr double kDegreeDayThreshold = 15.0;  // °C
 inline constexpr double kColdestHourMargin = 8.0;
 
 struct WeatherFigures {
-  double minimum = 0.0;  // °C, the coldest hour
-  double maximum = 0.0;  // °C, the warmest hour
-  double p1 = 0.0;       // °C, 1 % of the hours are colder
-  double p99 = 0.0;      // °C, 1 % of the hours are warmer
+  double minimum = 0.0;            // °C, the coldest hour
+  double maximum = 0.0;            // °C, the warmest hour
+  double p1 = 0.0;                 // °C, 1 % of the hours are colder
+  double p99 = 0.0;                // °C, 1 % of the hours are warmer
   double heatingDegreeDays = 0.0;  // K·d, base 18 °C, days below 15 °C
   int hoursBelowMinus10 = 0;
   std::array<double, 12> monthlyMeans{};  // °C

@@ -340,7 +340,8 @@ WeatherRead ReadWeatherFile(const std::filesystem::path& path, std::optional<dou
   WeatherRead read = ParseHourlyCsv(*text, path.string());
   // An hourly CSV has no pressure either: the standard atmosphere at the station's altitude.
   if (read.year && altitude) {
-    for (WeatherHour& hour : read.year->hours) hour.pressure = StandardAtmospherePressure(*altitude);
+    for (WeatherHour& hour : read.year->hours)
+      hour.pressure = StandardAtmospherePressure(*altitude);
   }
   return read;
 }

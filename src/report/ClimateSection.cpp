@@ -238,8 +238,8 @@ void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
 
   const WeatherFigures weather = ComputeWeatherFigures(*source.year);
   html += QStringLiteral("<h3>Rok pogodowy</h3>") +
-          TableStart({QStringLiteral("Wielkość"), QStringLiteral("Wartość"),
-                      QStringLiteral("Jednostka")});
+          TableStart(
+              {QStringLiteral("Wielkość"), QStringLiteral("Wartość"), QStringLiteral("Jednostka")});
   const std::vector<std::tuple<std::string, double, int, std::string>> weatherRows{
       {"Temperatura najniższa", weather.minimum, 1, "°C"},
       {"Temperatura najwyższa", weather.maximum, 1, "°C"},

@@ -244,10 +244,14 @@ TEST_F(ClimateCommand, AStationsHourlyFileReadsBackToTheSameFigures) {
   EXPECT_TRUE(hourly.out.startsWith(QStringLiteral("czas;"))) << hourly.out.left(200).toStdString();
   EXPECT_TRUE(hourly.out.left(300).contains(QStringLiteral("rok syntetyczny")));
   const QString file = Write(QStringLiteral("bialystok.csv"), hourly.out.toUtf8());
-  const QStringList options{QStringLiteral("--moisture-efficiency"), QStringLiteral("60"),
-                            QStringLiteral("--winter-indoor-rh"), QStringLiteral("40"),
-                            QStringLiteral("--hours"), QStringLiteral("8-18"),
-                            QStringLiteral("--days"), QStringLiteral("pn-pt")};
+  const QStringList options{QStringLiteral("--moisture-efficiency"),
+                            QStringLiteral("60"),
+                            QStringLiteral("--winter-indoor-rh"),
+                            QStringLiteral("40"),
+                            QStringLiteral("--hours"),
+                            QStringLiteral("8-18"),
+                            QStringLiteral("--days"),
+                            QStringLiteral("pn-pt")};
   const QJsonObject station =
       Year(QStringList{QStringLiteral("--station"), QStringLiteral("Białystok")} + options);
   const QJsonObject read = Year(QStringList{QStringLiteral("--weather"), file,
@@ -256,8 +260,7 @@ TEST_F(ClimateCommand, AStationsHourlyFileReadsBackToTheSameFigures) {
   EXPECT_EQ(Counted(read), Counted(station));
   EXPECT_GT(station[QStringLiteral("humidification_kwh")].toDouble(), 0.0);
   const QJsonObject weather = station[QStringLiteral("weather")].toObject();
-  for (const char* key :
-       {"min", "max", "p1", "p99", "heating_degree_days", "hours_below_minus_10"})
+  for (const char* key : {"min", "max", "p1", "p99", "heating_degree_days", "hours_below_minus_10"})
     EXPECT_TRUE(weather[QString::fromLatin1(key)].isDouble()) << key;
   EXPECT_LT(weather[QStringLiteral("min")].toDouble(), -10.0);
   const ProgramRun unknown =
@@ -275,7 +278,8 @@ TEST_F(ClimateCommand, TheSeasonsOptionsReachTheFigures) {
   const QJsonObject allYear =
       Year(warsaw + QStringList{QStringLiteral("--heating-limit"), QStringLiteral("nie")});
   EXPECT_TRUE(allYear[QStringLiteral("heating_limit")].isNull());
-  EXPECT_GT(allYear[QStringLiteral("heat_kwh")].toDouble(), base[QStringLiteral("heat_kwh")].toDouble());
+  EXPECT_GT(allYear[QStringLiteral("heat_kwh")].toDouble(),
+            base[QStringLiteral("heat_kwh")].toDouble());
   EXPECT_EQ(allYear[QStringLiteral("heating_hours")].toInt(),
             base[QStringLiteral("heating_hours")].toInt() +
                 base[QStringLiteral("heating_limit_hours")].toInt());
@@ -292,16 +296,17 @@ TEST_F(ClimateCommand, TheSeasonsOptionsReachTheFigures) {
   EXPECT_NEAR(gigajoule[QStringLiteral("heat_price_per_kwh")].toDouble(), 0.324, 1e-12);
   // The summer exhaust humidity moves a wheel's cold and nothing else.
   const QStringList wheel{QStringLiteral("--moisture-efficiency"), QStringLiteral("60")};
-  const QJsonObject dry = Year(warsaw + wheel + QStringList{QStringLiteral("--summer-exhaust-rh"),
-                                                           QStringLiteral("40")});
-  const QJsonObject humid = Year(warsaw + wheel + QStringList{QStringLiteral("--summer-exhaust-rh"),
-                                                             QStringLiteral("60")});
-  EXPECT_GT(dry[QStringLiteral("cold_kwh")].toDouble(), humid[QStringLiteral("cold_kwh")].toDouble());
-  EXPECT_EQ(dry[QStringLiteral("heat_kwh")].toDouble(), humid[QStringLiteral("heat_kwh")].toDouble());
+  const QJsonObject dry = Year(
+      warsaw + wheel + QStringList{QStringLiteral("--summer-exhaust-rh"), QStringLiteral("40")});
+  const QJsonObject humid = Year(
+      warsaw + wheel + QStringList{QStringLiteral("--summer-exhaust-rh"), QStringLiteral("60")});
+  EXPECT_GT(dry[QStringLiteral("cold_kwh")].toDouble(),
+            humid[QStringLiteral("cold_kwh")].toDouble());
+  EXPECT_EQ(dry[QStringLiteral("heat_kwh")].toDouble(),
+            humid[QStringLiteral("heat_kwh")].toDouble());
   // Winter moisture: priced by the humidifier's price.
-  const QStringList humidified = warsaw + wheel +
-                                 QStringList{QStringLiteral("--winter-indoor-rh"),
-                                             QStringLiteral("40")};
+  const QStringList humidified =
+      warsaw + wheel + QStringList{QStringLiteral("--winter-indoor-rh"), QStringLiteral("40")};
   const QJsonObject atE2 = Year(humidified);
   const QJsonObject dear =
       Year(humidified + QStringList{QStringLiteral("--humidifier-price"), QStringLiteral("1")});
@@ -329,7 +334,8 @@ TEST_F(ClimateCommand, AMinistryTypicalYearIsReadWhereAWeatherFileIs) {
     for (int d = 1; d <= days[m - 1]; ++d) {
       for (int h = 0; h < 24; ++h, ++index) {
         if (index > 1) text += '\n';
-        text += QStringLiteral("%1 %2 %3 %4 -10.0 50.0 0.8").arg(index).arg(m).arg(d).arg(h).toUtf8();
+        text +=
+            QStringLiteral("%1 %2 %3 %4 -10.0 50.0 0.8").arg(index).arg(m).arg(d).arg(h).toUtf8();
         for (int c = 8; c <= 46; ++c) text += " 0";
       }
     }
@@ -337,7 +343,8 @@ TEST_F(ClimateCommand, AMinistryTypicalYearIsReadWhereAWeatherFileIs) {
   const QString ministry = Write(QStringLiteral("wmo123450iso.txt"), text);
   const QString epw = Write(QStringLiteral("zimno.epw"), ConstantEpw(-10.0));
   const QStringList options{QStringLiteral("--frost-protection"), QStringLiteral("nie")};
-  const QJsonObject fromMinistry = Year(QStringList{QStringLiteral("--weather"), ministry} + options);
+  const QJsonObject fromMinistry =
+      Year(QStringList{QStringLiteral("--weather"), ministry} + options);
   const QJsonObject fromEpw = Year(QStringList{QStringLiteral("--weather"), epw} + options);
   EXPECT_NEAR(fromMinistry[QStringLiteral("heat_kwh")].toDouble(), 8760 * kHeatMc * 27.36, 1e-3);
   EXPECT_EQ(fromMinistry[QStringLiteral("heat_kwh")].toDouble(),

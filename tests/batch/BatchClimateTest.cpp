@@ -87,11 +87,11 @@ TEST(PortfolioClimate, TheSeasonsInputsReachTheRowsFigures) {
       kHeader +
       ",station,heating_limit,winter_indoor_rh,humidifier_price,summer_exhaust_rh,heat_price,"
       "heat_price_unit,moisture_efficiency\n" +
-      "a," + kHeatRow + ",Warszawa,,,,,,,\n" +                 //
-      "b," + kHeatRow + ",Warszawa,nie,,,,90,GJ,\n" +          //
+      "a," + kHeatRow + ",Warszawa,,,,,,,\n" +                       //
+      "b," + kHeatRow + ",Warszawa,nie,,,,90,GJ,\n" +                //
       "c," + kHeatRow + ",Warszawa,12,40,\"0,8\",55,0.3,kWh,60\n" +  //
-      "d," + kHeatRow + ",Warszawa,ciepło,,,,,,\n" +           //
-      "e," + kHeatRow + ",Warszawa,,,,,,MJ,\n" +               //
+      "d," + kHeatRow + ",Warszawa,ciepło,,,,,,\n" +                 //
+      "e," + kHeatRow + ",Warszawa,,,,,,MJ,\n" +                     //
       "f," + kHeatRow + ",Warszawa,,120,,,,,\n";
   const auto outcome = RunOn({folder.Write("t.csv", table)});
   const auto rows = ReadOutput(folder, outcome.output);

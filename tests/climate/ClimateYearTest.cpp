@@ -361,8 +361,7 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       EXPECT_NEAR(a.humidificationKwh, b.humidificationKwh, 1e-9 * a.heatKwh);
       EXPECT_EQ(a.humidificationKwh > 0, v.winterRh && v.moisture > 0);
       for (std::size_t m = 0; m < 12; ++m) {
-        EXPECT_NEAR(a.months[m].humidificationKwh, b.months[m].humidificationKwh,
-                    1e-9 * a.heatKwh)
+        EXPECT_NEAR(a.months[m].humidificationKwh, b.months[m].humidificationKwh, 1e-9 * a.heatKwh)
             << m;
         EXPECT_NEAR(a.months[m].heatKwh, b.months[m].heatKwh, 1e-9 * a.heatKwh) << m;
         EXPECT_NEAR(a.months[m].coldKwh, b.months[m].coldKwh, 1e-9 * a.heatKwh) << m;
@@ -417,9 +416,8 @@ TEST(ClimateYearHeatingLimit, RemovesTheHeatOfDaysAboveIt) {
     climate.heatingLimit = c.limit;
     const ClimateOutcome loop =
         ComputeClimateYear(weather, cold, HeatSeason(), annual, climate, kScreenNumbers);
-    const ClimateOutcome fast =
-        SortedClimateHours(weather, climate.schedule)
-            .Compute(cold, HeatSeason(), annual, climate, kScreenNumbers);
+    const ClimateOutcome fast = SortedClimateHours(weather, climate.schedule)
+                                    .Compute(cold, HeatSeason(), annual, climate, kScreenNumbers);
     for (const ClimateOutcome* outcome : {&loop, &fast}) {
       ASSERT_TRUE(outcome->year) << outcome->problem;
       EXPECT_NEAR(outcome->year->heatKwh, c.heat, 1e-6);
@@ -468,9 +466,9 @@ TEST(ClimateYearWinterMoisture, RecoversTheHumidificationOfHeatingHours) {
               1e-6);
   EXPECT_LT(loop.annual.figures->co2KgPerYear - priced.annual.figures->co2KgPerYear, 1e-9);
   for (const auto& change : std::vector<std::function<void(ClimateInputs&, WeatherYear&)>>{
-           [](ClimateInputs& in, WeatherYear&) { in.winterIndoorRh.reset(); },
-           [](ClimateInputs& in, WeatherYear&) { in.moistureEfficiency = 0.0; },
-           [](ClimateInputs&, WeatherYear& w) { w = ConstantYear(15.0, 90.0); }}) {
+           [](ClimateInputs&in, WeatherYear&) { in.winterIndoorRh.reset(); },
+           [](ClimateInputs&in, WeatherYear&) { in.moistureEfficiency = 0.0; },
+           [](ClimateInputs&, WeatherYear&w) { w = ConstantYear(15.0, 90.0); }}) {
     ClimateInputs in = climate;
     in.heatingLimit.reset();
     WeatherYear w = weather;
@@ -493,10 +491,9 @@ TEST(ClimateYearSummerExhaust, ItsHumiditySetsTheLatentCold) {
   climate.moistureEfficiency = 60.0;
   for (const double rh : {50.0, 90.0}) {
     climate.summerExhaustRh = rh;
-    const ClimateYear year =
-        *ComputeClimateYear(ConstantYear(30.0, 60.0), ColdSeason(), HeatSeason(), {}, climate,
-                            kScreenNumbers)
-             .year;
+    const ClimateYear year = *ComputeClimateYear(ConstantYear(30.0, 60.0), ColdSeason(),
+                                                 HeatSeason(), {}, climate, kScreenNumbers)
+                                  .year;
     if (rh == 50.0) {
       EXPECT_NEAR(year.coldKwh, sensible + kHoursPerYear * 0.6 * (outdoorX - exhaustX) * 2501.0,
                   0.002 * year.coldKwh);

@@ -97,21 +97,23 @@ TEST(MinistryYear, RefusesABrokenFileNamingTheLineAndTheReason) {
        "wiersz 5000: zawartość wilgoci nie jest liczbą"},
       {line(25, [](const std::string& t) { return Replace(t, "\t0 ", "\t1 "); }),
        "wiersz 25: oczekiwano godziny 25 roku (2.1, godzina 0)"},
-      {line(7, [](const std::string& t) {
-         std::string out = t;
-         const std::size_t at = out.find('\t');
-         const std::size_t temperature = out.find(' ', at) + 1;
-         out.replace(temperature, out.find(' ', temperature) - temperature, "abc");
-         return out;
-       }),
+      {line(7,
+            [](const std::string& t) {
+              std::string out = t;
+              const std::size_t at = out.find('\t');
+              const std::size_t temperature = out.find(' ', at) + 1;
+              out.replace(temperature, out.find(' ', temperature) - temperature, "abc");
+              return out;
+            }),
        "wiersz 7: temperatura nie jest liczbą"},
-      {line(8760, [](const std::string& t) {
-         std::string out = t;
-         const std::size_t at = out.find('\t');
-         const std::size_t temperature = out.find(' ', at) + 1;
-         out.replace(temperature, out.find(' ', temperature) - temperature, "99.9");
-         return out;
-       }),
+      {line(8760,
+            [](const std::string& t) {
+              std::string out = t;
+              const std::size_t at = out.find('\t');
+              const std::size_t temperature = out.find(' ', at) + 1;
+              out.replace(temperature, out.find(' ', temperature) - temperature, "99.9");
+              return out;
+            }),
        "wiersz 8760: temperatura spoza zakresu"},
       {MinistryText().substr(0, MinistryText().rfind('\n')), "ma 8759 wierszy"},
   };

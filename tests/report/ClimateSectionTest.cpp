@@ -15,9 +15,9 @@
 #include "ClimateCharts.h"
 #include "ClimateSection.h"
 #include "ClimateYear.h"
-#include "WeatherFigures.h"
 #include "NumberText.h"
 #include "Stations.h"
+#include "WeatherFigures.h"
 
 namespace zarvik {
 namespace {
@@ -164,9 +164,8 @@ TEST_F(ClimateSectionTest, TheSectionShowsTheWeatherYearTheSeasonsInputsAndBothP
   value.climate->heatPriceUnit = HeatPriceUnit::Gigajoule;
   const auto [cold, heat] = AnnualSeasons(value, BuiltInStartValues());
   const WeatherYear& weather = StationYear(*FindStation("Warszawa"));
-  const ClimateOutcome expected =
-      ComputeClimateYear(weather, cold, heat, value.annual.value_or(AnnualInputs{}),
-                         *value.climate, kScreenNumbers);
+  const ClimateOutcome expected = ComputeClimateYear(
+      weather, cold, heat, value.annual.value_or(AnnualInputs{}), *value.climate, kScreenNumbers);
   ASSERT_TRUE(expected.year && expected.annual.figures);
   const WeatherFigures figures = ComputeWeatherFigures(weather);
   const int energy = Decimals(value, 19);
