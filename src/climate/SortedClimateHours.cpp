@@ -26,11 +26,14 @@ struct Hour {
   double t;
   double x;
   double p;
-  bool operator<(const Hour& other) const { return t < other.t; }
+  // By temperature, then humidity: the order the sums of each piece are added in.
+  bool operator<(const Hour& other) const {
+    return t != other.t ? t < other.t : (x != other.x ? x < other.x : p < other.p);
+  }
 };
 
 MonthHours Sorted(std::vector<Hour> hours) {
-  std::stable_sort(hours.begin(), hours.end());
+  std::sort(hours.begin(), hours.end());
   MonthHours sorted;
   sorted.prefix.push_back(0.0);
   for (const Hour& hour : hours) {
