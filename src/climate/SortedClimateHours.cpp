@@ -57,17 +57,30 @@ std::size_t FirstAbove(const MonthHours& month, double t) {
       month.temperatures.begin());
 }
 
-// The heat of the month's heating hours: the recovered power is linear between the breakpoints
-// (frost onset, where the set point starts to cap, T wew), so each piece is α n + β Σt.
-double HeatOfMonth(const MonthHours& month, const UnitModel& model, std::size_t end) {
-  std::vector<double> breaks;
-  if (model.frostOnset) breaks.push_back(*model.frostOnset);
-  breaks.push_back(model.heatExhaust);
+// The breakpoints of the recovered heat, ascending: frost onset, T wew, where the set point starts
+// to cap. Made once per unit, used for each month or day.
+struct HeatBreaks {
+  std::array<double, 3> values{};
+  std::size_t count = 0;
+};
+
+HeatBreaks BreaksOf(const UnitModel& model) {
+  HeatBreaks breaks;
+  const auto add = [&breaks](double value) { breaks.values.at(breaks.count++) = value; };
+  if (model.frostOnset) add(*model.frostOnset);
+  add(model.heatExhaust);
   if (model.heatEfficiency != 1.0) {
-    breaks.push_back((model.setpoint - model.heatEfficiency * model.heatExhaust) /
-                     (1.0 - model.heatEfficiency));
+    add((model.setpoint - model.heatEfficiency * model.heatExhaust) / (1.0 - model.heatEfficiency));
   }
-  std::sort(breaks.begin(), breaks.end());
+  std::sort(breaks.values.begin(),
+            breaks.values.begin() + static_cast<std::ptrdiff_t>(breaks.count));
+  return breaks;
+}
+
+// The heat of the month's heating hours: the recovered power is linear between the breakpoints,
+// so each piece is α n + β Σt.
+double HeatOfMonth(const MonthHours& month, const UnitModel& model, const HeatBreaks& breaks,
+                   std::size_t end) {
   double energy = 0.0;
   double lo = -std::numeric_limits<double>::infinity();
   std::size_t first = 0;
@@ -93,7 +106,8 @@ double HeatOfMonth(const MonthHours& month, const UnitModel& model, std::size_t 
     lo = hi;
     first = std::max(first, last);
   };
-  for (const double b : breaks) {
+  for (std::size_t i = 0; i < breaks.count; ++i) {
+    const double b = breaks.values.at(i);
     if (!(b < model.setpoint) || !(b > lo)) continue;
     piece(b, std::min(FirstNotBelow(month, b), end));
   }
@@ -110,13 +124,13 @@ struct Heating {
   double humidificationKwh = 0.0;
 };
 
-Heating HeatingOf(const MonthHours& hours, const UnitModel& model) {
+Heating HeatingOf(const MonthHours& hours, const UnitModel& model, const HeatBreaks& breaks) {
   Heating heating;
   const std::size_t end = FirstNotBelow(hours, model.setpoint);
   heating.hours = static_cast<int>(end);
   if (model.frostOnset)
     heating.frost = static_cast<int>(std::min(FirstNotBelow(hours, *model.frostOnset), end));
-  heating.heatKwh = HeatOfMonth(hours, model, end);
+  heating.heatKwh = HeatOfMonth(hours, model, breaks, end);
   if (model.winterMoistureFlow > 0.0) {
     for (std::size_t i = 0; i < end; ++i)
       heating.humidificationKwh +=
@@ -183,6 +197,7 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
   ClimateYear year;
   year.operatingHours = data_->operatingHours;
   const double coolingLimit = model.CoolingLimit();
+  const HeatBreaks breaks = BreaksOf(model);
   for (std::size_t m = 0; m < 12; ++m) {
     const MonthHours& month = data_->months[m];
     const std::size_t n = month.temperatures.size();
@@ -199,11 +214,11 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
         everyDay = model.HeatingDay(data_->dayMeans[d]);
       Heating sum;
       if (everyDay) {
-        sum = HeatingOf(month, model);
+        sum = HeatingOf(month, model, breaks);
       } else {
         for (std::size_t d = firstDay; d < firstDay + days; ++d) {
           if (!model.HeatingDay(data_->dayMeans[d])) continue;
-          const Heating day = HeatingOf(data_->days[d], model);
+          const Heating day = HeatingOf(data_->days[d], model, breaks);
           sum.hours += day.hours;
           sum.frost += day.frost;
           sum.heatKwh += day.heatKwh;
