@@ -294,6 +294,11 @@ int RunYearCommand(const QStringList& arguments) {
       QStringLiteral("Wilgotność względna powietrza wywiewanego latem [%], przy T wew lata "
                      "(domyślnie 50)."),
       QStringLiteral("%"));
+  const QCommandLineOption summerX(
+      QStringLiteral("summer-exhaust-x"),
+      QStringLiteral("Zawartość wilgoci powietrza wywiewanego latem [g/kg] zamiast "
+                     "--summer-exhaust-rh."),
+      QStringLiteral("g/kg"));
   const QCommandLineOption heatPrice(
       QStringLiteral("heat-price"),
       QStringLiteral("Cena ciepła odzyskanego w roku (domyślnie e1 zimy), w jednostce "
@@ -308,11 +313,11 @@ int RunYearCommand(const QStringList& arguments) {
       QStringLiteral("Wysokość stacji pliku pogodowego bez ciśnienia [m n.p.m.] (domyślnie "
                      "poziom morza)."),
       QStringLiteral("m"));
-  parser.addOptions({investment, years,           rate,      escalation, json,
-                     caseFile,   weather,         station,   hours,      days,
-                     setpoint,   frost,           exhaustRh, moisture,   heatingLimit,
-                     winterRh,   humidifierPrice, summerRh,  heatPrice,  heatPriceUnit,
-                     altitude});
+  parser.addOptions({investment,    years,           rate,      escalation, json,
+                     caseFile,      weather,         station,   hours,      days,
+                     setpoint,      frost,           exhaustRh, moisture,   heatingLimit,
+                     winterRh,      humidifierPrice, summerRh,  summerX,    heatPrice,
+                     heatPriceUnit, altitude});
   if (const std::optional<int> answer = ParseOrAnswer(
           parser, arguments,
           QStringLiteral("[--case <plik>] [--weather <plik> | --station <nazwa>] "
@@ -320,7 +325,8 @@ int RunYearCommand(const QStringList& arguments) {
                          "[--frost-protection <tak|nie>] [--exhaust-rh <%>] "
                          "[--moisture-efficiency <%>] [--heating-limit <°C|nie>] "
                          "[--winter-indoor-rh <%>] [--humidifier-price <PLN/kWh>] "
-                         "[--summer-exhaust-rh <%>] [--heat-price <cena>] "
+                         "[--summer-exhaust-rh <%> | --summer-exhaust-x <g/kg>] "
+                         "[--heat-price <cena>] "
                          "[--heat-price-unit <kWh|GJ>] [--altitude <m>] "
                          "[--investment <PLN>] [--years <N>] "
                          "[--rate <%>] [--escalation <%>] [--json]"),
@@ -366,7 +372,7 @@ int RunYearCommand(const QStringList& arguments) {
   }
   for (const QCommandLineOption* option :
        {&hours, &days, &setpoint, &frost, &exhaustRh, &moisture, &heatingLimit, &winterRh,
-        &humidifierPrice, &summerRh, &heatPrice, &heatPriceUnit, &altitude}) {
+        &humidifierPrice, &summerRh, &summerX, &heatPrice, &heatPriceUnit, &altitude}) {
     if (parser.isSet(*option) && !climate) {
       return Refuse(QStringLiteral("opcja --%1 dotyczy roku klimatycznego: podaj też --weather "
                                    "albo --station.")
@@ -425,6 +431,11 @@ int RunYearCommand(const QStringList& arguments) {
                           .arg(value));
       }
     }
+    if (parser.isSet(summerRh) && parser.isSet(summerX)) {
+      return Refuse(
+          QStringLiteral("podaj jedną wilgotność powietrza wywiewanego latem: "
+                         "--summer-exhaust-rh albo --summer-exhaust-x, nie obie."));
+    }
     if (parser.isSet(heatPriceUnit)) {
       const QString value = parser.value(heatPriceUnit).trimmed();
       if (value.compare(QLatin1String("kWh"), Qt::CaseInsensitive) == 0) {
@@ -437,11 +448,12 @@ int RunYearCommand(const QStringList& arguments) {
                 .arg(value));
       }
     }
-    for (const auto& [option, target] : {std::pair{&winterRh, &climate->winterIndoorRh},
-                                         std::pair{&humidifierPrice, &climate->humidifierPrice},
-                                         std::pair{&summerRh, &climate->summerExhaustRh},
-                                         std::pair{&heatPrice, &climate->heatPrice},
-                                         std::pair{&altitude, &climate->weatherAltitude}}) {
+    for (const auto& [option, target] :
+         {std::pair{&winterRh, &climate->winterIndoorRh},
+          std::pair{&humidifierPrice, &climate->humidifierPrice},
+          std::pair{&summerRh, &climate->summerExhaustRh},
+          std::pair{&summerX, &climate->summerExhaustX}, std::pair{&heatPrice, &climate->heatPrice},
+          std::pair{&altitude, &climate->weatherAltitude}}) {
       if (!parser.isSet(*option)) continue;
       const std::optional<double> value = CommandLineNumber(parser.value(*option));
       if (!value) {

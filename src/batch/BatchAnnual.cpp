@@ -95,11 +95,12 @@ std::optional<ClimateInputs> RowClimate(const InputColumns& columns, const RowCe
       errors.push_back(where(4) + ": granica ogrzewania to liczba (°C) albo „nie”");
     }
   }
-  const std::array<std::pair<std::size_t, std::optional<double>*>, 4> numbers{
+  const std::array<std::pair<std::size_t, std::optional<double>*>, 5> numbers{
       {{5, &climate.winterIndoorRh},
        {6, &climate.humidifierPrice},
        {7, &climate.summerExhaustRh},
-       {8, &climate.heatPrice}}};
+       {8, &climate.heatPrice},
+       {11, &climate.summerExhaustX}}};
   for (const auto& [k, target] : numbers) {
     if (texts[k].empty()) continue;
     const std::optional<double> value = ParseNumberEitherMark(texts[k]);

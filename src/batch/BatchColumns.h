@@ -18,7 +18,7 @@ inline constexpr int kNoColumn = -1;
 // Where each input of a row is found. A problem of the header (an unknown unit, a missing or
 // doubled column) makes every row of the table fail with that message.
 // The number of the climate year's input columns (kClimateInputKeys).
-inline constexpr std::size_t kClimateInputCount = 11;
+inline constexpr std::size_t kClimateInputCount = 12;
 
 struct InputColumns {
   int name = kNoColumn;
@@ -89,8 +89,8 @@ inline constexpr std::array<std::string_view, 10> kAnnualColumnNames{"investment
 // The climate year's columns: a built-in station's name or a weather file's path (one of them per
 // row; both empty: the design method), the hours "8-18" and the days "pn-pt", "pn-sb", "pn-nd",
 // the heating limit (°C or "nie"), the winter indoor RH (%), the humidifier's price (PLN/kWh), the
-// summer exhaust RH (%), the heat price and its unit ("kWh" or "GJ"), the moisture efficiency (%);
-// an empty cell: the default.
+// summer exhaust RH (%), the heat price and its unit ("kWh" or "GJ"), the moisture efficiency (%),
+// the summer exhaust humidity ratio (g/kg, instead of its RH); an empty cell: the default.
 inline constexpr std::array<std::string_view, kClimateInputCount> kClimateInputKeys{
     "station",
     "weather",
@@ -102,7 +102,8 @@ inline constexpr std::array<std::string_view, kClimateInputCount> kClimateInputK
     "summer_exhaust_rh",
     "heat_price",
     "heat_price_unit",
-    "moisture_efficiency"};
+    "moisture_efficiency",
+    "summer_exhaust_x"};
 
 // Every output column: name, mode, the 14 inputs, the 9 results, the whole-year columns when
 // asked for, message.

@@ -346,7 +346,7 @@ class Reader {
                   {"method", "station", "weatherPath", "weatherChecksum", "fromHour", "toHour",
                    "days", "supplySetpoint", "frostProtection", "exhaustRh", "moistureEfficiency",
                    "heatingLimit", "winterIndoorRh", "humidifierPrice", "summerExhaustRh",
-                   "heatPrice", "heatPriceUnit", "weatherAltitude"});
+                   "summerExhaustX", "heatPrice", "heatPriceUnit", "weatherAltitude"});
     // A file from before the heating limit, the summer exhaust humidity and the heat price keeps
     // the figures it was saved with: what a key it lacks stood for then.
     ClimateInputs result = EarlierClimateInputs();
@@ -373,6 +373,7 @@ class Reader {
     ReadOptionalNumber(section, "winterIndoorRh", path, result.winterIndoorRh);
     ReadOptionalNumber(section, "humidifierPrice", path, result.humidifierPrice);
     ReadOptionalNumber(section, "summerExhaustRh", path, result.summerExhaustRh);
+    ReadOptionalNumber(section, "summerExhaustX", path, result.summerExhaustX);
     ReadOptionalNumber(section, "heatPrice", path, result.heatPrice);
     ReadChoice(section, "heatPriceUnit", path, kHeatPriceUnitNames, result.heatPriceUnit);
     ReadOptionalNumber(section, "weatherAltitude", path, result.weatherAltitude);
@@ -515,6 +516,7 @@ Json ClimateJson(const ClimateInputs& climate) {
   optional("winterIndoorRh", climate.winterIndoorRh);
   optional("humidifierPrice", climate.humidifierPrice);
   optional("summerExhaustRh", climate.summerExhaustRh);
+  optional("summerExhaustX", climate.summerExhaustX);
   optional("heatPrice", climate.heatPrice);
   result["heatPriceUnit"] = kHeatPriceUnitNames.at(static_cast<std::size_t>(climate.heatPriceUnit));
   optional("weatherAltitude", climate.weatherAltitude);

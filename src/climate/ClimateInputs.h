@@ -50,6 +50,8 @@ struct ClimateInputs {
   // The exhaust air's RH in summer at the cold season's T wew (%); nullopt: the humidity ratio
   // of the cold season's T wew and i naw.
   std::optional<double> summerExhaustRh = kDefaultSummerExhaustRh;
+  // The exhaust air's humidity ratio in summer (g/kg); given, it replaces summerExhaustRh.
+  std::optional<double> summerExhaustX = std::nullopt;
   // The price of the recovered heat in `heatPriceUnit`; nullopt: the heat season's e1.
   std::optional<double> heatPrice = std::nullopt;
   HeatPriceUnit heatPriceUnit = HeatPriceUnit::Kwh;

@@ -86,7 +86,9 @@ UnitModel MakeUnitModel(const SeasonInputs& cold, const SeasonInputs& heat,
   if (climate.moistureEfficiency > 0.0) {
     m.moistureFlow =
         cold[kVSlot] * cold[kGSlot] / kSecondsPerHour * climate.moistureEfficiency / 100.0;
-    if (climate.summerExhaustRh) {
+    if (climate.summerExhaustX) {
+      m.exhaustHumidityRatio = *climate.summerExhaustX / 1000.0;
+    } else if (climate.summerExhaustRh) {
       m.exhaustVapourPressure =
           *climate.summerExhaustRh / 100.0 * SaturationPressure(m.coldExhaust);
     } else {

@@ -17,6 +17,8 @@ namespace {
 
 // The highest price of heat or humidification a year takes, PLN/kWh.
 constexpr double kMaxEnergyPrice = 1000.0;
+// The highest summer exhaust humidity ratio, g/kg (saturated air at 40 °C holds 49 g/kg).
+constexpr double kMaxExhaustHumidityRatio = 50.0;
 
 }  // namespace
 
@@ -29,6 +31,9 @@ std::string CheckSeasonClimateInputs(const ClimateInputs& in) {
     return "Wilgotność powietrza wewnętrznego zimą: od 0 do 100 %";
   if (outside(in.summerExhaustRh, 0.0, 100.0) || (in.summerExhaustRh && *in.summerExhaustRh <= 0.0))
     return "Wilgotność powietrza wywiewanego latem: od 0 do 100 %";
+  if (outside(in.summerExhaustX, 0.0, kMaxExhaustHumidityRatio) ||
+      (in.summerExhaustX && *in.summerExhaustX <= 0.0))
+    return "Zawartość wilgoci powietrza wywiewanego latem: od 0 do 50 g/kg";
   if (outside(in.humidifierPrice, 0.0, kMaxEnergyPrice))
     return "Cena energii nawilżania: od 0 do 1000 PLN/kWh";
   if (outside(in.heatPrice, 0.0,

@@ -216,6 +216,9 @@ TEST_F(ClimateCommand, RefusesBadSourcesAndSchedulesInPolishWithExitTwo) {
       {{station, QStringLiteral("Warszawa"), QStringLiteral("--summer-exhaust-rh"),
         QStringLiteral("mokro")},
        QStringLiteral("--summer-exhaust-rh nie jest liczbą")},
+      {{station, QStringLiteral("Warszawa"), QStringLiteral("--summer-exhaust-rh"),
+        QStringLiteral("50"), QStringLiteral("--summer-exhaust-x"), QStringLiteral("9")},
+       QStringLiteral("nie obie")},
       {{station, QStringLiteral("Warszawa"), QStringLiteral("--humidifier-price"),
         QStringLiteral("-1")},
        QStringLiteral("nawilżania")},
@@ -304,6 +307,11 @@ TEST_F(ClimateCommand, TheSeasonsOptionsReachTheFigures) {
             humid[QStringLiteral("cold_kwh")].toDouble());
   EXPECT_EQ(dry[QStringLiteral("heat_kwh")].toDouble(),
             humid[QStringLiteral("heat_kwh")].toDouble());
+  // Or as a humidity ratio: 4 g/kg is drier exhaust air than 40 % at 24 °C (7,4 g/kg).
+  const QJsonObject byRatio =
+      Year(warsaw + wheel + QStringList{QStringLiteral("--summer-exhaust-x"), QStringLiteral("4")});
+  EXPECT_GT(byRatio[QStringLiteral("cold_kwh")].toDouble(),
+            dry[QStringLiteral("cold_kwh")].toDouble());
   // Winter moisture: priced by the humidifier's price.
   const QStringList humidified =
       warsaw + wheel + QStringList{QStringLiteral("--winter-indoor-rh"), QStringLiteral("40")};

@@ -94,6 +94,7 @@ TEST_F(CaseClimate, KeepsTheSeasonsInputsAndAnOlderFileItsFigures) {
   full.winterIndoorRh = 40.0;
   full.humidifierPrice = 0.95;
   full.summerExhaustRh = 55.0;
+  full.summerExhaustX = 10.5;
   full.heatPrice = 92.5;
   full.heatPriceUnit = HeatPriceUnit::Gigajoule;
   full.weatherAltitude = 148.0;
@@ -102,6 +103,7 @@ TEST_F(CaseClimate, KeepsTheSeasonsInputsAndAnOlderFileItsFigures) {
   empty.winterIndoorRh.reset();
   empty.humidifierPrice.reset();
   empty.summerExhaustRh.reset();
+  empty.summerExhaustX.reset();
   empty.heatPrice.reset();
   empty.weatherAltitude.reset();
   for (const ClimateInputs& climate : {full, empty}) {

@@ -502,6 +502,14 @@ TEST(ClimateYearSummerExhaust, ItsHumiditySetsTheLatentCold) {
       EXPECT_NEAR(year.coldKwh, sensible, 1e-6);
     }
   }
+  // Given as a humidity ratio instead: the same exhaust air.
+  climate.summerExhaustRh = 90.0;
+  climate.summerExhaustX = exhaustX * 1000.0;
+  const ClimateYear byRatio = *ComputeClimateYear(ConstantYear(30.0, 60.0), ColdSeason(),
+                                                  HeatSeason(), {}, climate, kScreenNumbers)
+                                   .year;
+  EXPECT_NEAR(byRatio.coldKwh, sensible + kHoursPerYear * 0.6 * (outdoorX - exhaustX) * 2501.0,
+              0.002 * byRatio.coldKwh);
 }
 
 TEST(ClimateYearHeatPrice, PricesTheHeatInKwhOrGigajoules) {
@@ -554,6 +562,7 @@ TEST(ClimateYearInputs, RefusesSeasonInputsOutOfRange) {
        {Case{[](ClimateInputs& in) { in.heatingLimit = NAN; }, "Granica ogrzewania"},
         Case{[](ClimateInputs& in) { in.winterIndoorRh = 0.0; }, "wewnętrznego zimą"},
         Case{[](ClimateInputs& in) { in.summerExhaustRh = 101.0; }, "wywiewanego latem"},
+        Case{[](ClimateInputs& in) { in.summerExhaustX = 51.0; }, "Zawartość wilgoci"},
         Case{[](ClimateInputs& in) { in.humidifierPrice = -1.0; }, "nawilżania"},
         Case{[](ClimateInputs& in) { in.heatPrice = INFINITY; }, "Cena ciepła"},
         Case{[](ClimateInputs& in) { in.weatherAltitude = 10000.0; }, "Wysokość stacji"}}) {
