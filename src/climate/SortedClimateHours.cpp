@@ -206,24 +206,34 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
     int heating = 0;
     int cooling = 0;
     if (model.heatOn) {
-      // The month at once when each of its days is heated, else day by day.
+      // The month at once when each of its days is heated; else the heated days added, or the
+      // month less its days off, whichever takes fewer days.
       const auto firstDay = static_cast<std::size_t>(data_->firstDay[m]);
       const auto days = static_cast<std::size_t>(kDaysInMonth[m]);
-      bool everyDay = true;
-      for (std::size_t d = firstDay; d < firstDay + days && everyDay; ++d)
-        everyDay = model.HeatingDay(data_->dayMeans[d]);
+      std::size_t heated = 0;
+      for (std::size_t d = firstDay; d < firstDay + days; ++d)
+        heated += model.HeatingDay(data_->dayMeans[d]) ? 1U : 0U;
       Heating sum;
-      if (everyDay) {
+      const auto add = [&sum](const Heating& part, int sign) {
+        sum.hours += sign * part.hours;
+        sum.frost += sign * part.frost;
+        sum.heatKwh += sign * part.heatKwh;
+        sum.humidificationKwh += sign * part.humidificationKwh;
+      };
+      if (heatingEnd == 0 || heated == 0) {
+        // no heating hour in the month
+      } else if (heated == days) {
         sum = HeatingOf(month, model, breaks);
       } else {
+        const bool fromMonth = 2 * heated >= days;
+        if (fromMonth) sum = HeatingOf(month, model, breaks);
         for (std::size_t d = firstDay; d < firstDay + days; ++d) {
-          if (!model.HeatingDay(data_->dayMeans[d])) continue;
-          const Heating day = HeatingOf(data_->days[d], model, breaks);
-          sum.hours += day.hours;
-          sum.frost += day.frost;
-          sum.heatKwh += day.heatKwh;
-          sum.humidificationKwh += day.humidificationKwh;
+          if (model.HeatingDay(data_->dayMeans[d]) == fromMonth) continue;
+          add(HeatingOf(data_->days[d], model, breaks), fromMonth ? -1 : 1);
         }
+        // What is left after the subtraction is never below 0 but for rounding.
+        sum.heatKwh = std::max(0.0, sum.heatKwh);
+        sum.humidificationKwh = std::max(0.0, sum.humidificationKwh);
       }
       heating = sum.hours;
       year.frostHours += sum.frost;
