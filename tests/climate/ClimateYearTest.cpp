@@ -320,6 +320,7 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       {"6-22", ScheduleDays::MondayToSaturday, 22, 100, 40, false, 12, 40, std::nullopt},
       {"0-24", ScheduleDays::EveryDay, 5, 65, 70, true, std::nullopt, 30, 60},
       {"0-24", ScheduleDays::EveryDay, 21, 75, 70, true, 16, 45, 45},
+      {"8-18", ScheduleDays::EveryDay, 5, 70, 60, true, 15, 35, std::nullopt},
   };
   for (const Station& station : BuiltInStations()) {
     for (const Variant& v : variants) {
@@ -357,7 +358,8 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       EXPECT_EQ(a.bypassHours, b.bypassHours);
       EXPECT_EQ(a.frostHours, b.frostHours);
       EXPECT_EQ(a.heatingLimitHours, b.heatingLimitHours);
-      EXPECT_EQ(a.heatingLimitHours > 0, v.heatingLimit.has_value());
+      // Days off have hours below the set point when it lies above the limit.
+      EXPECT_EQ(a.heatingLimitHours > 0, v.heatingLimit && v.setpoint > *v.heatingLimit);
       EXPECT_NEAR(a.humidificationKwh, b.humidificationKwh, 1e-9 * a.heatKwh);
       EXPECT_EQ(a.humidificationKwh > 0, v.winterRh && v.moisture > 0);
       for (std::size_t m = 0; m < 12; ++m) {
