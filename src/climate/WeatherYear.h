@@ -71,8 +71,15 @@ WeatherRead ParseEpw(std::string_view text, const std::string& displayName);
 // Pressure is the standard atmosphere at sea level.
 WeatherRead ParseHourlyCsv(std::string_view text, const std::string& displayName);
 
-// Reads a weather file: ".csv" (any letter case) as an hourly CSV, anything else as EPW.
+// Reads a weather file: ".csv" (any letter case) as an hourly CSV, anything else as EPW. What is
+// no weather file is refused before it is parsed, with memory that does not grow with its size:
+// anything but a regular file (a folder, a FIFO, a device), a file larger than
+// kMaxWeatherFileSize, a UTF-16 text, zero bytes, more lines or text than a year has.
 WeatherRead ReadWeatherFile(const std::filesystem::path& path);
+
+// Why the weather file at `path` cannot be opened, as a Polish clause that follows its name
+// ("nie istnieje", "jest folderem, a nie plikiem pogodowym", ...); empty when it opens.
+std::string WeatherFileProblem(const std::filesystem::path& path);
 
 // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits; nullopt when the file
 // cannot be read.
