@@ -28,7 +28,11 @@ double FieldValue(const AnnualInputs& inputs, AnnualField field) {
   }
 }
 
-std::string Hours(double value, NumberStyle style) { return FormatGeneral(value, style) + " h"; }
+// The warning's numbers are inputs: their shortest round-trip digits, which for any value typed
+// with up to 15 significant digits are exactly that value's 15-digit text.
+std::string Number(double value, NumberStyle style) { return FormatShortest(value, style); }
+
+std::string Hours(double value, NumberStyle style) { return Number(value, style) + " h"; }
 
 }  // namespace
 
@@ -95,7 +99,7 @@ std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& he
     if (!s.counted) continue;
     const std::string where = " (" + std::string(s.name) + ")";
     if (s.season[kNtSlot] > 100)
-      add("n t" + where + " ponad 100 %: " + FormatGeneral(s.season[kNtSlot], style) + " %");
+      add("n t" + where + " ponad 100 %: " + Number(s.season[kNtSlot], style) + " %");
     if (!hoursCounted && s.season[kX1Slot] > yearlyHours) {
       add("x 1" + where + " większe od x 2: " + Hours(s.season[kX1Slot], style) + " > " +
           Hours(yearlyHours, style));

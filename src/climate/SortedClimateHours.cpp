@@ -2,8 +2,10 @@
 // temperature with prefix sums, so that each linear piece of the recovered power is one count
 // and one sum between two binary searches.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "ClimateModel.h"
 #include "ClimateYear.h"
@@ -35,13 +37,16 @@ std::size_t FirstAbove(const MonthHours& month, double t) {
 // The heat of the month's heating hours: the recovered power is linear between the breakpoints
 // (frost onset, where the set point starts to cap, T wew), so each piece is α n + β Σt.
 double HeatOfMonth(const MonthHours& month, const UnitModel& model, std::size_t end) {
-  std::vector<double> breaks;
-  if (model.frostOnset) breaks.push_back(*model.frostOnset);
-  breaks.push_back(model.heatExhaust);
+  // At most three breakpoints, on the stack: this runs twelve times for every unit's year.
+  std::array<double, 3> points{};
+  std::size_t used = 0;
+  if (model.frostOnset) points[used++] = *model.frostOnset;
+  points[used++] = model.heatExhaust;
   if (model.heatEfficiency != 1.0) {
-    breaks.push_back((model.setpoint - model.heatEfficiency * model.heatExhaust) /
-                     (1.0 - model.heatEfficiency));
+    points[used++] = (model.setpoint - model.heatEfficiency * model.heatExhaust) /
+                      (1.0 - model.heatEfficiency);
   }
+  const std::span<double> breaks(points.data(), used);
   std::sort(breaks.begin(), breaks.end());
   double energy = 0.0;
   double lo = -std::numeric_limits<double>::infinity();
