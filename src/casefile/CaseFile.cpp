@@ -725,8 +725,7 @@ std::string StoredWeatherPath(const std::filesystem::path& casePath, const std::
   std::error_code error;
   const std::filesystem::path caseFolder =
       std::filesystem::absolute(casePath, error).lexically_normal().parent_path();
-  const std::filesystem::path file =
-      std::filesystem::absolute(weather, error).lexically_normal();
+  const std::filesystem::path file = std::filesystem::absolute(weather, error).lexically_normal();
   if (error || caseFolder.empty() || file.parent_path() != caseFolder) return weather;
   return file.filename().string();
 }

@@ -61,5 +61,9 @@ double OutdoorHumidityRatio(double t, double relativeHumidity, double pressure);
 ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const SeasonInputs& heat,
                              const AnnualInputs& annual, const ClimateInputs& climate,
                              NumberStyle style);
+// The same with the model of those inputs already made (MakeUnitModel).
+ClimateOutcome FinishOutcome(ClimateYear year, const UnitModel& model, const SeasonInputs& cold,
+                             const SeasonInputs& heat, const AnnualInputs& annual,
+                             NumberStyle style);
 
 }  // namespace zarvik::climate_detail

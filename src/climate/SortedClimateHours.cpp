@@ -43,8 +43,8 @@ double HeatOfMonth(const MonthHours& month, const UnitModel& model, std::size_t 
   if (model.frostOnset) points[used++] = *model.frostOnset;
   points[used++] = model.heatExhaust;
   if (model.heatEfficiency != 1.0) {
-    points[used++] = (model.setpoint - model.heatEfficiency * model.heatExhaust) /
-                      (1.0 - model.heatEfficiency);
+    points[used++] =
+        (model.setpoint - model.heatEfficiency * model.heatExhaust) / (1.0 - model.heatEfficiency);
   }
   const std::span<double> breaks(points.data(), used);
   std::sort(breaks.begin(), breaks.end());
@@ -163,7 +163,7 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
     year.heatKwh += year.months[m].heatKwh;
     year.coldKwh += year.months[m].coldKwh;
   }
-  return FinishOutcome(std::move(year), cold, heat, annual, climate, style);
+  return FinishOutcome(std::move(year), model, cold, heat, annual, style);
 }
 
 }  // namespace zarvik

@@ -423,10 +423,10 @@ std::string ReadWeatherText(const std::filesystem::path& path, std::string& text
   if (::fstat(file.Get(), &info) == 0)
     text.reserve(std::min(static_cast<std::size_t>(info.st_size), kMaxWeatherText) + 1);
   std::string chunk(kReadChunk, '\0');
-  std::string partial;        // the start of a line that goes on in the next piece
-  std::size_t lines = 0;      // lines kept in `text`
-  std::size_t blanks = 0;     // empty lines read after them and not kept yet
-  std::uint64_t total = 0;    // bytes read
+  std::string partial;      // the start of a line that goes on in the next piece
+  std::size_t lines = 0;    // lines kept in `text`
+  std::size_t blanks = 0;   // empty lines read after them and not kept yet
+  std::uint64_t total = 0;  // bytes read
   bool first = true;
   const auto line = [&](std::string_view content) -> std::string {
     if (Blank(content)) {
@@ -502,8 +502,8 @@ WeatherRead ReadWeatherFile(const std::filesystem::path& path) {
   std::string text;
   if (const std::string problem = ReadWeatherText(path, text); !problem.empty()) {
     WeatherRead read;
-    read.error = "Nie można odczytać pliku pogodowego „" + path.string() + "”: plik " + problem +
-                 ".";
+    read.error =
+        "Nie można odczytać pliku pogodowego „" + path.string() + "”: plik " + problem + ".";
     return read;
   }
   std::string extension = path.extension().string();

@@ -162,8 +162,8 @@ TEST(PortfolioClimate, AnUnusableWeatherSourceFailsItsRowWithItsReason) {
 TEST(PortfolioClimate, TheOutputReadsBackAsTheSameInput) {
   const ScratchFolder folder;
   const std::string weather = folder.Write("rok.csv", ConstantYearCsv(-5));
-  const std::string table = kHeader + ",investment,station,weather,hours,days\n" +  //
-                            "s," + kHeatRow + ",20000,Suwałki,,8-18,pn-pt\n" +           //
+  const std::string table = kHeader + ",investment,station,weather,hours,days\n" +      //
+                            "s," + kHeatRow + ",20000,Suwałki,,8-18,pn-pt\n" +          //
                             "f," + kHeatRow + ",20000,," + weather + ",6-22,pn-sb\n" +  //
                             "d," + kHeatRow + ",20000,,,,\n";
   const auto first = RunOn({folder.Write("t.csv", table)});

@@ -125,9 +125,9 @@ TEST_F(CaseClimate, AWeatherPathThatIsNoRegularFileIsToldAsSuch) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::filesystem::path subfolder = folder / "katalog.epw";
   std::filesystem::create_directories(subfolder);
-  for (const auto& [path, reason] : {std::pair{fifo.string(), "potok"},
-                                     std::pair{subfolder.string(), "jest folderem"},
-                                     std::pair{std::string("/dev/zero"), "zwykłym plikiem"}}) {
+  for (const auto& [path, reason] :
+       {std::pair{fifo.string(), "potok"}, std::pair{subfolder.string(), "jest folderem"},
+        std::pair{std::string("/dev/zero"), "zwykłym plikiem"}}) {
     Case value = SmallCase();
     value.climate = FileClimate(path, "");
     ASSERT_TRUE(SaveCase(file, value, nullptr));
