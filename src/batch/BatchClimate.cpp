@@ -96,7 +96,7 @@ std::shared_ptr<const SortedClimateHours> ClimateCache::Hours(const ClimateInput
     if (!value.hours) return value.error.size();
     // Each operating hour's temperature, prefix sum and humidity ratio, and the months' vectors.
     return static_cast<std::size_t>(value.hours->OperatingHours()) * 3 * sizeof(double) +
-           12 * 4 * sizeof(std::vector<double>);
+           std::size_t{12} * 4 * sizeof(std::vector<double>);
   };
   const Value value = Get(key, source, hoursBytes, [&] {
     const Value year = Get(source, source, station ? +stationBytes : +yearBytes, [&] {
