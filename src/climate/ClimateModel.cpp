@@ -92,12 +92,14 @@ ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const S
 
 ClimateOutcome FinishOutcome(ClimateYear year, const UnitModel& model, const SeasonInputs& cold,
                              const SeasonInputs& heat, const AnnualInputs& annual,
-                             NumberStyle style) {
+                             NumberStyle style, bool compareDesign) {
   ClimateOutcome outcome;
-  outcome.design = ComputeAnnual(cold, heat, annual, style);
-  year.designColdKwh = outcome.design.cold.energy;
-  year.designHeatKwh = outcome.design.heat.energy;
-  year.designEnergyKwh = year.designColdKwh + year.designHeatKwh;
+  if (compareDesign) {
+    outcome.design = ComputeAnnual(cold, heat, annual, style);
+    year.designColdKwh = outcome.design.cold.energy;
+    year.designHeatKwh = outcome.design.heat.energy;
+    year.designEnergyKwh = year.designColdKwh + year.designHeatKwh;
+  }
   if (annual.heatSeason) year.heatingBelow = model.setpoint;
   if (annual.coldSeason) year.coolingAbove = model.CoolingLimit();
   year.frostBelow = model.frostOnset;

@@ -61,9 +61,10 @@ double OutdoorHumidityRatio(double t, double relativeHumidity, double pressure);
 ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const SeasonInputs& heat,
                              const AnnualInputs& annual, const ClimateInputs& climate,
                              NumberStyle style);
-// The same with the model of those inputs already made (MakeUnitModel).
+// The same with the model of those inputs already made (MakeUnitModel); without `compareDesign`
+// the design method's outcome and energy are left empty.
 ClimateOutcome FinishOutcome(ClimateYear year, const UnitModel& model, const SeasonInputs& cold,
                              const SeasonInputs& heat, const AnnualInputs& annual,
-                             NumberStyle style);
+                             NumberStyle style, bool compareDesign = true);
 
 }  // namespace zarvik::climate_detail

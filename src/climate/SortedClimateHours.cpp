@@ -122,7 +122,7 @@ int SortedClimateHours::OperatingHours() const { return data_->operatingHours; }
 
 ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const SeasonInputs& heat,
                                            const AnnualInputs& annual, const ClimateInputs& climate,
-                                           NumberStyle style) const {
+                                           NumberStyle style, bool compareDesign) const {
   if (std::string problem = CheckClimateInputs(climate); !problem.empty()) {
     ClimateOutcome outcome;
     outcome.problem = std::move(problem);
@@ -163,7 +163,7 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
     year.heatKwh += year.months[m].heatKwh;
     year.coldKwh += year.months[m].coldKwh;
   }
-  return FinishOutcome(std::move(year), model, cold, heat, annual, style);
+  return FinishOutcome(std::move(year), model, cold, heat, annual, style, compareDesign);
 }
 
 }  // namespace zarvik
