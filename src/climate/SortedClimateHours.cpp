@@ -105,6 +105,10 @@ SortedClimateHours::SortedClimateHours(const WeatherYear& weather, const Schedul
   for (std::size_t m = 0; m < 12; ++m) {
     std::sort(hours[m].begin(), hours[m].end());
     MonthHours& month = data_->months[m];
+    // Exactly the month's hours: a portfolio keeps many of these and counts their bytes.
+    month.temperatures.reserve(hours[m].size());
+    month.prefix.reserve(hours[m].size() + 1);
+    month.humidityRatios.reserve(hours[m].size());
     month.prefix.push_back(0.0);
     for (const auto& [t, x] : hours[m]) {
       month.temperatures.push_back(t);

@@ -43,7 +43,9 @@ std::vector<CalendarDay> Calendar(bool leap) {
 // A year read row by row; Finish drops 29 February and sets the weekdays.
 class YearBuilder {
  public:
-  YearBuilder(std::string displayName) : name_(std::move(displayName)) {}
+  YearBuilder(std::string displayName) : name_(std::move(displayName)) {
+    hours_.reserve(kLeapHours);  // what a year keeps is what it holds, never twice that
+  }
 
   std::string Problem(int line, std::string_view reason) const {
     std::string text = "Plik pogodowy „" + name_ + "”";
