@@ -142,7 +142,7 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
     }
     const SortedClimateHours* hours = lastHours_.get();
     ClimateOutcome year = hours->Compute(season, season, inputs, *climate, kFileNumbers,
-                                          /*compareDesign=*/false);
+                                         /*compareDesign=*/false);
     if (year.year) {
       outcome = std::move(year.annual);
     } else {
