@@ -185,6 +185,7 @@ TEST(PortfolioClimate, TheOutputReadsBackAsTheSameInput) {
 TEST(PortfolioClimate, ThreadsShareEachWeatherSourceWithinTheBound) {
   const ScratchFolder folder;
   std::vector<std::string> files;
+  files.reserve(4);
   for (int t = 0; t < 4; ++t)
     files.push_back(folder.Write("rok" + std::to_string(t) + ".csv", ConstantYearCsv(t - 10)));
   ClimateInputs inputs;
@@ -192,6 +193,7 @@ TEST(PortfolioClimate, ThreadsShareEachWeatherSourceWithinTheBound) {
   // Many threads at once on the same sources: each is read once.
   ClimateCache shared(kDefaultWeatherMemory);
   std::vector<std::thread> threads;
+  threads.reserve(8);
   std::atomic<int> failures{0};
   for (int thread = 0; thread < 8; ++thread) {
     threads.emplace_back([&, thread] {

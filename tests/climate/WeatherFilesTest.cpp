@@ -184,7 +184,7 @@ TEST(WeatherFiles, RefuseWhatIsNoWeatherFileEarlyWithItsReason) {
       std::filesystem::temp_directory_path() / ("zarvik-shapes-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto write = [&folder](const std::string& name, const std::string& bytes) {
-    const std::filesystem::path file = folder / name;
+    std::filesystem::path file = folder / name;
     std::ofstream(file, std::ios::binary) << bytes;
     return file;
   };
