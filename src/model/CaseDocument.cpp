@@ -598,16 +598,11 @@ Case CaseDocument::SnapshotNamed(const std::string& name, const std::string& not
 }
 
 void CaseDocument::Open(const Case& value, const std::string& path) {
-  const std::optional<AirInputs> keptAir = state_.value.moistAir;
-  const std::optional<AnnualInputs> keptAnnual = state_.value.annual;
-  const std::optional<ClimateInputs> keptClimate = state_.value.climate;
   undo_.clear();
+  // The case as the file holds it, and nothing of the case before: a tool whose inputs it lacks
+  // starts from its defaults.
   state_.value = value;
   Case& held = state_.value;
-  // A case from before the tools leaves their inputs as they are.
-  if (!held.moistAir) held.moistAir = keptAir;
-  if (!held.annual) held.annual = keptAnnual;
-  if (!held.climate) held.climate = keptClimate;
   state_.coldStandard = value.standard;
   state_.heatStandard = value.standard;
   // A case's decimal places apply to this document from now on, as the settings dialog's "Ok"
@@ -643,6 +638,9 @@ void CaseDocument::MarkSaved(const std::string& path, const std::string& name,
                              const std::string& notes) {
   state_.value.name = name;
   state_.value.notes = notes;
+  // The case holds what its file now holds: every tool's inputs.
+  if (!state_.value.moistAir) state_.value.moistAir = AirInputsToShow();
+  if (!state_.value.annual) state_.value.annual = Annual();
   path_ = path;
   undo_.setClean();
   Announce({kFileChanged, 0});

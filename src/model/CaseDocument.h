@@ -147,6 +147,7 @@ class CaseDocument : public QObject {
   // Replaces the whole case (its decimal places become the document's) and forgets the undo
   // history.
   void Open(const Case& value, const std::string& path);
+  // The case was saved to `path` under `name` with `notes`: it now holds what the file holds.
   void MarkSaved(const std::string& path, const std::string& name, const std::string& notes);
   [[nodiscard]] bool HasFile() const { return !path_.empty(); }
   [[nodiscard]] const std::string& Path() const { return path_; }

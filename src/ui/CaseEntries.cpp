@@ -221,11 +221,13 @@ void CaseSession::FillRecentMenu(QMenu& menu) {
   }
 }
 
+WindowReport ReportOfDocument(const CaseDocument& document) {
+  return {document.Snapshot(CaseDocument::Tools::Used),
+          ReportDefaults{document.CurrentSettings().StartValues, document.Annual()}};
+}
+
 void CaseSession::ReportEntry() {
-  // The tools the user used, or whose inputs the case holds.
-  const Case value = document_.Snapshot(CaseDocument::Tools::Used);
-  // What the case lacks, as the annual dialog fills it.
-  const ReportDefaults defaults{document_.CurrentSettings().StartValues, document_.Annual()};
+  const auto [value, defaults] = ReportOfDocument(document_);
   QString error;
   auto* preview = LoadPlugin<ReportPreviewInterface>(QStringLiteral("printpreview"), &error);
   if (preview == nullptr) {

@@ -228,7 +228,8 @@ TEST_F(CaseDocumentTest, AFileHoldsEveryToolsInputsAndAReportOnlyThoseUsed) {
   EXPECT_EQ(document.Snapshot(Tools::Used).annual->investment, 1000.0);
 }
 
-TEST_F(CaseDocumentTest, ACaseWithoutToolInputsLeavesTheToolsAsTheyWere) {
+// Nothing of one case reaches the next: a case without a tool's inputs shows the tool's defaults.
+TEST_F(CaseDocumentTest, ACaseWithoutToolInputsKeepsNothingOfTheCaseBefore) {
   AirInputs air;
   air.outdoor.dryBulb = 31.0;
   document.SetAirInputs(air);
@@ -236,9 +237,16 @@ TEST_F(CaseDocumentTest, ACaseWithoutToolInputsLeavesTheToolsAsTheyWere) {
   Case older = document.Snapshot();
   older.moistAir.reset();
   older.annual.reset();
+  ClimateInputs climate;
+  climate.method = YearMethod::Climate;
+  climate.station = "Suwałki";
+  document.SetClimateInputs(climate);
+  older.climate.reset();
   document.Open(older, "/tmp/a.zarvik.json");
-  EXPECT_EQ(document.Value().moistAir, air);
-  EXPECT_EQ(document.Annual().investment, 1000.0);
+  EXPECT_FALSE(document.Value().moistAir.has_value());
+  EXPECT_EQ(document.Annual().investment, 500.0);  // the defaults
+  EXPECT_TRUE(document.Climate() == ClimateInputs{});
+  EXPECT_FALSE(document.Snapshot(CaseDocument::Tools::Used).climate.has_value());
 }
 
 TEST_F(CaseDocumentTest, TheYearIsTheEvaluationOfTheCasesMethodAndFollowsEveryChange) {

@@ -611,22 +611,25 @@ class CaseFilesTest : public QObject {
     return {QString::fromUtf8(file.readAll()), proposed};
   }
 
-  void reportHoldsOnlyTheToolsUsedAndProposesAFileNameFromTheTitle() {
-    SaveThroughDialog(CasePath(QStringLiteral("hala.zarvik.json")),
-                      QStringLiteral("Hala A/B: oba sezony"), QString());
-    const auto [unused, proposed] = ExportReportCsv(CasePath(QStringLiteral("bez.csv")));
-    QCOMPARE(proposed, QStringLiteral("Hala A_B_ oba sezony.csv"));
-    QVERIFY(unused.contains(QStringLiteral("Odzysk chłodu")));
-    QVERIFY(!unused.contains(QStringLiteral("Powietrze wilgotne")));
-    QVERIFY(!unused.contains(QStringLiteral("Opłacalność roczna")));
+  // Before a case is saved its report holds the tools used; once saved, what its file holds, as
+  // "zarvik report" of the file gives it.
+  void reportHoldsTheToolsUsedOrWhatItsFileHoldsAndProposesAFileNameFromTheTitle() {
+    const QString fresh = ExportReportCsv(CasePath(QStringLiteral("bez.csv"))).first;
+    QVERIFY(fresh.contains(QStringLiteral("Odzysk chłodu")));
+    QVERIFY(!fresh.contains(QStringLiteral("Powietrze wilgotne")));
+    QVERIFY(!fresh.contains(QStringLiteral("Opłacalność roczna")));
 
     form->Document().SetAirInputs(zarvik::AirInputs{});
-    zarvik::AnnualInputs annual;
-    annual.investment = 90000.0;
-    form->Document().SetAnnualInputs(annual);
     const QString used = ExportReportCsv(CasePath(QStringLiteral("z.csv"))).first;
     QVERIFY(used.contains(QStringLiteral("Powietrze wilgotne")));
-    QVERIFY(used.contains(QStringLiteral("Opłacalność roczna")));
+    QVERIFY(!used.contains(QStringLiteral("Opłacalność roczna")));
+
+    SaveThroughDialog(CasePath(QStringLiteral("hala.zarvik.json")),
+                      QStringLiteral("Hala A/B: oba sezony"), QString());
+    const auto [saved, proposed] = ExportReportCsv(CasePath(QStringLiteral("zapisany.csv")));
+    QCOMPARE(proposed, QStringLiteral("Hala A_B_ oba sezony.csv"));
+    QVERIFY(saved.contains(QStringLiteral("Powietrze wilgotne")));
+    QVERIFY(saved.contains(QStringLiteral("Opłacalność roczna")));
   }
 };
 
