@@ -83,12 +83,13 @@ def peak_mib(command):
     return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", run.stderr).group(1)) / 1024
 
 
-def portfolio(folder, rows, kind):
-    target = os.path.join(folder, "%s-%d" % (kind.replace(":", "x"), rows))
+def portfolio(folder, rows, kind, ordered=False):
+    target = os.path.join(folder, "%s-%d%s" % (kind.replace(":", "x"), rows,
+                                               "-sorted" if ordered else ""))
     table = os.path.join(target, "portfolio.csv")
     if not os.path.exists(table):
         subprocess.run([sys.executable, os.path.join(HERE, "batch", "generate_climate_portfolio.py"),
-                        str(rows), kind, target], check=True)
+                        str(rows), kind, target] + (["sorted"] if ordered else []), check=True)
     return table
 
 
@@ -197,6 +198,15 @@ def main():
         table.append(("peak memory, %d rows, %s: 1 thread / %d threads" % (rows, what, cores),
                       "%.1f MiB / %.1f MiB" % (one, every),
                       "`/usr/bin/time -v`, default `--weather-memory` (512 MiB)"))
+
+    # A bound far below the sources: a table sorted by site lets go of the sources behind it.
+    sorted_table = portfolio(inputs, rows, "files:1000", ordered=True)
+    bound = ["--weather-memory", "64"]
+    one = peak_mib([zarvik, "batch", sorted_table, "--jobs", "1"] + bound)
+    every = peak_mib([zarvik, "batch", sorted_table, "--jobs", str(cores)] + bound)
+    table.append(("peak memory, %d rows sorted by site, 1 000 distinct weather files, "
+                  "`--weather-memory 64`: 1 thread / %d threads" % (rows, cores),
+                  "%.1f MiB / %.1f MiB" % (one, every), "`/usr/bin/time -v`"))
 
     commit = subprocess.run(["git", "-C", HERE, "rev-parse", "--short", "HEAD"],
                             capture_output=True, text=True).stdout.strip()
