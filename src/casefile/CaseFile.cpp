@@ -502,9 +502,9 @@ void NoticeWeatherFile(const Case& value, std::vector<std::string>& notices) {
     } else {
       // Something is there under the name, but not a weather file this program can read.
       std::string problem = WeatherFileProblem(path);
-      if (problem.empty()) problem = "nie daje się odczytać";
-      notices.push_back("Plik pogodowy przypadku „" + path + "” " + problem +
-                        ": wybierz inny plik albo wybierz stację.");
+      if (problem.empty()) problem = "plik nie daje się odczytać";
+      notices.push_back("Plik pogodowy przypadku „" + path + "”: " + problem +
+                        "; wybierz inny plik albo wybierz stację.");
     }
   } else if (!value.climate->weatherChecksum.empty() &&
              *checksum != value.climate->weatherChecksum) {

@@ -359,22 +359,23 @@ class OpenFile {
 // Opens a weather file for reading: only a regular file of at most kMaxWeatherFileSize bytes,
 // without blocking on a FIFO or touching a device. Empty `problem` when it opened.
 std::string OpenWeatherFile(const OpenFile& file, const std::filesystem::path& path) {
+  struct stat info {};
   if (file.Get() < 0) {
     const int error = errno;
-    if (error == ENOENT || error == ENOTDIR) return "nie istnieje";
-    std::error_code ignored;
-    if (std::filesystem::is_fifo(path, ignored))
-      return "nie jest zwykłym plikiem (to potok), więc nie jest plikiem pogodowym";
-    return "nie daje się odczytać: " + SystemErrorText(error);
+    if (error == ENOENT || error == ENOTDIR) return "plik nie istnieje";
+    // Something under the name that does not open is told by what it is.
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+      return S_ISDIR(info.st_mode) ? "to folder, a nie plik" : "to nie jest zwykły plik";
+    return "plik nie daje się odczytać: " + SystemErrorText(error);
   }
-  struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) return "nie daje się odczytać: " + SystemErrorText(errno);
-  if (S_ISDIR(info.st_mode)) return "jest folderem, a nie plikiem pogodowym";
-  if (!S_ISREG(info.st_mode))
-    return "nie jest zwykłym plikiem (to urządzenie, potok albo gniazdo), więc nie jest plikiem "
-           "pogodowym";
+  if (::fstat(file.Get(), &info) != 0)
+    return "plik nie daje się odczytać: " + SystemErrorText(errno);
+  if (S_ISDIR(info.st_mode)) return "to folder, a nie plik";
+  if (S_ISFIFO(info.st_mode)) return "to potok (FIFO), a nie zwykły plik";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "to urządzenie, a nie zwykły plik";
+  if (!S_ISREG(info.st_mode)) return "to gniazdo albo inny obiekt, a nie zwykły plik";
   if (static_cast<std::uint64_t>(info.st_size) > kMaxWeatherFileSize)
-    return "jest większy niż 64\u00A0MiB, a rok godzinowy zajmuje 1–3 MB: to nie jest plik "
+    return "plik jest większy niż 64\u00A0MiB, a rok godzinowy zajmuje 1–3 MB: to nie jest plik "
            "pogodowy";
   const int flags = ::fcntl(file.Get(), F_GETFL);
   if (flags >= 0) ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK);
@@ -436,11 +437,11 @@ std::string ReadWeatherText(const std::filesystem::path& path, std::string& text
       return {};
     }
     if (lines + blanks + 1 > kMaxWeatherLines)
-      return "ma ponad " + std::to_string(kMaxWeatherLines) +
+      return "plik ma ponad " + std::to_string(kMaxWeatherLines) +
              " wierszy, a rok godzinowy ma 8760 albo 8784 wiersze danych: to nie jest plik "
              "pogodowy";
     if (text.size() + blanks + content.size() + 1 > kMaxWeatherText)
-      return "ma ponad 16\u00A0MiB tekstu w wierszach, a rok godzinowy zajmuje 1–3 MB: to nie "
+      return "plik ma ponad 16\u00A0MiB tekstu w wierszach, a rok godzinowy zajmuje 1–3 MB: to nie "
              "jest plik pogodowy";
     text.append(blanks, '\n');
     text.append(content);
@@ -453,27 +454,27 @@ std::string ReadWeatherText(const std::filesystem::path& path, std::string& text
     const ssize_t n = ::read(file.Get(), chunk.data(), chunk.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return "nie daje się odczytać: " + SystemErrorText(errno);
+      return "plik nie daje się odczytać: " + SystemErrorText(errno);
     }
     if (n == 0) break;
     total += static_cast<std::uint64_t>(n);
     if (total > kMaxWeatherFileSize)
-      return "jest większy niż 64\u00A0MiB, a rok godzinowy zajmuje 1–3 MB: to nie jest plik "
+      return "plik jest większy niż 64\u00A0MiB, a rok godzinowy zajmuje 1–3 MB: to nie jest plik "
              "pogodowy";
     std::string_view piece(chunk.data(), static_cast<std::size_t>(n));
     if (first) {
       first = false;
       if (LooksLikeUtf16(piece.substr(0, 4096)))
-        return "jest zapisany w kodowaniu UTF-16; zapisz go ponownie jako tekst w UTF-8 (w "
+        return "plik jest zapisany w kodowaniu UTF-16; zapisz go ponownie jako tekst w UTF-8 (w "
                "arkuszu kalkulacyjnym: „CSV UTF-8 (rozdzielany przecinkami)”)";
     }
     if (piece.find('\0') != std::string_view::npos)
-      return "zawiera bajty zerowe: to nie jest plik tekstowy";
+      return "plik zawiera bajty zerowe: to nie jest plik tekstowy";
     for (;;) {
       const std::size_t end = piece.find('\n');
       if (end == std::string_view::npos) {
         if (partial.size() + piece.size() > kMaxWeatherText)
-          return "ma wiersz dłuższy niż 16\u00A0MiB: to nie jest plik pogodowy";
+          return "plik ma wiersz dłuższy niż 16\u00A0MiB: to nie jest plik pogodowy";
         partial.append(piece);
         break;
       }
@@ -504,8 +505,7 @@ WeatherRead ReadWeatherFile(const std::filesystem::path& path) {
   std::string text;
   if (const std::string problem = ReadWeatherText(path, text); !problem.empty()) {
     WeatherRead read;
-    read.error =
-        "Nie można odczytać pliku pogodowego „" + path.string() + "”: plik " + problem + ".";
+    read.error = "Nie można odczytać pliku pogodowego „" + path.string() + "”: " + problem + ".";
     return read;
   }
   std::string extension = path.extension().string();

@@ -77,8 +77,8 @@ WeatherRead ParseHourlyCsv(std::string_view text, const std::string& displayName
 // kMaxWeatherFileSize, a UTF-16 text, zero bytes, more lines or text than a year has.
 WeatherRead ReadWeatherFile(const std::filesystem::path& path);
 
-// Why the weather file at `path` cannot be opened, as a Polish clause that follows its name
-// ("nie istnieje", "jest folderem, a nie plikiem pogodowym", ...); empty when it opens.
+// Why the weather file at `path` cannot be opened, as a Polish clause that follows its name and a
+// colon ("plik nie istnieje", "to folder, a nie plik", ...); empty when it opens.
 std::string WeatherFileProblem(const std::filesystem::path& path);
 
 // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits; nullopt when the file

@@ -128,9 +128,9 @@ TEST(PortfolioClimate, AnUnusableWeatherSourceFailsItsRowWithItsReason) {
   };
   const std::vector<Source> sources{
       {"", (folder.Path() / "brak.csv").string(), "nie istnieje"},
-      {"", "/dev/zero", "nie jest zwykłym plikiem"},
+      {"", "/dev/zero", "to urządzenie"},
       {"", fifo, "potok"},
-      {"", folder.Path().string(), "jest folderem"},
+      {"", folder.Path().string(), "to folder"},
       {"", large, "większy niż 64"},
       {"", broken, "nagłówka"},
       {"Atlantyda", "", "Nieznana stacja"},

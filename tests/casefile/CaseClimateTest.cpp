@@ -126,8 +126,8 @@ TEST_F(CaseClimate, AWeatherPathThatIsNoRegularFileIsToldAsSuch) {
   const std::filesystem::path subfolder = folder / "katalog.epw";
   std::filesystem::create_directories(subfolder);
   for (const auto& [path, reason] :
-       {std::pair{fifo.string(), "potok"}, std::pair{subfolder.string(), "jest folderem"},
-        std::pair{std::string("/dev/zero"), "zwykłym plikiem"}}) {
+       {std::pair{fifo.string(), "potok"}, std::pair{subfolder.string(), "to folder"},
+        std::pair{std::string("/dev/zero"), "to urządzenie"}}) {
     Case value = SmallCase();
     value.climate = FileClimate(path, "");
     ASSERT_TRUE(SaveCase(file, value, nullptr));

@@ -206,9 +206,9 @@ TEST(WeatherFiles, RefuseWhatIsNoWeatherFileEarlyWithItsReason) {
   };
   const Case cases[] = {
       {folder / "brak.epw", "nie istnieje"},
-      {folder, "jest folderem"},
+      {folder, "to folder"},
       {fifo, "potok"},
-      {"/dev/zero", "nie jest zwykłym plikiem"},
+      {"/dev/zero", "to urządzenie"},
       {large, "większy niż 64"},
       {write("puste.csv", std::string(std::size_t{4} << 20, '\n')), "ma 0 wierszy danych"},
       {write("wiersze.csv", good + good), "ma ponad 8848 wierszy"},
