@@ -3,6 +3,7 @@
 #include "CaseDocument.h"
 
 #include <QUndoCommand>
+#include <array>
 #include <utility>
 
 #include "AnnualDefaults.h"
@@ -63,6 +64,60 @@ class StateCommand : public QUndoCommand {
   CaseDocument& document_;
   CaseDocument::State other_;
   int mergeKey_;
+  bool applied_ = true;
+};
+
+// Typing in one edit: only the season shown and the results change, and only they are kept.
+class SeasonCommand : public QUndoCommand {
+ public:
+  SeasonCommand(CaseDocument& document, CaseSeason season, const SeasonResult& results, int slot)
+      : QUndoCommand(TypingText(slot)),
+        document_(document),
+        season_(std::move(season)),
+        results_(results),
+        slot_(slot) {}
+  void redo() override {
+    if (applied_) {
+      applied_ = false;  // pushed after the change was made
+      return;
+    }
+    document_.SwapShownSeason(season_, results_);
+  }
+  void undo() override { document_.SwapShownSeason(season_, results_); }
+  [[nodiscard]] int id() const override { return slot_; }
+  // Typing on in the same edit: this command keeps the season before the first keystroke; typing
+  // back to it leaves no command at all.
+  bool mergeWith(const QUndoCommand* other) override {
+    if (other->id() != slot_) return false;
+    // Typing in one edit changes its input and e1, nothing else of the season.
+    const CaseSeason& shown = *document_.Value().Season(document_.ColdRecovery());
+    const auto slot = static_cast<std::size_t>(slot_);
+    if (shown.inputs[slot] == season_.inputs[slot] &&
+        shown.inputs[kE1Slot] == season_.inputs[kE1Slot])
+      setObsolete(true);
+    return true;
+  }
+
+ private:
+  static QString TypingText(int slot) {
+    static const std::array<QString, kLastInputSlot + 1> texts = [] {
+      std::array<QString, kLastInputSlot + 1> made;
+      for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+        const std::string_view caption = Slot(n).caption;
+        made.at(static_cast<std::size_t>(n)) =
+            QStringLiteral("wpisanie %1")
+                .arg(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()))
+                         .trimmed());
+      }
+      return made;
+    }();
+    return texts.at(static_cast<std::size_t>(slot));
+  }
+
+  CaseDocument& document_;
+  CaseSeason season_;
+  SeasonResult results_;
+  int slot_;
   bool applied_ = true;
 };
 
@@ -352,7 +407,7 @@ void CaseDocument::Change(const QString& what, int mergeKey,
   State before = state_;
   Edit edit(*this, *state_.value.Season(state_.value.coldRecovery));
   unsigned parts = change(edit);
-  if (state_ == before) return;
+  if (parts == 0) return;  // nothing changed
   if ((parts & (kShownInputsChanged | kModeChanged)) != 0U) Recalculate(parts);
   undo_.push(new StateCommand(*this, std::move(before), what, mergeKey));
   Announce(edit.Changes(parts));
@@ -362,14 +417,27 @@ void CaseDocument::TypeInput(int slot, std::string_view text) {
   if (!IsInputSlot(slot)) return;
   const CaseInput& held = ShownInput(slot);
   if (held.text && *held.text == text) return;  // what the edit shows already
-  Change(QStringLiteral("wpisanie %1")
-             .arg(QString::fromUtf8(Slot(slot).caption.data(),
-                                    static_cast<int>(Slot(slot).caption.size()))
-                      .trimmed()),
-         slot, [slot, text](Edit& edit) {
-           edit.WriteText(slot, text);
-           return unsigned{kShownInputsChanged};
-         });
+  // A keystroke copies the season shown and the results only, and not even those when it goes on
+  // the typing of the command before, which keeps the season before its first keystroke.
+  CaseSeason& shown = *state_.value.Season(ColdRecovery());
+  const int index = undo_.index();
+  const QUndoCommand* last = index > 0 ? undo_.command(index - 1) : nullptr;
+  const bool typingOn = last != nullptr && last->id() == slot && index != undo_.cleanIndex();
+  CaseSeason before = typingOn ? CaseSeason{} : shown;
+  const SeasonResult results = state_.results;
+  Edit edit(*this, shown);
+  edit.WriteText(slot, text);
+  unsigned parts = kShownInputsChanged;
+  Recalculate(parts);
+  undo_.push(new SeasonCommand(*this, std::move(before), results, slot));
+  Announce(edit.Changes(parts));
+}
+
+void CaseDocument::SwapShownSeason(CaseSeason& season, SeasonResult& results) {
+  std::swap(*state_.value.Season(ColdRecovery()), season);
+  std::swap(state_.results, results);
+  RebuildWork();
+  Announce({kShownInputsChanged | kResultsChanged, kAllInputs});
 }
 
 bool CaseDocument::PickUnit(int slot, int item) {
@@ -377,7 +445,7 @@ bool CaseDocument::PickUnit(int slot, int item) {
   bool accepted = true;
   Change(QStringLiteral("zmiana jednostki"), -1, [&](Edit& edit) {
     accepted = edit.PickUnit(slot, item);
-    return unsigned{kShownInputsChanged};
+    return edit.Touched() != 0U ? unsigned{kShownInputsChanged} : 0U;
   });
   return accepted;
 }
@@ -429,14 +497,14 @@ void CaseDocument::SwitchStandard(UnitStandard standard) {
 void CaseDocument::InsertShownSeason(const CaseSeason& season, const QString& what) {
   Change(what, -1, [&season](Edit& edit) {
     edit.ShowSeason(season);
-    return unsigned{kShownInputsChanged};
+    return edit.Touched() != 0U ? unsigned{kShownInputsChanged} : 0U;
   });
 }
 
 void CaseDocument::LoadStartValues() {
   Change(QStringLiteral("wartości startowe"), -1, [this](Edit& edit) {
     edit.LoadStartValues(ColdRecovery());
-    return unsigned{kShownInputsChanged};
+    return edit.Touched() != 0U ? unsigned{kShownInputsChanged} : 0U;
   });
 }
 

@@ -179,6 +179,8 @@ class CaseDocument : public QObject {
   // Puts `state` in place and tells the views (undo and redo of a command).
   void Restore(const State& state);
   [[nodiscard]] State CurrentStateForUndo() const;
+  // Swaps the season shown and the results with the ones given (undo and redo of typing).
+  void SwapShownSeason(CaseSeason& season, SeasonResult& results);
 
  private:
   class Edit;
