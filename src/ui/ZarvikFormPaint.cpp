@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QShowEvent>
+#include <QWindow>
 #include <algorithm>
 
 #include "Canvas.h"
@@ -80,7 +82,8 @@ void SetEditBackdrops(const QWidget& form, const QColor& panel) {
 
 // The window's shape leaves out the glyphs of the brand text, drawn with the font and at the
 // position Paint uses, so that the letters are holes through which the screen beneath shows.
-// A shape works on any X server; a translucent window would need a compositor.
+// A shape works on any X server; a translucent window would need a compositor. Paint draws the
+// letters in the key colour; the shape alone makes them holes.
 void TZarvikForm::UpdateWindowShape() {
   // Only the header band holds letters: draw them into a bitmap of the band alone and cut their
   // region out of the whole window, which is far cheaper than converting a window-sized bitmap.
@@ -94,7 +97,24 @@ void TZarvikForm::UpdateWindowShape() {
     canvas.setPen(Qt::color1);
     canvas.drawText(kBrandPos + QPoint(0, canvas.fontMetrics().ascent()), kBrandText);
   }
-  setMask(QRegion(rect()).subtracted(QRegion(letters)));
+  shape_ = QRegion(rect()).subtracted(QRegion(letters));
+  ApplyWindowShape();
+}
+
+// The native window exists from the first show on; each show gives it the shape anew, which costs
+// nothing when it has it already.
+void TZarvikForm::ApplyWindowShape() {
+  if (QWindow* window = windowHandle()) window->setMask(shape_);
+}
+
+void TZarvikForm::clearMask() {
+  shape_ = QRegion();
+  ApplyWindowShape();
+}
+
+void TZarvikForm::showEvent(QShowEvent* event) {
+  ApplyWindowShape();
+  QWidget::showEvent(event);
 }
 
 void TZarvikForm::paintEvent(QPaintEvent* event) {

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -69,12 +70,20 @@ class TZarvikForm : public QWidget {
   // Opens a case file as the window menu's entry does once a file is chosen; false when refused.
   bool OpenCase(const QString& path);
 
+  // The window's shape: the whole window but the pixels of the brand letters. It shapes the
+  // native window alone, not the widget, so that the painting of the window and of its controls
+  // is not clipped to this region of many rectangles; QWidget's own mask stays empty, and these
+  // two stand in for QWidget's.
+  [[nodiscard]] QRegion mask() const { return shape_; }
+  void clearMask();
+
  signals:
   // Emitted each time the results shown were rendered anew, whatever they show.
   void Recalculated();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
@@ -101,6 +110,7 @@ class TZarvikForm : public QWidget {
   // Painting and layout (ZarvikFormPaint.cpp).
   void Paint(Canvas& canvas);
   void UpdateWindowShape();
+  void ApplyWindowShape();
   void ApplyModeLayout();
 
   // The window menu (ZarvikFormMenu.cpp).
@@ -118,6 +128,7 @@ class TZarvikForm : public QWidget {
   std::unique_ptr<CaseDocument> ownDocument_;
   CaseDocument* document_ = nullptr;
   bool settingsDialogOpen_ = false;
+  QRegion shape_;
 
   std::array<QWidget*, kLastSlot + 1> ValueControls{};
   std::array<QComboBox*, kLastInputSlot + 1> UnitBoxes{};
