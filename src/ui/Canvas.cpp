@@ -66,7 +66,7 @@ class LabelRepaintFilter : public QObject {
     auto* label = static_cast<QLabel*>(watched);
     const QRegion& region = static_cast<QPaintEvent*>(event)->region();
     // A label's own update covers it whole; only a neighbour's leaves a part of it to repaint.
-    if (QRegion(label->rect()).subtracted(region).isEmpty() || !IsPlainLine(*label)) return false;
+    if (CoversWhole(region, label->rect()) || !IsPlainLine(*label)) return false;
     return !region.intersects(TextPixels(*label));
   }
 
@@ -78,6 +78,12 @@ class LabelRepaintFilter : public QObject {
     int alignment;
     QRect pixels;
   };
+
+  // Most paint events are one rectangle, which needs no region arithmetic.
+  static bool CoversWhole(const QRegion& region, const QRect& whole) {
+    if (!region.boundingRect().contains(whole)) return false;
+    return region.rectCount() == 1 || QRegion(whole).subtracted(region).isEmpty();
+  }
 
   static bool IsPlainLine(const QLabel& label) {
     const bool plain = label.textFormat() == Qt::PlainText ||
