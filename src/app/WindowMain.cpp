@@ -2,6 +2,7 @@
 // window libraries (Qt Widgets, Qt Gui). The program loads it only for the window or a subcommand
 // that paints, so that the other subcommands start without them.
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include "ApplicationTitle.h"
@@ -20,6 +21,11 @@ extern "C" __attribute__((visibility("default"))) int ZarvikRunWindow(int* argc,
   zarvik::SetApplicationTitle();
   zarvik::TZarvikForm form;  // its creation loads the settings and computes the first results
   form.show();
+  // A case file named on the command line (checked there: one existing file), once the toolkit
+  // has taken its own options out of the arguments.
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1 && QFileInfo(arguments.last()).isFile())
+    zarvik::OpenCaseFile(form, arguments.last());
   return QApplication::exec();
 }
 

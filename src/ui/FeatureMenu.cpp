@@ -2,7 +2,10 @@
 #include "FeatureMenu.h"
 
 #include "AirEntries.h"
+#include "CaseDropFilter.h"
 #include "CaseEntries.h"
+#include "HelpEntries.h"
+#include "WeatherDropFilter.h"
 #include "YearEntries.h"
 
 namespace zarvik {
@@ -12,6 +15,10 @@ FeatureSet InstallFeatureEntries(QWidget& window, CaseDocument& document) {
   features.cases = &InstallCaseEntries(window, document, features.entries);
   InstallYearEntries(window, document, features.entries);
   InstallAirEntries(window, document, features.entries);
+  InstallHelpEntries(window, features.entries);
+  // Files dropped on the window and on the climate-year tab.
+  new CaseDropFilter(window, *features.cases);
+  new WeatherDropFilter(window);
   return features;
 }
 
