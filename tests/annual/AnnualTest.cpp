@@ -123,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the fans' cost: S = -6132.
         MoneyCase{"negative_saving", 0, 0, 0.1, 100000, -6132, std::nullopt, std::nullopt,
                   std::string(kNoPayback), std::string(kNoPayback)},
+        // Money lost every year never comes back, though nothing was invested: S = -6132, I0 <= 0.
+        MoneyCase{"negative_saving_without_investment", 0, 0, 0.1, 0, -6132, std::nullopt,
+                  std::nullopt, std::string(kNoPayback), std::string(kNoPayback)},
         // The chiller saving pays for the whole section: I0 = -3104.95, payback at once.
         MoneyCase{"investment_below_chiller_saving", 0.033, 0.033, 0.1, 20000, kSaving, 0.0, 0.0,
                   "", std::string(kIrrUndefinedImmediate)},
