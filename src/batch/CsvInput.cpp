@@ -24,10 +24,8 @@ struct ForeignStart {
   std::string_view signature;
   const char* message;
 };
-constexpr std::array<ForeignStart, 4> kForeignStarts{{
-    {std::string_view("PK\x03\x04", 4),
-     "to jest skoroszyt XLSX (archiwum ZIP), a czytane są tylko tabele CSV: zapisz arkusz w "
-     "programie kalkulacyjnym jako „CSV UTF-8” albo „CSV”"},
+constexpr std::string_view kZipStart("PK\x03\x04", 4);
+constexpr std::array<ForeignStart, 3> kForeignStarts{{
     {"\xD0\xCF\x11\xE0",
      "to jest skoroszyt w starym formacie XLS, a czytane są tylko tabele CSV: zapisz arkusz jako "
      "„CSV UTF-8” albo „CSV”"},
@@ -38,6 +36,30 @@ constexpr std::array<ForeignStart, 4> kForeignStarts{{
      "plik jest zapisany w kodowaniu UTF-16 („tekst Unicode”): zapisz arkusz jako „CSV UTF-8” "
      "albo „CSV”"},
 }};
+
+// What a ZIP archive at the start of a file holds, named by its first entries: an OpenDocument
+// file names its type in a first entry "mimetype", a workbook of Office Open XML has its parts
+// under "xl/".
+const char* ZipArchiveProblem(std::string_view start) {
+  constexpr std::size_t kNameAt = 30;  // the first entry's name, after its local header
+  const auto byte = [start](std::size_t at) {
+    return at < start.size() ? static_cast<std::size_t>(static_cast<unsigned char>(start[at])) : 0;
+  };
+  const std::size_t nameLength = byte(26) | (byte(27) << 8);
+  const std::size_t extraLength = byte(28) | (byte(29) << 8);
+  if (start.substr(std::min(kNameAt, start.size()), nameLength) == "mimetype") {
+    const std::string_view type =
+        start.substr(std::min(kNameAt + nameLength + extraLength, start.size()));
+    if (type.starts_with("application/vnd.oasis.opendocument.spreadsheet"))
+      return "to jest arkusz ODS (OpenDocument, archiwum ZIP), a czytane są tylko tabele CSV: "
+             "zapisz arkusz w programie kalkulacyjnym jako „CSV UTF-8” albo „CSV”";
+    return "to jest dokument OpenDocument (archiwum ZIP), a czytane są tylko tabele CSV";
+  }
+  if (start.find("xl/") != std::string_view::npos)
+    return "to jest skoroszyt XLSX (archiwum ZIP), a czytane są tylko tabele CSV: zapisz arkusz "
+           "w programie kalkulacyjnym jako „CSV UTF-8” albo „CSV”";
+  return "to jest archiwum ZIP, a czytane są tylko tabele CSV: rozpakuj z niego tabelę CSV";
+}
 
 // True when `text` is UTF-8 from its first byte on; a sequence cut by the end of the text counts
 // as UTF-8, as the rest of it may follow.
@@ -201,6 +223,10 @@ bool CsvReader::ReadChunk(std::string& error) {
     bytesRead_ += static_cast<std::uint64_t>(n);
     if (n == 0) ended_ = true;
     break;
+  }
+  if (first && chunk_.starts_with(kZipStart)) {
+    error = ZipArchiveProblem(chunk_);
+    return false;
   }
   if (first) {
     for (const ForeignStart& foreign : kForeignStarts) {

@@ -6,11 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPushButton>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QPushButton>
 #include <QUrl>
 #include <array>
 
@@ -57,7 +57,8 @@ QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 // Pictures come from the manual's folder and are narrowed to the page's width.
 void ShowManual(QTextBrowser& browser, const QString& path) {
   QFile file(path);
-  const QString text = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+  const QString text =
+      file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
   const QString folder = QFileInfo(path).absolutePath();
   browser.setSearchPaths({folder});
   QTextDocument* page = browser.document();
