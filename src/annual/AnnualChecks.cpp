@@ -79,7 +79,7 @@ std::string CheckAnnualInputs(const AnnualInputs& inputs) {
 }
 
 std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
-                                const AnnualInputs& inputs, NumberStyle style) {
+                                const AnnualInputs& inputs, NumberStyle style, bool hoursCounted) {
   std::string text;
   const auto add = [&text](const std::string& finding) {
     text += (text.empty() ? "" : "; ") + finding;
@@ -96,11 +96,12 @@ std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& he
     const std::string where = " (" + std::string(s.name) + ")";
     if (s.season[kNtSlot] > 100)
       add("n t" + where + " ponad 100 %: " + FormatGeneral(s.season[kNtSlot], style) + " %");
-    if (s.season[kX1Slot] > yearlyHours) {
+    if (!hoursCounted && s.season[kX1Slot] > yearlyHours) {
       add("x 1" + where + " większe od x 2: " + Hours(s.season[kX1Slot], style) + " > " +
           Hours(yearlyHours, style));
     }
   }
+  if (hoursCounted) return text;
   if (yearlyHours > kHoursOfAYear) {
     add("x 2 ponad liczbę godzin w roku: " + Hours(yearlyHours, style) + " > " +
         Hours(kHoursOfAYear, style));

@@ -37,8 +37,10 @@ std::string CheckAnnualInputs(const AnnualInputs& inputs);
 // of a year, both seasons' x1 adding up to more than a year. Only the seasons counted are looked
 // at; x2 is the heat season's, as the year counts it. Empty when nothing is implausible, else one
 // Polish text with every finding, separated by "; ", its numbers written in `style`.
+// A year counted hour by hour (`hoursCounted`) uses neither x1 nor x2: their findings are left out.
 std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
-                                const AnnualInputs& inputs, NumberStyle style);
+                                const AnnualInputs& inputs, NumberStyle style,
+                                bool hoursCounted = false);
 
 inline constexpr double kHoursOfAYear = 8760.0;
 

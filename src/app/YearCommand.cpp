@@ -19,6 +19,7 @@
 #include "NumberText.h"
 #include "QtText.h"
 #include "SettingsStore.h"
+#include "YearEvaluation.h"
 
 namespace zarvik {
 namespace {
@@ -324,27 +325,30 @@ int RunYearCommand(const QStringList& arguments) {
     }
   }
 
-  if (climate) {
-    const WeatherSource source = LoadWeatherSource(*climate);
-    if (!source.year) return Refuse(QString::fromStdString(source.error));
-    if (!source.notice.empty()) {
-      PrintError(
-          QStringLiteral("zarvik year: uwaga: %1\n").arg(QString::fromStdString(source.notice)));
-    }
-    const ClimateOutcome outcome =
-        ComputeClimateYear(*source.year, coldSeason, heatSeason, inputs, *climate, kScreenNumbers);
-    if (!outcome.year) return Refuse(QString::fromStdString(outcome.problem));
-    const AnnualFigures& figures = *outcome.annual.figures;
-    const std::string& warning = outcome.annual.warning;
-    PrintOut(parser.isSet(json) ? YearJson(figures, warning, &*outcome.year)
-                                : ClimateText(*outcome.year, *climate, *source.year) +
+  // One evaluation of the year, as the window and the report make it.
+  YearBasis basis;
+  basis.cold = coldSeason;
+  basis.heat = heatSeason;
+  basis.annual = inputs;
+  basis.climate = climate.value_or(ClimateInputs{});
+  if (climate) basis.climate.method = YearMethod::Climate;
+  const YearEvaluation evaluation = EvaluateYear(basis, nullptr, kScreenNumbers);
+  if (evaluation.Figures() == nullptr) return Refuse(QString::fromStdString(evaluation.Problem()));
+  if (!evaluation.weatherNotice.empty()) {
+    PrintError(QStringLiteral("zarvik year: uwaga: %1\n")
+                   .arg(QString::fromStdString(evaluation.weatherNotice)));
+  }
+  const AnnualFigures& figures = *evaluation.Figures();
+  const std::string& warning = evaluation.Warning();
+  if (evaluation.climate) {
+    const ClimateYear& year = *evaluation.climate->year;
+    PrintOut(parser.isSet(json) ? YearJson(figures, warning, &year)
+                                : ClimateText(year, basis.climate, *evaluation.weather) +
                                       YearText(figures, inputs, warning));
     return kExitOk;
   }
-  const AnnualOutcome outcome = ComputeAnnual(coldSeason, heatSeason, inputs, kScreenNumbers);
-  if (!outcome.figures) return Refuse(QString::fromStdString(outcome.problem));
-  PrintOut(parser.isSet(json) ? YearJson(*outcome.figures, outcome.warning, nullptr)
-                              : YearText(*outcome.figures, inputs, outcome.warning));
+  PrintOut(parser.isSet(json) ? YearJson(figures, warning, nullptr)
+                              : YearText(figures, inputs, warning));
   return kExitOk;
 }
 
