@@ -48,7 +48,9 @@ std::string_view AnnualFieldName(AnnualField field) {
 std::string AnnualRangeProblem(AnnualField field, double value) {
   switch (field) {
     case AnnualField::Investment:
+      // The price of the recovery section: the chiller saving, not a negative price, lowers it.
       if (!std::isfinite(value)) return "musi być liczbą";
+      if (value < 0) return "musi być liczbą nie mniejszą niż 0";
       return {};
     case AnnualField::Years:
       if (!(value >= 1 && value <= kMaxYears) || value != std::trunc(value))

@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -212,7 +214,22 @@ std::optional<int> ParseOrAnswer(QCommandLineParser& parser, const QStringList& 
     return kExitOk;
   }
   if (!parsed) {
-    if (parser.unknownOptionNames().isEmpty()) return RefuseCommand(name, parser.errorText(), true);
+    if (parser.unknownOptionNames().isEmpty()) {
+      // The toolkit names the option without a value in its own quotes: the program's are „…”.
+      static const QRegularExpression quotedOption(
+          QStringLiteral("[\"'“”„](-{1,2}[^\"'“”„]+)[\"'“”]"));
+      const QRegularExpressionMatch match = quotedOption.match(parser.errorText());
+      if (!match.hasMatch()) return RefuseCommand(name, parser.errorText(), true);
+      const QString option = match.captured(1);
+      const bool valueGiven =
+          std::any_of(arguments.begin(), arguments.end(),
+                      [&](const QString& a) { return a.startsWith(option + QLatin1Char('=')); });
+      return RefuseCommand(name,
+                           valueGiven
+                               ? QStringLiteral("opcja „%1” nie przyjmuje wartości.").arg(option)
+                               : QStringLiteral("brak wartości opcji „%1”.").arg(option),
+                           true);
+    }
     const QString option = parser.unknownOptionNames().first();
     return RefuseCommand(
         name,

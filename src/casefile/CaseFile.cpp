@@ -667,46 +667,13 @@ std::string CaseToJson(const Case& value) {
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-namespace {
-
-// Why a save failed, as a Polish clause: the folder first, then what the system said.
-std::string SaveFailureReason(const std::filesystem::path& path, int failure) {
-  std::error_code ignored;
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  const std::filesystem::file_status folderStatus = std::filesystem::status(folder, ignored);
-  if (!std::filesystem::exists(folderStatus))
-    return "folder " + Quoted(folder.string()) + " nie istnieje";
-  if (!std::filesystem::is_directory(folderStatus))
-    return Quoted(folder.string()) + " nie jest folderem";
-  if (std::filesystem::is_directory(path, ignored)) return "pod tą nazwą jest folder";
-  if (std::filesystem::exists(path, ignored) && !MayReplaceFile(path))
-    return "istniejącego pliku nie wolno zastąpić (plik tylko do odczytu albo nie jest zwykłym "
-           "plikiem)";
-  switch (failure) {
-    case ENOSPC:
-    case EDQUOT: return "brak miejsca na dysku";
-    case EACCES:
-    case EPERM: return "brak prawa zapisu w folderze";
-    case EROFS: return "system plików jest tylko do odczytu";
-    case ENAMETOOLONG: return "nazwa pliku jest za długa";
-    case ENOENT:
-    case ENOTDIR: return "folder nie istnieje";
-    case EFBIG: return "plik przekracza dozwolony rozmiar";
-    case EIO: return "błąd wejścia-wyjścia dysku";
-    default: break;
-  }
-  return "błąd systemu nr " + std::to_string(failure);
-}
-
-}  // namespace
-
 bool SaveCase(const std::filesystem::path& path, const Case& value, std::string* error) {
   errno = 0;
   if (WriteFileSafely(path, CaseToJson(value))) return true;
   const int failure = errno;
   if (error != nullptr)
     *error = "Nie można zapisać przypadku " + Quoted(path.string()) + ": " +
-             SaveFailureReason(path, failure) + ".";
+             WriteFailureReason(path, failure) + ".";
   return false;
 }
 

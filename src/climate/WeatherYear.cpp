@@ -15,6 +15,16 @@
 namespace zarvik {
 namespace {
 
+// "1 wiersz", "3 wiersze", "5 wierszy", "22 wiersze", "112 wierszy".
+std::string RowsText(std::size_t rows) {
+  const std::size_t ones = rows % 10;
+  const std::size_t tens = rows % 100;
+  const char* noun = rows == 1                                            ? "wiersz"
+                     : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "wiersze"
+                                                                          : "wierszy";
+  return std::to_string(rows) + " " + noun;
+}
+
 constexpr int kLeapHours = kHoursPerYear + kHoursPerDay;  // 8784
 constexpr int kLeapDayIndex = 31 + 28;                    // 29 February, counted from 0
 constexpr int kEpwHeaderLines = 8;
@@ -221,7 +231,7 @@ WeatherRead ParseEpw(std::string_view text, const std::string& displayName) {
   const std::size_t rows = lines.size() - kEpwHeaderLines;
   if (rows != kHoursPerYear && rows != kLeapHours) {
     read.error = builder.Problem(
-        0, "ma " + std::to_string(rows) + " wierszy danych; rok godzinowy ma ich 8760 albo 8784.");
+        0, "ma " + RowsText(rows) + " danych; rok godzinowy ma ich 8760 albo 8784.");
     return read;
   }
   const std::vector<CalendarDay> calendar = Calendar(rows == kLeapHours);
@@ -273,7 +283,7 @@ WeatherRead ParseHourlyCsv(std::string_view text, const std::string& displayName
   const std::size_t rows = lines.size() - std::min(first, lines.size());
   if (rows != kHoursPerYear && rows != kLeapHours) {
     read.error = builder.Problem(
-        0, "ma " + std::to_string(rows) + " wierszy danych; rok godzinowy ma ich 8760 albo 8784.");
+        0, "ma " + RowsText(rows) + " danych; rok godzinowy ma ich 8760 albo 8784.");
     return read;
   }
   const std::vector<CalendarDay> calendar = Calendar(rows == kLeapHours);

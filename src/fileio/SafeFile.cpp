@@ -504,6 +504,21 @@ std::size_t Utf8SequenceLength(std::string_view text) {
   return length;
 }
 
+std::string WriteFailureReason(const std::filesystem::path& path, int error) {
+  const auto quoted = [](const std::filesystem::path& name) { return "„" + name.string() + "”"; };
+  std::error_code ignored;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  const std::filesystem::file_status folderStatus = std::filesystem::status(folder, ignored);
+  if (!std::filesystem::exists(folderStatus)) return "folder " + quoted(folder) + " nie istnieje";
+  if (!std::filesystem::is_directory(folderStatus)) return quoted(folder) + " nie jest folderem";
+  if (std::filesystem::is_directory(path, ignored)) return "pod tą nazwą jest folder";
+  if (std::filesystem::exists(path, ignored) && !MayReplaceFile(path))
+    return "istniejącego pliku nie wolno zastąpić (plik tylko do odczytu albo nie jest zwykłym "
+           "plikiem)";
+  if (error == EACCES || error == EPERM) return "brak prawa zapisu w folderze";
+  return SystemErrorText(error);
+}
+
 std::string SystemErrorText(int error) {
   switch (error) {
     case ENOENT: return "nie ma takiego pliku ani folderu";

@@ -101,6 +101,11 @@ class FileReplacement {
 // a number the program has no words for is given as a number, never in English.
 [[nodiscard]] std::string SystemErrorText(int error);
 
+// Why writing the file at `path` failed with the system error number `error`, as a Polish clause
+// for "Nie można zapisać ... „path”: ...": what is wrong with the folder or the file there
+// first, then what the system said.
+[[nodiscard]] std::string WriteFailureReason(const std::filesystem::path& path, int error);
+
 // Tests only: when false, WriteFileSafely does not use unnamed temporary files (O_TMPFILE) and
 // takes the named-temporary-file path that file systems without them need.
 void AllowUnnamedTemporaryFilesForTesting(bool allow);

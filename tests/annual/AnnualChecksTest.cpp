@@ -27,7 +27,9 @@ TEST(AnnualRange, EachFieldAcceptsItsRangeAndSaysWhatItNeeds) {
   const std::string emission = "musi być liczbą nie mniejszą od 0";
   const std::string eer = "musi być liczbą większą od 0";
   const RangeCase cases[] = {
-      {AnnualField::Investment, -5000, ""},  // a grant larger than the price is allowed
+      {AnnualField::Investment, -5000,
+       "musi być liczbą nie mniejszą niż 0"},  // no price is negative
+      {AnnualField::Investment, 0, ""},
       {AnnualField::Investment, kInf, "musi być liczbą"},
       {AnnualField::Investment, kNaN, "musi być liczbą"},
       {AnnualField::Years, 1, ""},
