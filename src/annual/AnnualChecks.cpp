@@ -2,7 +2,6 @@
 #include "AnnualChecks.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 
 #include "NumberText.h"
@@ -45,31 +44,21 @@ std::string_view AnnualFieldName(AnnualField field) {
   }
 }
 
-std::string AnnualRangeProblem(AnnualField field, double value) {
+const SettingDecl& AnnualFieldSetting(AnnualField field) {
   switch (field) {
-    case AnnualField::Investment:
-      // The price of the recovery section: the chiller saving, not a negative price, lowers it.
-      if (!std::isfinite(value)) return "musi być liczbą";
-      if (value < 0) return "musi być liczbą nie mniejszą niż 0";
-      return {};
-    case AnnualField::Years:
-      if (!(value >= 1 && value <= kMaxYears) || value != std::trunc(value))
-        return "musi być liczbą całkowitą od 1 do " + std::to_string(kMaxYears);
-      return {};
-    case AnnualField::Rate:
-    case AnnualField::Escalation:
-      if (!(value >= kMinRatePercent && value <= kMaxRatePercent))
-        return "musi być liczbą od -99 do 1000 (%)";
-      return {};
-    case AnnualField::GridEmission:
-    case AnnualField::HeatEmission:
-      if (!(value >= 0) || !std::isfinite(value)) return "musi być liczbą nie mniejszą od 0";
-      return {};
+    case AnnualField::Investment: return kInvestmentSetting;
+    case AnnualField::Years: return kYearsSetting;
+    case AnnualField::Rate: return kRateSetting;
+    case AnnualField::Escalation: return kEscalationSetting;
+    case AnnualField::GridEmission: return kGridEmissionSetting;
+    case AnnualField::HeatEmission: return kHeatEmissionSetting;
     case AnnualField::CoolingEer:
-    default:
-      if (!(value > 0) || !std::isfinite(value)) return "musi być liczbą większą od 0";
-      return {};
+    default: return kCoolingEerSetting;
   }
+}
+
+std::string AnnualRangeProblem(AnnualField field, double value) {
+  return SettingRangeProblem(AnnualFieldSetting(field), value);
 }
 
 std::string CheckAnnualInputs(const AnnualInputs& inputs) {

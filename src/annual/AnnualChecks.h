@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "AnnualInputs.h"
+#include "AnnualSettings.h"
 #include "NumberText.h"
 
 namespace zarvik {
@@ -22,6 +23,9 @@ enum class AnnualField {
 
 // The input's name as the sentences of the checks start with it ("Okres eksploatacji").
 std::string_view AnnualFieldName(AnnualField field);
+
+// The declaration that holds the field's type, default and range.
+const SettingDecl& AnnualFieldSetting(AnnualField field);
 
 // What `value` breaks of the field's range, as the end of a Polish sentence ("musi być liczbą
 // całkowitą od 1 do 100"), or empty when it lies in range. Every reader of the inputs (the

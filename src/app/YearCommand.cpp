@@ -11,6 +11,7 @@
 #include "Annual.h"
 #include "AnnualChecks.h"
 #include "AnnualDefaults.h"
+#include "AnnualSettings.h"
 #include "AnnualText.h"
 #include "CaseFile.h"
 #include "ClimateYear.h"
@@ -18,6 +19,7 @@
 #include "Commands.h"
 #include "NumberText.h"
 #include "QtText.h"
+#include "SettingDecl.h"
 #include "SettingsStore.h"
 #include "YearEvaluation.h"
 
@@ -140,21 +142,22 @@ int RunYearCommand(const QStringList& arguments) {
   const QCommandLineOption investment(
       QStringLiteral("investment"),
       QStringLiteral("Cena sekcji odzysku I [PLN]: wymiennik, obudowa, automatyka, montaż "
-                     "(domyślnie 0)."),
+                     "(domyślnie %1).")
+          .arg(ShownGeneral(kInvestmentSetting.defaultValue)),
       QStringLiteral("PLN"));
-  const QCommandLineOption years(
-      QStringLiteral("years"),
-      QStringLiteral("Okres eksploatacji N [lata], od 1 do 100 (domyślnie z pliku ustawień, "
-                     "inaczej 15)."),
-      QStringLiteral("N"));
-  const QCommandLineOption rate(
-      QStringLiteral("rate"),
-      QStringLiteral("Stopa dyskontowa r [%] (domyślnie z pliku ustawień, inaczej 6)."),
-      QStringLiteral("%"));
-  const QCommandLineOption escalation(
-      QStringLiteral("escalation"),
-      QStringLiteral("Roczny wzrost cen energii g [%] (domyślnie z pliku ustawień, inaczej 3)."),
-      QStringLiteral("%"));
+  const QCommandLineOption years(QStringLiteral("years"),
+                                 QStringLiteral("Okres eksploatacji N [lata], %1 (%2).")
+                                     .arg(ToQString(SettingRangeText(kYearsSetting)),
+                                          ToQString(SettingDefaultHint(kYearsSetting))),
+                                 QStringLiteral("N"));
+  const QCommandLineOption rate(QStringLiteral("rate"),
+                                QStringLiteral("Stopa dyskontowa r [%] (%1).")
+                                    .arg(ToQString(SettingDefaultHint(kRateSetting))),
+                                QStringLiteral("%"));
+  const QCommandLineOption escalation(QStringLiteral("escalation"),
+                                      QStringLiteral("Roczny wzrost cen energii g [%] (%1).")
+                                          .arg(ToQString(SettingDefaultHint(kEscalationSetting))),
+                                      QStringLiteral("%"));
   const QCommandLineOption json(
       QStringLiteral("json"),
       QStringLiteral(

@@ -84,6 +84,8 @@ struct SeasonResult {
   // The inputs as given and the results in their base units. A failed check leaves the result
   // entries as given; heat recovery leaves T odz, Q r and C r as given.
   SlotValues values{};
+
+  bool operator==(const SeasonResult&) const = default;
 };
 
 // The calculation as a pure function: the inputs in base units and the mode give the checks'

@@ -109,15 +109,17 @@ TAirForm::TAirForm(QWidget& window, CaseDocument& document)
   connect(ui->btnCancel, &QPushButton::clicked, this, &TAirForm::reject);
   connect(ui->btnCopyChart, &QPushButton::clicked, this, &TAirForm::CopyChart);
   connect(ui->btnSaveChart, &QPushButton::clicked, this, &TAirForm::SaveChart);
-  listener_ = document_.Subscribe([this](unsigned changes, const void* origin) {
-    if (origin != this && (changes & (kAirInputsChanged | kCaseReplaced)) != 0U)
+  connect(&document_, &CaseDocument::changed, this, [this](const CaseChanges& changes) {
+    // Inputs the tool holds already are its own change: only other ones are shown anew.
+    if (changes.Has(kAirInputsChanged | kCaseReplaced) &&
+        (changes.Has(kCaseReplaced) || document_.Value().moistAir != inputs_))
       StateChangedElsewhere();
-    if ((changes & (kShownInputsChanged | kModeChanged | kCaseReplaced)) != 0U) ShownCaseChanged();
+    if (changes.Has(kShownInputsChanged | kModeChanged | kCaseReplaced)) ShownCaseChanged();
   });
   InstallInputGuards(*this);
 }
 
-TAirForm::~TAirForm() { document_.Unsubscribe(listener_); }
+TAirForm::~TAirForm() = default;
 
 AirInputs TAirForm::KeptInputs() const { return document_.Value().moistAir.value_or(AirInputs{}); }
 
@@ -130,7 +132,7 @@ void TAirForm::OpenWithKeptInputs() {
     return;
   }
   if (!document_.HasAirInputs()) {
-    document_.SetAirInputs(document_.AirInputsToShow(), this);
+    document_.SetAirInputs(document_.AirInputsToShow());
     enteredCold_ = document_.ColdRecovery();
   }
   inputs_ = KeptInputs();
@@ -224,7 +226,7 @@ void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
       textErrors_.at(side) = QStringLiteral("Wartość wilgotności nie jest liczbą.");
     }
   }
-  document_.SetAirInputs(inputs_, this);
+  document_.SetAirInputs(inputs_);
   enteredCold_ = document_.ColdRecovery();
   Recompute();
 }
@@ -501,7 +503,7 @@ void TAirForm::Insert() {
     input = TypedInput(slot, input.unit, value.base,
                        document_.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot)));
   }
-  document_.SetShownSeason(season, this);
+  document_.InsertShownSeason(season, QStringLiteral("Wstaw"));
   atOpening_ = inputs_;
   enteredColdAtOpening_ = enteredCold_;
   accept();
@@ -510,7 +512,7 @@ void TAirForm::Insert() {
 void TAirForm::reject() {
   inputs_ = atOpening_;
   enteredCold_ = enteredColdAtOpening_;
-  document_.SetAirInputs(atOpening_, this);
+  document_.SetAirInputs(atOpening_);
   QDialog::reject();
 }
 

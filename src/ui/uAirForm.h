@@ -95,7 +95,6 @@ class TAirForm : public QDialog {
 
   std::unique_ptr<::Ui::TAirForm> ui;
   CaseDocument& document_;
-  int listener_ = 0;
   DecimalKeyFilter* keyFilter_ = nullptr;
   std::array<SideControls, 2> sides_;
 

@@ -247,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"negative_heat_emission", With([](AnnualInputs& i) { i.heatEmission = -0.1; }),
                      "Wskaźnik emisji ciepła musi być liczbą nie mniejszą od 0"},
         BadInputCase{"infinite_investment", With([](AnnualInputs& i) { i.investment = HUGE_VAL; }),
-                     "Nakład inwestycyjny musi być liczbą"}),
+                     "Nakład inwestycyjny musi być liczbą nie mniejszą od 0"},
+        BadInputCase{"negative_investment", With([](AnnualInputs& i) { i.investment = -5; }),
+                     "Nakład inwestycyjny musi być liczbą nie mniejszą od 0"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AnnualBalance, DiscountedFlowsThatNeverCoverTheInvestmentSayNever) {

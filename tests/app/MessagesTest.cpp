@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{{"year", "--investment"}, "zarvik year: brak wartości opcji „--investment”."},
         MessageCase{{"year", "--json=tak"}, "zarvik year: opcja „--json” nie przyjmuje wartości."},
         MessageCase{{"year", "--investment", "-5"},
-                    "zarvik year: wartość opcji --investment musi być liczbą nie mniejszą niż 0."},
+                    "zarvik year: wartość opcji --investment musi być liczbą nie mniejszą od 0."},
         MessageCase{{"air", "-t"}, "zarvik air: brak wartości opcji „-t”."},
         MessageCase{{"batch", "--jobs"}, "zarvik batch: brak wartości opcji „--jobs”."},
         MessageCase{{"stations", "--bogus"}, "zarvik stations: nieznana opcja „--bogus”."},
