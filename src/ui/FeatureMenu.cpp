@@ -4,6 +4,7 @@
 #include "AirEntries.h"
 #include "CaseDropFilter.h"
 #include "CaseEntries.h"
+#include "EnterKeyFilter.h"
 #include "HelpEntries.h"
 #include "WeatherDropFilter.h"
 #include "YearEntries.h"
@@ -19,6 +20,7 @@ FeatureSet InstallFeatureEntries(QWidget& window, CaseDocument& document) {
   // Files dropped on the window and on the climate-year tab.
   new CaseDropFilter(window, *features.cases);
   new WeatherDropFilter(window);
+  new EnterKeyFilter(window);
   return features;
 }
 

@@ -327,11 +327,27 @@ class YearFormTest : public QObject, protected YearDialogFixture {
     QVERIFY(error.startsWith("Nie można zapisać pliku"));
   }
 
-  void enterPressesCloseWhereverTheFocusIs() {
+  // Enter in an edit moves on as Tab does and never closes the dialog over the numbers typed;
+  // on a button it still presses the button.
+  void enterInAnEditMovesOnAndKeepsTheDialog() {
     OpenWindow();
     OpenYearDialog();
-    QVERIFY(Find<QPushButton>("btnClose")->isDefault());
-    QTest::keyClick(Find<QLineEdit>("edRate"), Qt::Key_Return);
+    year->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), year);
+    for (const char* name : {"edRate", "edInvestment"}) {
+      auto* edit = Find<QLineEdit>(name);
+      edit->setFocus();
+      QTRY_COMPARE(QApplication::focusWidget(), edit);
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        edit->setFocus();
+        QTest::keyClick(edit, key);
+        QVERIFY(year->isVisible());
+        QVERIFY(QApplication::focusWidget() != edit);
+      }
+    }
+    auto* close = Find<QPushButton>("btnClose");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Return);
     QVERIFY(!year->isVisible());
   }
 
