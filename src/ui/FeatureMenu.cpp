@@ -6,6 +6,7 @@
 #include "CaseEntries.h"
 #include "EnterKeyFilter.h"
 #include "HelpEntries.h"
+#include "MenuAccessibility.h"
 #include "WeatherDropFilter.h"
 #include "YearEntries.h"
 
@@ -21,6 +22,7 @@ FeatureSet InstallFeatureEntries(QWidget& window, CaseDocument& document) {
   new CaseDropFilter(window, *features.cases);
   new WeatherDropFilter(window);
   new EnterKeyFilter(window);
+  new MenuAccessibility(window, features.entries);
   return features;
 }
 
