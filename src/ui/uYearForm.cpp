@@ -27,6 +27,7 @@
 #include "NumberText.h"
 #include "PlainMessage.h"
 #include "QtText.h"
+#include "SaveNotice.h"
 #include "SettingsStore.h"
 #include "ShownDecimals.h"
 #include "UnitStandards.h"
@@ -538,7 +539,9 @@ void TYearForm::SaveDefaults() {
   if (!SaveAnnualDefaults(Document.Annual())) {
     ReportApplicationError(QStringLiteral("Nie można zapisać pliku ustawień %1")
                                .arg(QString::fromStdString(SettingsFilePath().string())));
+    return;
   }
+  ShowSavedNotice(*ui->btnSaveDefaults, QStringLiteral("dane inwestycji jako domyślne"));
 }
 
 bool TYearForm::SaveChartTo(const QString& path, QString* error) const {

@@ -2,14 +2,17 @@
 // "O programie", a case file dropped on the window, a weather file dropped on the climate tab.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QToolTip>
 #include <QUrl>
 #include <memory>
 
@@ -119,6 +122,22 @@ class DesktopTest : public QObject, protected YearDialogFixture {
           QStringLiteral("{fmt} MIT"), QStringLiteral("libmd BSD-3-Clause"),
           QStringLiteral(ZARVIK_SOURCE_DIR "/docs/manual.md (F1).")})
       QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
+  }
+
+  // The settings dialog closes on "Zapisz": a note over the window says where they went.
+  void savingTheSettingsSaysWhereTheyWent() {
+    dialogs->Expect([](QDialog* dialog) {
+      auto* save = dialog->findChild<QLabel*>(QStringLiteral("lblSave"));
+      QVERIFY(save != nullptr);
+      QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+    });
+    form->findChild<QAction*>(QStringLiteral("actConfigure"))->trigger();
+    QTRY_VERIFY(!dialogs->Seen().isEmpty());
+    QTRY_VERIFY(QToolTip::isVisible());
+    dialogs->StopExpecting();
+    QCOMPARE(QToolTip::text(), "Zapisano ustawienia w pliku " +
+                                   QDir(state->SettingsFolder()).filePath("Zarvik.ini") + ".");
+    QVERIFY(QFile::exists(QDir(state->SettingsFolder()).filePath("Zarvik.ini")));
   }
 
   void dropsOnTheWindow_data() {

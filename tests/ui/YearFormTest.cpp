@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 #include "AnnualInputs.h"
@@ -444,6 +445,10 @@ class YearFormTest : public QObject, protected YearDialogFixture {
     Retype("edGridEmission", "0,7");
     QVERIFY(Text("lblGridEmissionSource").startsWith("wartość własna; domyślnie 0,553"));
     QTest::mouseClick(Find<QPushButton>("btnSaveDefaults"), Qt::LeftButton);
+    // The save says so beside its button, where nothing else changes.
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), "Zapisano dane inwestycji jako domyślne w pliku " +
+                                   QDir(state->SettingsFolder()).filePath("Zarvik.ini") + ".");
     QFile file(QDir(state->SettingsFolder()).filePath("Zarvik.ini"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
