@@ -19,6 +19,7 @@
 #include "AnnualChecks.h"
 #include "AnnualDefaults.h"
 #include "AnnualText.h"
+#include "Calculation.h"
 #include "CaseDocument.h"
 #include "CashFlowChart.h"
 #include "ChartExport.h"
@@ -201,6 +202,12 @@ void TYearForm::AddSeasonRow(QGridLayout* grid, int block, int slot, const QStri
   caption->setObjectName(prefix.mid(2).prepend(QStringLiteral("lbl")) + key);
   auto* edit = new QLineEdit(this);
   edit->setObjectName(prefix + key);
+  // Room for a season's figure ("16500,00", "-25,0") rather than the toolkit's 17 characters, so
+  // that the units of the prices ("PLN/kWh") fit beside both seasons.
+  const int frame =
+      edit->sizeHint().width() - edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000000,000")) +
+                        std::max(frame, 0));
   edit->setAccessibleName(ToQString(info.caption) + QStringLiteral(" – ") + season);
   auto* unit = new QLabel(this);
   unit->setObjectName(prefix.mid(2).prepend(QStringLiteral("lbl")) + key + QStringLiteral("Unit"));
@@ -283,7 +290,9 @@ void TYearForm::ShowSeasonRow(const SeasonRow& row) {
         ShownFixed(quantity->GetValue(), Decimals(Document, row.slot), kInputPrecision);
     if (typed != text) row.edit->setText(text);
   }
-  row.unit->setText(QStringLiteral("[%1]").arg(ToQString(shown.unit)));
+  // A price with its unit of energy or power, as the report gives it ("PLN/kWh", "PLN/kW").
+  row.unit->setText(
+      QStringLiteral("[%1]").arg(ToQString(QuantityUnitName(row.slot, std::string(shown.unit)))));
 }
 
 // A season's input typed: the season shown takes it as if typed into the main window's edit, the

@@ -116,6 +116,10 @@ class YearFormTest : public QObject, protected YearDialogFixture {
   void theWorkedExampleOfBothSeasonsGivesTheAnnualSaving() {
     OpenWindow();
     OpenYearDialog();
+    // Each price with its unit of energy or power, as the report gives it.
+    QCOMPARE(Text("lblLatoE2Unit"), QString("[PLN/kWh]"));
+    QCOMPARE(Text("lblZimaE2Unit"), QString("[PLN/kWh]"));
+    QCOMPARE(Text("lblLatoE3Unit"), QString("[PLN/kW]"));
     Retype("edInvestment", "100000");
     QCOMPARE(Text("lblSaving"), QString("50151,66 [PLN]"));
     QCOMPARE(Text("lblChiller"), QString("23104,95 [PLN]"));
