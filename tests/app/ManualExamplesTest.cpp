@@ -1,4 +1,5 @@
-// The sessions the README and the manual show in their ```console blocks, run as they are written:
+// The sessions the README and the manual show in their ```console blocks (```sh blocks show
+// commands that need files of the user's and are not run), run as they are written:
 // each "$ zarvik ..." line is run by a shell in a folder holding a copy of examples/, with the
 // program's own settings (a copy of the program in a fresh folder), and what follows it is what
 // the program must print. "..." stands for any lines, "(exit code N)" for the exit code (0 when
