@@ -4,6 +4,7 @@
 #include "AirEntries.h"
 #include "CaseDropFilter.h"
 #include "CaseEntries.h"
+#include "DialogPlacement.h"
 #include "EnterKeyFilter.h"
 #include "HelpEntries.h"
 #include "MenuAccessibility.h"
@@ -23,6 +24,7 @@ FeatureSet InstallFeatureEntries(QWidget& window, CaseDocument& document) {
   new WeatherDropFilter(window);
   new EnterKeyFilter(window);
   new MenuAccessibility(window, features.entries);
+  new DialogPlacement(window);
   return features;
 }
 

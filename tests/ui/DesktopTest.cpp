@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +19,7 @@
 
 #include "CaseDocument.h"
 #include "ClimatePanel.h"
+#include "DialogPlacement.h"
 #include "HelpDialog.h"
 #include "YearDialogFixture.h"
 
@@ -122,6 +124,45 @@ class DesktopTest : public QObject, protected YearDialogFixture {
           QStringLiteral("{fmt} MIT"), QStringLiteral("libmd BSD-3-Clause"),
           QStringLiteral(ZARVIK_SOURCE_DIR "/docs/manual.md (F1).")})
       QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
+  }
+
+  void aDialogStandsBesideTheWindow_data() {
+    QTest::addColumn<QRect>("window");
+    QTest::addColumn<QSize>("dialog");
+    QTest::addColumn<QPoint>("placed");
+    QTest::newRow("room on the right")
+        << QRect(100, 100, 600, 400) << QSize(760, 640) << QPoint(700, 100);
+    QTest::newRow("room on the left only")
+        << QRect(1200, 100, 600, 400) << QSize(760, 640) << QPoint(440, 100);
+    // Nowhere beside it: below, kept on the screen, where it covers least of the window.
+    QTest::newRow("too wide for either side")
+        << QRect(660, 300, 600, 400) << QSize(1280, 700) << QPoint(640, 340);
+    QTest::newRow("larger than the screen")
+        << QRect(660, 300, 600, 400) << QSize(2000, 1200) << QPoint(0, 0);
+  }
+
+  void aDialogStandsBesideTheWindow() {
+    QFETCH(QRect, window);
+    QFETCH(QSize, dialog);
+    QFETCH(QPoint, placed);
+    QCOMPARE(zarvik::PlaceBeside(window, dialog, QRect(0, 0, 1920, 1040)), placed);
+  }
+
+  // On a screen with room the help opens beside the window, and stays where the user moves it.
+  void theHelpOpensBesideTheWindow() {
+    const QRect free = form->screen()->availableGeometry();
+    if (free.width() < 1900) QSKIP("needs a screen 1920 pixels wide (tests/ui/screens)");
+    form->move(free.topLeft() + QPoint(100, 100));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    auto* help = form->findChild<THelpDialog*>();
+    QVERIFY(help != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    QVERIFY2(!help->frameGeometry().intersects(form->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2").arg(help->x()).arg(help->y())));
+    help->close();
+    help->move(free.topLeft() + QPoint(50, 50));
+    QTest::keyClick(form.get(), Qt::Key_F1);
+    QCOMPARE(help->pos(), free.topLeft() + QPoint(50, 50));
   }
 
   // The settings dialog closes on "Zapisz": a note over the window says where they went.
