@@ -90,6 +90,8 @@ void ShowManual(QTextBrowser& browser, const QString& path) {
     cursor.setPosition(picture.position + 1, QTextCursor::KeepAnchor);
     cursor.setCharFormat(picture.format);
   }
+  // The manual opens at its beginning.
+  browser.moveCursor(QTextCursor::Start);
 }
 
 }  // namespace

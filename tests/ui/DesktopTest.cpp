@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -94,6 +95,10 @@ class DesktopTest : public QObject, protected YearDialogFixture {
     const QString shown = help->findChild<QTextBrowser*>(QStringLiteral("tbManual"))->toPlainText();
     QVERIFY2(shown.startsWith(QStringLiteral("Zarvik: user's manual")), qPrintable(shown.left(80)));
     QVERIFY(shown.contains(QStringLiteral("Settings file")));
+    // It opens at its beginning.
+    auto* browser = help->findChild<QTextBrowser*>(QStringLiteral("tbManual"));
+    QCOMPARE(browser->textCursor().position(), 0);
+    QCOMPARE(browser->verticalScrollBar()->value(), 0);
     help->grab().save(Screenshot("help"));  // the picture README.md shows
     // Once more: the same window comes to the front, no second one.
     form->findChild<QAction*>(QStringLiteral("actHelp"))->trigger();
