@@ -3,16 +3,22 @@
 // every text of its labels and buttons is shown whole, measured from the widgets' geometry and
 // fonts, not by eye. Leaves a screenshot of each dialog in the working folder.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <algorithm>
 #include <functional>
 
 #include "HelpDialog.h"
@@ -39,6 +45,55 @@ QStringList ClippedTexts(const QWidget* dialog) {
                                         : metrics.horizontalAdvance(text) <= room.width() + 1 &&
                                               metrics.height() <= room.height() + 1;
     if (!fits) clipped << label->objectName() + QStringLiteral(": ") + label->text();
+  }
+  // A table's header sections and a drop-down's items.
+  for (const QHeaderView* header : dialog->findChildren<QHeaderView*>()) {
+    if (!header->isVisibleTo(dialog) || header->model() == nullptr) continue;
+    const QFontMetrics metrics(header->font());
+    const int count = header->count();
+    for (int i = 0; i < count; ++i) {
+      if (header->isSectionHidden(i)) continue;
+      const QString text =
+          header->model()->headerData(i, header->orientation(), Qt::DisplayRole).toString();
+      if (text.isEmpty()) continue;
+      const QStringList lines = text.split(QLatin1Char('\n'));
+      int wide = 0;
+      for (const QString& line : lines) wide = std::max(wide, metrics.horizontalAdvance(line));
+      const int room =
+          header->orientation() == Qt::Horizontal ? header->sectionSize(i) : header->width();
+      constexpr int kPadding = 8;
+      if (wide + kPadding > room)
+        clipped << header->parentWidget()->objectName() + QStringLiteral(" header: ") + text;
+    }
+  }
+  // A table that never scrolls shows every row and every cell's text.
+  for (const QTableWidget* table : dialog->findChildren<QTableWidget*>()) {
+    if (!table->isVisibleTo(dialog) || table->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+      continue;
+    for (int row = 0; row < table->rowCount(); ++row) {
+      if (table->rowViewportPosition(row) + table->rowHeight(row) > table->viewport()->height() + 1)
+        clipped << table->objectName() + QStringLiteral(" row ") + QString::number(row);
+      for (int column = 0; column < table->columnCount(); ++column) {
+        const QTableWidgetItem* item = table->item(row, column);
+        if (item == nullptr || item->text().isEmpty()) continue;
+        const QRect cell(0, 0, table->columnWidth(column) - 6, table->rowHeight(row));
+        const QRect needed = table->fontMetrics().boundingRect(
+            cell, Qt::TextWordWrap | Qt::AlignRight, item->text());
+        if (needed.height() > cell.height())
+          clipped << table->objectName() + QStringLiteral(": ") + item->text();
+      }
+    }
+  }
+  // A drop-down's list holds every item whole.
+  for (const QComboBox* box : dialog->findChildren<QComboBox*>()) {
+    if (!box->isVisibleTo(dialog)) continue;
+    const QFontMetrics metrics(box->font());
+    const int list = std::max(box->width(), box->view()->minimumWidth());
+    for (int i = 0; i < box->count(); ++i) {
+      constexpr int kArrowAndFrame = 30;
+      if (metrics.horizontalAdvance(box->itemText(i)) + kArrowAndFrame > list)
+        clipped << box->objectName() + QStringLiteral(": ") + box->itemText(i);
+    }
   }
   for (const QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
     if (!button->isVisibleTo(dialog) || button->text().isEmpty()) continue;
@@ -93,6 +148,14 @@ class DialogFitTest : public QObject, protected YearDialogFixture {
     }
     QVERIFY(shown != nullptr);
     Check(shown, entry);
+    // The annual dialog's climate-year tab, on the climate method.
+    if (auto* tabs = shown->findChild<QTabWidget*>(QStringLiteral("twYear"))) {
+      tabs->setCurrentIndex(1);
+      if (auto* climate = shown->findChild<QRadioButton*>(QStringLiteral("rbClimate")))
+        climate->click();
+      QTest::qWait(0);
+      Check(shown, entry + QStringLiteral("-climate"));
+    }
   }
 
   // The measure itself: a label and a button narrower than their texts are found, a wrapped
