@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -179,6 +180,19 @@ class DialogFitTest : public QObject, protected YearDialogFixture {
     QCOMPARE(ClippedTexts(&dialog),
              QStringList({QStringLiteral("lblCut: Gęstość powietrza zewnętrznego"),
                           QStringLiteral("btnCut: Zapisz jako domyślne")}));
+  }
+
+  // The moist-air dialog with its longest note: states typed in one season, shown in the other.
+  void theMoistAirDialogsSeasonNoteIsShownWhole() {
+    form->findChild<QAction*>(QStringLiteral("actAir"))->trigger();
+    auto* air = form->findChild<zarvik::TAirForm*>();
+    QVERIFY(air != nullptr);
+    zarvik::testing::Retype(air->findChild<QLineEdit*>(QStringLiteral("edOutdoorT")), "32");
+    QTest::mouseClick(air->findChild<QPushButton*>(QStringLiteral("btnInsert")), Qt::LeftButton);
+    form->SwitchRecoveryMode(false);
+    form->findChild<QAction*>(QStringLiteral("actAir"))->trigger();
+    QVERIFY(!air->findChild<QLabel*>(QStringLiteral("lblSeasonNote"))->isHidden());
+    Check(air, QStringLiteral("actAir-season"));
   }
 
   void theSettingsDialogFitsAndShowsItsTextsWhole() {
