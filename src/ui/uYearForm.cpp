@@ -85,6 +85,11 @@ TYearForm::TYearForm(QWidget& window, CaseDocument& document, ClimateToolState& 
   Chart->setObjectName(QStringLiteral("chCashFlow"));
   ui->vlChart->addWidget(Chart);
   FixResultWidths();
+  // The emission factors' captions wrap within the column the other captions need.
+  for (QLabel* caption : {ui->lblGridEmission, ui->lblHeatEmission}) {
+    caption->setMaximumWidth(
+        caption->fontMetrics().horizontalAdvance(QStringLiteral("Okres eksploatacji N [lata]")));
+  }
   Climate = new TClimatePanel(document, climate, this);
   Climate->InsertAsTab(ui->vlChartAndTable);
   BuildSeasonRows();
@@ -97,9 +102,9 @@ TYearForm::TYearForm(QWidget& window, CaseDocument& document, ClimateToolState& 
       {ui->edEscalation, static_cast<int>(AnnualField::Escalation),
        QStringLiteral("Wzrost cen energii w [%]")},
       {ui->edGridEmission, static_cast<int>(AnnualField::GridEmission),
-       QStringLiteral("Emisja energii elektrycznej f el [kg CO2/kWh]")},
+       QStringLiteral("Wskaźnik emisji energii elektrycznej f el [kg CO2/kWh]")},
       {ui->edHeatEmission, static_cast<int>(AnnualField::HeatEmission),
-       QStringLiteral("Emisja ciepła f c [kg CO2/kWh]")},
+       QStringLiteral("Wskaźnik emisji ciepła f c [kg CO2/kWh]")},
       {ui->edEer, static_cast<int>(AnnualField::CoolingEer), QStringLiteral("EER chłodzenia")},
   };
   SetTabOrder();
