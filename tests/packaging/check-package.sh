@@ -77,6 +77,8 @@ portable=$(tar -tzf "$tgz")
 grep -q '/bin/zarvik$' <<< "$portable" || fail "the portable archive lacks bin/zarvik"
 grep -q '/lib/zarvik/libzarvik_window.so$' <<< "$portable" ||
   fail "the portable archive lacks lib/zarvik/libzarvik_window.so"
+grep -q '/share/zarvik/manual.md$' <<< "$portable" ||
+  fail "the portable archive lacks share/zarvik/manual.md, which its help window reads"
 
 # The command line links no window library: the window's code is loaded only for the window.
 if readelf -d "$root/usr/bin/zarvik" | grep -q 'NEEDED.*libQt6Widgets'; then
