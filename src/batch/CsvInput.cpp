@@ -1,15 +1,13 @@
 // Streaming CSV input through libcsv.
 #include "CsvInput.h"
 
-#include <iconv.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "Platform.h"
 #include "SafeFile.h"
 
 namespace zarvik::batch {
@@ -17,7 +15,6 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 // What a file that is no CSV table starts with, and what to do about it.
 struct ForeignStart {
@@ -48,43 +45,6 @@ bool LooksLikeUtf8(std::string_view text) {
     i += length;
   }
   return true;
-}
-
-// Windows-1250 to UTF-8 through the C library's converters; the five bytes the code page leaves
-// undefined become U+FFFD.
-std::string FromWindows1250(std::string_view bytes) {
-  std::string text;
-  iconv_t converter = ::iconv_open("UTF-8", "WINDOWS-1250");
-  // iconv_open's failure value is (iconv_t)-1.
-  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    // Without the converters, at least the ASCII part reads.
-    for (const char c : bytes) {
-      if (static_cast<unsigned char>(c) < 0x80) {
-        text.push_back(c);
-      } else {
-        text += kReplacementCharacter;
-      }
-    }
-    return text;
-  }
-  text.resize(bytes.size() * 3);
-  // iconv reads through a non-const pointer but does not write.
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  char* out = text.data();
-  std::size_t outLeft = text.size();
-  while (inLeft > 0) {
-    if (::iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
-    if (errno != EILSEQ && errno != EINVAL) break;
-    ++in;
-    --inLeft;
-    std::copy(kReplacementCharacter.begin(), kReplacementCharacter.end(), out);
-    out += kReplacementCharacter.size();
-    outLeft -= kReplacementCharacter.size();
-  }
-  ::iconv_close(converter);
-  text.resize(text.size() - outLeft);
-  return text;
 }
 
 std::string SizeText(std::size_t bytes) {
@@ -189,19 +149,15 @@ void CsvReader::OnRowEnd(int /*terminator*/, void* self) {
 bool CsvReader::ReadChunk(std::string& error) {
   const bool first = bytesRead_ == 0;
   chunk_.resize(kChunkSize);
-  for (;;) {
-    const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "błąd odczytu: " + SystemErrorText(errno);
-      chunk_.clear();
-      return false;
-    }
-    chunk_.resize(static_cast<std::size_t>(n));
-    bytesRead_ += static_cast<std::uint64_t>(n);
-    if (n == 0) ended_ = true;
-    break;
+  const std::ptrdiff_t n = platform::ReadSome(fd_, chunk_.data(), chunk_.size());
+  if (n < 0) {
+    error = "błąd odczytu: " + SystemErrorText(errno);
+    chunk_.clear();
+    return false;
   }
+  chunk_.resize(static_cast<std::size_t>(n));
+  bytesRead_ += static_cast<std::uint64_t>(n);
+  if (n == 0) ended_ = true;
   if (first) {
     for (const ForeignStart& foreign : kForeignStarts) {
       if (chunk_.starts_with(foreign.signature)) {
@@ -227,7 +183,7 @@ void CsvReader::Decode() {
     encoding_ = LooksLikeUtf8(std::string_view(chunk_).substr(from)) ? Encoding::Utf8
                                                                      : Encoding::Windows1250;
   }
-  if (encoding_ == Encoding::Windows1250) chunk_ = FromWindows1250(chunk_);
+  if (encoding_ == Encoding::Windows1250) chunk_ = platform::FromWindows1250(chunk_);
 }
 
 bool CsvReader::Feed(std::string_view bytes, std::string& error) {

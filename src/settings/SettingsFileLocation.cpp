@@ -1,15 +1,11 @@
 // The choice of the settings folder between the executable's folder and the user's configuration.
 #include "SettingsFileLocation.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <system_error>
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "Platform.h"
 
 namespace zarvik {
 
@@ -18,21 +14,6 @@ namespace {
 std::optional<std::filesystem::path>& FolderForTesting() {
   static std::optional<std::filesystem::path> folder;
   return folder;
-}
-
-// The folder of the running executable, taken from the kernel's link to it and never from the
-// current directory; empty when the link cannot be read.
-std::filesystem::path ExecutableFolder() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  return executable.parent_path();
-}
-
-std::optional<std::string> Environment(const char* name) {
-  const char* value = std::getenv(name);  // NOLINT(concurrency-mt-unsafe): read, never set
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
 }
 
 }  // namespace
@@ -49,10 +30,14 @@ std::filesystem::path SettingsFilePath() {
 }
 
 SettingsSurroundings CurrentSettingsSurroundings() {
-  return {ExecutableFolder(), Environment("XDG_CONFIG_HOME"), Environment("HOME")};
+  return {platform::ExecutablePath().parent_path(),
+          platform::EnvironmentVariable("XDG_CONFIG_HOME"), platform::EnvironmentVariable("HOME"),
+          platform::ApplicationDataFolder()};
 }
 
 std::filesystem::path UserSettingsFolder(const SettingsSurroundings& surroundings) {
+  if (surroundings.appData && std::filesystem::path(*surroundings.appData).is_absolute())
+    return std::filesystem::path(*surroundings.appData) / "Zarvik";
   // A relative or empty value does not count, as the desktop convention says.
   if (surroundings.configHome && std::filesystem::path(*surroundings.configHome).is_absolute())
     return std::filesystem::path(*surroundings.configHome) / "zarvik";
@@ -61,12 +46,7 @@ std::filesystem::path UserSettingsFolder(const SettingsSurroundings& surrounding
   return {};
 }
 
-bool CanWriteIn(const std::filesystem::path& folder) {
-  // Creating a file needs the right to write and to enter; a read-only file system refuses too.
-  std::error_code error;
-  return std::filesystem::is_directory(folder, error) &&
-         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-}
+bool CanWriteIn(const std::filesystem::path& folder) { return platform::MayCreateFilesIn(folder); }
 
 std::filesystem::path ChooseSettingsFolder(
     const SettingsSurroundings& surroundings,
@@ -99,7 +79,7 @@ bool CreatePrivateFolders(const std::filesystem::path& folder) {
     missing.push_back(path);
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (::mkdir(it->c_str(), 0700) != 0 && errno != EEXIST) return false;
+    if (!platform::CreateFolder(*it)) return false;
   }
   return std::filesystem::is_directory(folder, error);
 }
