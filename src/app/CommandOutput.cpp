@@ -30,7 +30,9 @@ int& LostOutputError() {
 QString OutputFailureReason(int error) {
   switch (error) {
     case ENOSPC: return QStringLiteral("brak miejsca na urządzeniu");
+#ifdef EDQUOT  // POSIX: Windows' C runtime has no disk quotas to tell
     case EDQUOT: return QStringLiteral("przekroczony przydział miejsca na dysku");
+#endif
     case EFBIG: return QStringLiteral("plik przekroczyłby dopuszczalny rozmiar");
     case EBADF: return QStringLiteral("standardowe wyjście jest zamknięte");
     case EPIPE: return QStringLiteral("odbiorca zamknął potok");

@@ -683,8 +683,10 @@ std::string SaveFailureReason(const std::filesystem::path& path, int failure) {
     return "istniejącego pliku nie wolno zastąpić (plik tylko do odczytu albo nie jest zwykłym "
            "plikiem)";
   switch (failure) {
-    case ENOSPC:
-    case EDQUOT: return "brak miejsca na dysku";
+#ifdef EDQUOT  // POSIX: Windows' C runtime has no disk quotas to tell
+    case EDQUOT:
+#endif
+    case ENOSPC: return "brak miejsca na dysku";
     case EACCES:
     case EPERM: return "brak prawa zapisu w folderze";
     case EROFS: return "system plików jest tylko do odczytu";

@@ -104,7 +104,9 @@ std::string SystemErrorText(int error) {
     case ELOOP: return "za dużo dowiązań symbolicznych (dowiązania tworzą pętlę?)";
     case ENAMETOOLONG: return "za długa nazwa pliku";
     case ENOSPC: return "brak miejsca na dysku";
+#ifdef EDQUOT  // POSIX: Windows' C runtime has no disk quotas to tell
     case EDQUOT: return "wyczerpany przydział miejsca na dysku";
+#endif
     case EROFS: return "system plików jest tylko do odczytu";
     case EFBIG: return "plik przekroczyłby dozwolony rozmiar";
     case EBADF: return "plik nie jest otwarty (zamknięte wejście lub wyjście?)";

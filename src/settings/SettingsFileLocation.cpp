@@ -16,6 +16,15 @@ std::optional<std::filesystem::path>& FolderForTesting() {
   return folder;
 }
 
+// Asked of the platform layer, which passes Polish letters in names to the system intact.
+bool Exists(const std::filesystem::path& path) {
+  return platform::StatusOfPath(path).kind != platform::FileKind::Missing;
+}
+
+bool IsFolder(const std::filesystem::path& path) {
+  return platform::StatusOfPath(path).kind == platform::FileKind::Folder;
+}
+
 }  // namespace
 
 void SetSettingsFolderForTesting(std::optional<std::filesystem::path> folder) {
@@ -53,9 +62,7 @@ std::filesystem::path ChooseSettingsFolder(
     const std::function<bool(const std::filesystem::path&)>& canWriteIn) {
   const std::filesystem::path& beside = surroundings.executableFolder;
   if (!beside.empty()) {
-    std::error_code error;
-    if (std::filesystem::exists(beside / kSettingsFileName, error) || canWriteIn(beside))
-      return beside;
+    if (Exists(beside / kSettingsFileName) || canWriteIn(beside)) return beside;
   }
   const std::filesystem::path user = UserSettingsFolder(surroundings);
   return user.empty() ? beside : user;
@@ -63,25 +70,23 @@ std::filesystem::path ChooseSettingsFolder(
 
 bool CreateSettingsFolder() {
   const std::filesystem::path folder = SettingsFilePath().parent_path();
-  std::error_code error;
-  if (std::filesystem::is_directory(folder, error)) return true;
+  if (IsFolder(folder)) return true;
   if (folder.empty() || folder != UserSettingsFolder(CurrentSettingsSurroundings())) return false;
   return CreatePrivateFolders(folder);
 }
 
 bool CreatePrivateFolders(const std::filesystem::path& folder) {
-  std::error_code error;
   // The missing folders, outermost first.
   std::vector<std::filesystem::path> missing;
   for (std::filesystem::path path = folder; !path.empty() && path != path.root_path();
        path = path.parent_path()) {
-    if (std::filesystem::exists(path, error)) break;
+    if (Exists(path)) break;
     missing.push_back(path);
   }
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     if (!platform::CreateFolder(*it)) return false;
   }
-  return std::filesystem::is_directory(folder, error);
+  return IsFolder(folder);
 }
 
 }  // namespace zarvik
