@@ -19,7 +19,3 @@ find_program(ZARVIK_WINE NAMES wine wine64)
 if(ZARVIK_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ZARVIK_WINE})
 endif()
-# A program runs on a Windows without this compiler's runtime DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static-libgcc -static-libstdc++")

@@ -13,7 +13,12 @@ version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 qt_version=${version%%+*}
 qt_version=${qt_version%%-*}
 prefix=$cache/qt-$qt_version-mingw64
-toolchain=$repo/cmake/mingw-w64-x86_64.cmake
+# Qt's installed CMake files name the toolchain file they were built with: a copy in the cache
+# keeps them working wherever the repository is checked out later.
+mkdir -p "$cache"
+toolchain=$cache/mingw-w64-x86_64.cmake
+cmp -s "$repo/cmake/mingw-w64-x86_64.cmake" "$toolchain" 2>/dev/null ||
+  cp "$repo/cmake/mingw-w64-x86_64.cmake" "$toolchain"
 
 # Everything that decides the result; a change of any of them builds again.
 qtbase_options=(

@@ -73,7 +73,9 @@ void* WindowLibraryEntry(const char* name) {
 int RunWindow(int& argc, char** argv) {
   using Entry = int (*)(int*, char**);
   auto* entry = reinterpret_cast<Entry>(WindowLibraryEntry(kWindowEntry));
-  return entry != nullptr ? entry(&argc, argv) : kExitUsage;
+  if (entry == nullptr) return kExitUsage;
+  platform::CloseOwnConsole();
+  return entry(&argc, argv);
 }
 
 int RunPaintingCommand(int& argc, char** argv, const QStringList& arguments) {

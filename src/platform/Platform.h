@@ -25,6 +25,11 @@ inline constexpr int kStandardError = 2;
 // the console show them as UTF-8 whatever its code page. Called once at the start of main.
 void PrepareStandardStreams();
 
+// Before the window opens: a console that the system opened for this program alone (Windows
+// starts a command-line program from the desktop with one) is closed; a console the user typed
+// the command in stays. Nothing to do on Linux.
+void CloseOwnConsole();
+
 // The program's arguments as UTF-8 (argv[0] first), whatever the system's own encoding.
 [[nodiscard]] std::vector<std::string> ProgramArguments(int argc, char** argv);
 

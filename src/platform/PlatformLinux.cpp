@@ -68,6 +68,8 @@ bool LibrariesPreloaded() {
 
 void PrepareStandardStreams() {}
 
+void CloseOwnConsole() {}
+
 std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 std::filesystem::path ExecutablePath() {

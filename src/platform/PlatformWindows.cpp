@@ -47,6 +47,23 @@ FileStatus StatusOfHandle(HANDLE handle) {
   return status;
 }
 
+// Program Files belongs to the administrator and the installer: an elevated process could write
+// there, and an old program's writes would be diverted into the user's VirtualStore, but settings
+// kept there would be lost or shared, so an installed program never counts it as its folder.
+bool IsUnderProgramFiles(const std::filesystem::path& folder) {
+  std::wstring name = Wide(folder);
+  ::CharLowerBuffW(name.data(), static_cast<DWORD>(name.size()));
+  for (const char* variable : {"ProgramFiles", "ProgramFiles(x86)", "ProgramW6432"}) {
+    const std::optional<std::string> value = EnvironmentVariable(variable);
+    if (!value || value->empty()) continue;
+    std::wstring root = WideFromUtf8(*value);
+    ::CharLowerBuffW(root.data(), static_cast<DWORD>(root.size()));
+    while (!root.empty() && root.back() == L'\\') root.pop_back();
+    if (name == root || (name.starts_with(root) && name[root.size()] == L'\\')) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void PrepareStandardStreams() {
@@ -56,6 +73,12 @@ void PrepareStandardStreams() {
   // A console shows them as UTF-8 whatever code page it had.
   ::SetConsoleOutputCP(CP_UTF8);
   ::SetConsoleCP(CP_UTF8);
+}
+
+void CloseOwnConsole() {
+  std::array<DWORD, 2> processes{};
+  if (::GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size())) == 1)
+    ::FreeConsole();
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -100,9 +123,9 @@ std::optional<std::string> EnvironmentVariable(const char* name) {
 std::optional<std::string> ApplicationDataFolder() { return EnvironmentVariable("APPDATA"); }
 
 bool MayCreateFilesIn(const std::filesystem::path& folder) {
+  if (StatusOfPath(folder).kind != FileKind::Folder || IsUnderProgramFiles(folder)) return false;
   // Access rights on Windows are lists that only an attempt reads right: a file that removes
   // itself when closed.
-  if (StatusOfPath(folder).kind != FileKind::Folder) return false;
   const std::wstring probe =
       Wide(folder) + L"\\.zarvik-write-test-" + std::to_wstring(::GetCurrentProcessId());
   const HANDLE handle =
