@@ -19,7 +19,8 @@ jobs=${ZARVIK_JOBS:-8}
 start=$(date +%s)
 
 "$repo/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
-  binutils-mingw-w64-x86-64 ninja-build nsis zip qt6-translations-l10n python3 wine wine64
+  binutils-mingw-w64-x86-64 ninja-build nsis zip qt6-translations-l10n python3 wine wine64 \
+  fonts-liberation
 qt=$("$here/build-qt.sh" | tail -1)
 deps=$("$here/build-core-deps.sh" | tail -1)
 version=$(sed -n 's/^project(Zarvik VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")
@@ -68,6 +69,14 @@ copy_needed() {
 }
 while IFS= read -r -d '' binary; do copy_needed "$binary"; done \
   < <(find "$stage" -name '*.exe' -print0 -o -name '*.dll' -print0)
+# The fonts the report is laid out in (Liberation, metric-compatible with the fonts of Windows):
+# the report paints without a display, through Qt's offscreen platform, which on Windows reads
+# its fonts from lib/fonts beside the program only.
+mkdir -p "$stage/lib/fonts"
+cp /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf \
+  /usr/share/fonts/truetype/liberation/LiberationSerif-*.ttf \
+  /usr/share/fonts/truetype/liberation/LiberationMono-*.ttf "$stage/lib/fonts/"
+cp /usr/share/doc/fonts-liberation/copyright "$stage/lib/fonts/LICENSE-Liberation.txt"
 # Qt's own Polish texts (standard buttons, edit menus), found through qt.conf.
 cp /usr/share/qt6/translations/qtbase_pl.qm /usr/share/qt6/translations/qt_pl.qm "$stage/translations/"
 printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$stage/qt.conf"

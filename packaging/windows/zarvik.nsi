@@ -4,6 +4,9 @@
 ; Start-menu entry, case files (*.zarvik.json) opening with Zarvik, and an uninstaller. Runs
 ; silently with /S.
 Unicode true
+; A 64-bit installer for a 64-bit program: it also runs where Windows (or Wine) has no 32-bit
+; subsystem, and sees the real Program Files and registry.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 Name "Zarvik ${VERSION}"

@@ -1,7 +1,9 @@
 // Windows only: UTF-8 and UTF-16, and the system's error codes.
 #include "WindowsText.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cwchar>
 
 namespace zarvik::platform {
 
@@ -26,20 +28,10 @@ std::wstring WideFromUtf8(std::string_view text) {
 }
 
 std::wstring Wide(const std::filesystem::path& path) {
-  const std::wstring& native = path.native();
-  std::string bytes;
-  bytes.reserve(native.size());
-  for (const wchar_t c : native) {
-    // A name that came as real UTF-16 (not through a narrow string) is the system's already.
-    if (static_cast<unsigned>(c) > 0xFFU) return native;
-    bytes.push_back(static_cast<char>(c));
-  }
-  // The standard library writes '/' as it was given; the system takes both separators, but
-  // long (\\?\) names only the backslash.
-  std::wstring wide = WideFromUtf8(bytes);
-  for (wchar_t& c : wide) {
-    if (c == L'/') c = L'\\';
-  }
+  // The standard library keeps '/' as it was given; the system takes both separators, but long
+  // (\\?\) names only the backslash.
+  std::wstring wide = path.native();
+  std::replace(wide.begin(), wide.end(), L'/', L'\\');
   return wide;
 }
 
@@ -92,3 +84,69 @@ std::string SystemMessage(DWORD error) {
 }
 
 }  // namespace zarvik::platform
+
+// The C runtime's multibyte conversion, which the C++ library's std::filesystem::path uses for
+// every std::string, would follow the C locale (bytes taken one by one) or the ANSI code page
+// that setlocale chose (Qt chooses the user's). The program's narrow text is UTF-8 throughout
+// (its manifest makes UTF-8 the ANSI code page too), so these two are replaced here, in the
+// program and in its window library, which take the C++ library in statically for it. Characters
+// beyond U+FFFF, which one UTF-16 unit cannot hold, are refused (EILSEQ), as invalid UTF-8 is.
+extern "C" std::size_t mbrtowc(wchar_t* out, const char* in, std::size_t size,
+                               std::mbstate_t* /*state*/) {
+  if (in == nullptr) return 0;
+  if (size == 0) return static_cast<std::size_t>(-2);
+  const auto lead = static_cast<unsigned char>(in[0]);
+  std::size_t length = 0;
+  char32_t code = 0;
+  if (lead < 0x80) {
+    length = 1;
+    code = lead;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1FU;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0FU;
+  } else {
+    errno = EILSEQ;
+    return static_cast<std::size_t>(-1);
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (k >= size) return static_cast<std::size_t>(-2);
+    const auto next = static_cast<unsigned char>(in[k]);
+    if ((next & 0xC0U) != 0x80U) {
+      errno = EILSEQ;
+      return static_cast<std::size_t>(-1);
+    }
+    code = (code << 6U) | (next & 0x3FU);
+  }
+  // Overlong forms and surrogates are no UTF-8.
+  if ((length == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF)) {
+    errno = EILSEQ;
+    return static_cast<std::size_t>(-1);
+  }
+  if (out != nullptr) *out = static_cast<wchar_t>(code);
+  return code == 0 ? 0 : length;
+}
+
+extern "C" std::size_t wcrtomb(char* out, wchar_t in, std::mbstate_t* /*state*/) {
+  const auto code = static_cast<unsigned>(in);
+  if (out == nullptr) return 1;
+  if (code >= 0xD800 && code <= 0xDFFF) {
+    errno = EILSEQ;
+    return static_cast<std::size_t>(-1);
+  }
+  if (code < 0x80) {
+    out[0] = static_cast<char>(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0U | (code >> 6U));
+    out[1] = static_cast<char>(0x80U | (code & 0x3FU));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0U | (code >> 12U));
+  out[1] = static_cast<char>(0x80U | ((code >> 6U) & 0x3FU));
+  out[2] = static_cast<char>(0x80U | (code & 0x3FU));
+  return 3;
+}

@@ -14,8 +14,8 @@ namespace zarvik::platform {
 [[nodiscard]] std::string Utf8(std::wstring_view text);
 [[nodiscard]] std::wstring WideFromUtf8(std::string_view text);
 
-// A path holds the UTF-8 bytes of its name (the standard library keeps them one byte to a wide
-// character); these give the name the system knows, and the path of a name the system gave.
+// The name of a path as the system's calls take it, and the path of a UTF-8 name. A path made of a
+// std::string reads it as UTF-8 (see mbrtowc in WindowsText.cpp).
 [[nodiscard]] std::wstring Wide(const std::filesystem::path& path);
 [[nodiscard]] std::filesystem::path PathFromUtf8(const std::string& name);
 

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class PlatformTest : public ::testing::Test {
 };
 
 TEST_F(PlatformTest, PolishLettersInANameReachTheSystemIntact) {
+  // In the user's locale, as the window's toolkit sets it.
+  const std::string previousLocale = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, "");
   const fs::path file = Utf8Path(folder_, "Zażółć gęślą jaźń.zarvik.json");
   ASSERT_TRUE(WriteFileSafely(file, "{}\n"));
   EXPECT_EQ(ListedNames(folder_), std::vector<std::string>{"Zażółć gęślą jaźń.zarvik.json"});
@@ -59,9 +63,16 @@ TEST_F(PlatformTest, PolishLettersInANameReachTheSystemIntact) {
   EXPECT_EQ(read.content, "{}\n");
   EXPECT_EQ(platform::StatusOfPath(file).kind, platform::FileKind::Regular);
 
+  // The standard library reads and gives back the same UTF-8, so its own calls find the file.
+  EXPECT_TRUE(fs::exists(file));
+  EXPECT_EQ(file.filename().string(), "Zażółć gęślą jaźń.zarvik.json");
+  const std::u8string wide = fs::path(std::string("Łódź")).u8string();
+  EXPECT_EQ(std::string(wide.begin(), wide.end()), "Łódź");
+
   const fs::path nested = Utf8Path(folder_, "Łódź") / "Kraków";
   ASSERT_TRUE(CreatePrivateFolders(nested));
   EXPECT_EQ(platform::StatusOfPath(nested).kind, platform::FileKind::Folder);
+  std::setlocale(LC_ALL, previousLocale.c_str());
 }
 
 TEST_F(PlatformTest, ReplacingPutsTheNewFileInPlaceAndLeavesNothingBehind) {
