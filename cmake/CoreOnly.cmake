@@ -1,8 +1,10 @@
 # ZARVIK_CORE_ONLY: the toolkit-free core libraries and their portable tests, without Qt. CI builds
 # it with MinGW-w64 for Windows and runs the tests under Wine (.ci/run), so that the core stays
 # portable. The tests listed here are those that need no POSIX call of their own.
-foreach(dir platform units fileio calc settings psychro annual climate casefile batch)
-  add_subdirectory(src/${dir})
+foreach(dir platform units fileio calc settings psychro annual climate casefile evaluation batch)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/src/${dir}/CMakeLists.txt)
+    add_subdirectory(src/${dir})
+  endif()
 endforeach()
 
 if(ZARVIK_BUILD_TESTS)
@@ -34,6 +36,10 @@ if(ZARVIK_BUILD_TESTS)
                    tests/casefile/CaseFileTest.cpp tests/casefile/CaseFileLimitsTest.cpp
                    tests/casefile/CaseWorksheetTest.cpp)
   file(GLOB zarvik_climate_tests ${CMAKE_SOURCE_DIR}/tests/climate/*Test.cpp)
+  if(TARGET zarvik_evaluation)
+    zarvik_core_test(evaluation_tests LIBS zarvik_evaluation zarvik_settings SOURCES
+                     tests/evaluation/YearEvaluationTest.cpp)
+  endif()
   # The portfolio's tests make their files with POSIX calls: the library itself is built, and the
   # command-line suite checks it under Wine (packaging/windows/test.sh).
   zarvik_core_test(climate_tests LIBS zarvik_climate zarvik_psychro zarvik_annual

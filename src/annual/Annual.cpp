@@ -180,7 +180,7 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
     outcome.problem = "Popraw dane sezonów";
     return outcome;
   }
-  outcome.warning = PlausibilityWarning(cold, heat, inputs, style);
+  outcome.warning = PlausibilityWarning(cold, heat, inputs, style, counted != nullptr);
   try {
     outcome.cold = ComputeSeason(cold, heat, true, inputs.coldSeason);
     outcome.heat = ComputeSeason(heat, heat, false, inputs.heatSeason);

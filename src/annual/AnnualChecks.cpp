@@ -2,7 +2,6 @@
 #include "AnnualChecks.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 
 #include "NumberText.h"
@@ -45,29 +44,21 @@ std::string_view AnnualFieldName(AnnualField field) {
   }
 }
 
-std::string AnnualRangeProblem(AnnualField field, double value) {
+const SettingDecl& AnnualFieldSetting(AnnualField field) {
   switch (field) {
-    case AnnualField::Investment:
-      if (!std::isfinite(value)) return "musi być liczbą";
-      return {};
-    case AnnualField::Years:
-      if (!(value >= 1 && value <= kMaxYears) || value != std::trunc(value))
-        return "musi być liczbą całkowitą od 1 do " + std::to_string(kMaxYears);
-      return {};
-    case AnnualField::Rate:
-    case AnnualField::Escalation:
-      if (!(value >= kMinRatePercent && value <= kMaxRatePercent))
-        return "musi być liczbą od -99 do 1000 (%)";
-      return {};
-    case AnnualField::GridEmission:
-    case AnnualField::HeatEmission:
-      if (!(value >= 0) || !std::isfinite(value)) return "musi być liczbą nie mniejszą od 0";
-      return {};
+    case AnnualField::Investment: return kInvestmentSetting;
+    case AnnualField::Years: return kYearsSetting;
+    case AnnualField::Rate: return kRateSetting;
+    case AnnualField::Escalation: return kEscalationSetting;
+    case AnnualField::GridEmission: return kGridEmissionSetting;
+    case AnnualField::HeatEmission: return kHeatEmissionSetting;
     case AnnualField::CoolingEer:
-    default:
-      if (!(value > 0) || !std::isfinite(value)) return "musi być liczbą większą od 0";
-      return {};
+    default: return kCoolingEerSetting;
   }
+}
+
+std::string AnnualRangeProblem(AnnualField field, double value) {
+  return SettingRangeProblem(AnnualFieldSetting(field), value);
 }
 
 std::string CheckAnnualInputs(const AnnualInputs& inputs) {
@@ -79,7 +70,7 @@ std::string CheckAnnualInputs(const AnnualInputs& inputs) {
 }
 
 std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
-                                const AnnualInputs& inputs, NumberStyle style) {
+                                const AnnualInputs& inputs, NumberStyle style, bool hoursCounted) {
   std::string text;
   const auto add = [&text](const std::string& finding) {
     text += (text.empty() ? "" : "; ") + finding;
@@ -96,11 +87,12 @@ std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& he
     const std::string where = " (" + std::string(s.name) + ")";
     if (s.season[kNtSlot] > 100)
       add("n t" + where + " ponad 100 %: " + FormatGeneral(s.season[kNtSlot], style) + " %");
-    if (s.season[kX1Slot] > yearlyHours) {
+    if (!hoursCounted && s.season[kX1Slot] > yearlyHours) {
       add("x 1" + where + " większe od x 2: " + Hours(s.season[kX1Slot], style) + " > " +
           Hours(yearlyHours, style));
     }
   }
+  if (hoursCounted) return text;
   if (yearlyHours > kHoursOfAYear) {
     add("x 2 ponad liczbę godzin w roku: " + Hours(yearlyHours, style) + " > " +
         Hours(kHoursOfAYear, style));

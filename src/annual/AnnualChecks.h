@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "AnnualInputs.h"
+#include "AnnualSettings.h"
 #include "NumberText.h"
 
 namespace zarvik {
@@ -23,6 +24,9 @@ enum class AnnualField {
 // The input's name as the sentences of the checks start with it ("Okres eksploatacji").
 std::string_view AnnualFieldName(AnnualField field);
 
+// The declaration that holds the field's type, default and range.
+const SettingDecl& AnnualFieldSetting(AnnualField field);
+
 // What `value` breaks of the field's range, as the end of a Polish sentence ("musi być liczbą
 // całkowitą od 1 do 100"), or empty when it lies in range. Every reader of the inputs (the
 // dialog, case files, the portfolio, the command line) puts its own subject before it.
@@ -37,8 +41,10 @@ std::string CheckAnnualInputs(const AnnualInputs& inputs);
 // of a year, both seasons' x1 adding up to more than a year. Only the seasons counted are looked
 // at; x2 is the heat season's, as the year counts it. Empty when nothing is implausible, else one
 // Polish text with every finding, separated by "; ", its numbers written in `style`.
+// A year counted hour by hour (`hoursCounted`) uses neither x1 nor x2: their findings are left out.
 std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
-                                const AnnualInputs& inputs, NumberStyle style);
+                                const AnnualInputs& inputs, NumberStyle style,
+                                bool hoursCounted = false);
 
 inline constexpr double kHoursOfAYear = 8760.0;
 

@@ -4,15 +4,14 @@
 #include <string_view>
 
 #include "Annual.h"
+#include "AnnualSettings.h"
 
 namespace zarvik {
 
-inline constexpr std::string_view kAnnualSection = "Oplacalnosc";
-
 // Built-in defaults with N, r, g, the exchanger kind and the factors taken from the settings
-// file; an entry that is missing, does not convert or lies out of range keeps its built-in value.
-// The investment and the season switches are not defaults: they keep their built-in values.
-// Reading never creates or changes the file.
+// file (the keys of kAnnualSettings); an entry that is missing, does not convert or lies out of
+// range keeps its built-in value. The investment and the season switches are not defaults: they
+// keep their built-in values. Reading never creates or changes the file.
 AnnualInputs LoadAnnualDefaults();
 
 // Writes N, r, g, the exchanger kind and the factors into their section, keeping every other

@@ -5,6 +5,7 @@
 #include <array>
 #include <string_view>
 
+#include "AnnualSettings.h"
 #include "Catalog.h"
 
 namespace zarvik {
@@ -26,18 +27,22 @@ struct LabelledFactor {
 
 // Emission factors and the efficiency of the cooling that recovery replaces.
 inline constexpr LabelledFactor kDefaultGridEmission{
-    0.553, "krajowy wskaźnik dla odbiorców końcowych energii elektrycznej, dane za 2024 r."};
+    kGridEmissionSetting.defaultValue,
+    "krajowy wskaźnik dla odbiorców końcowych energii elektrycznej, dane za 2024 r."};
 inline constexpr LabelledFactor kDefaultHeatEmission{
-    0.22, "ciepło z kotła gazowego (gaz ziemny, sprawność ok. 90 %), 2024 r."};
+    kHeatEmissionSetting.defaultValue,
+    "ciepło z kotła gazowego (gaz ziemny, sprawność ok. 90 %), 2024 r."};
 inline constexpr LabelledFactor kDefaultCoolingEer{
-    3.0, "agregat wody lodowej, zgodnie z e1 = 0,33 · e2"};
+    kCoolingEerSetting.defaultValue, "agregat wody lodowej, zgodnie z e1 = 0,33 · e2"};
 
 struct AnnualInputs {
-  double investment = 0.0;  // I, PLN: exchanger, casing, controls, installation
-  int years = 15;           // N
-  double ratePercent = 6.0;
-  double escalationPercent = 3.0;
-  ExchangerKind exchanger = ExchangerKind::AirToAir;
+  // I, PLN: exchanger, casing, controls, installation
+  double investment = kInvestmentSetting.defaultValue;
+  int years = static_cast<int>(kYearsSetting.defaultValue);  // N
+  double ratePercent = kRateSetting.defaultValue;
+  double escalationPercent = kEscalationSetting.defaultValue;
+  ExchangerKind exchanger =
+      kExchangerSetting.defaultValue == 1 ? ExchangerKind::RunAroundCoil : ExchangerKind::AirToAir;
   double gridEmission = kDefaultGridEmission.value;  // kg CO2/kWh
   double heatEmission = kDefaultHeatEmission.value;  // kg CO2/kWh
   double coolingEer = kDefaultCoolingEer.value;
@@ -47,8 +52,6 @@ struct AnnualInputs {
   bool operator==(const AnnualInputs&) const = default;
 };
 
-inline constexpr int kMaxYears = 100;
-inline constexpr double kMinRatePercent = -99.0;
-inline constexpr double kMaxRatePercent = 1000.0;
+inline constexpr int kMaxYears = static_cast<int>(kYearsSetting.max);
 
 }  // namespace zarvik

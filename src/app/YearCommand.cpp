@@ -11,6 +11,7 @@
 #include "Annual.h"
 #include "AnnualChecks.h"
 #include "AnnualDefaults.h"
+#include "AnnualSettings.h"
 #include "AnnualText.h"
 #include "CaseFile.h"
 #include "ClimateYear.h"
@@ -18,7 +19,9 @@
 #include "Commands.h"
 #include "NumberText.h"
 #include "QtText.h"
+#include "SettingDecl.h"
 #include "SettingsStore.h"
+#include "YearEvaluation.h"
 
 namespace zarvik {
 namespace {
@@ -139,21 +142,22 @@ int RunYearCommand(const QStringList& arguments) {
   const QCommandLineOption investment(
       QStringLiteral("investment"),
       QStringLiteral("Cena sekcji odzysku I [PLN]: wymiennik, obudowa, automatyka, montaż "
-                     "(domyślnie 0)."),
+                     "(domyślnie %1).")
+          .arg(ShownGeneral(kInvestmentSetting.defaultValue)),
       QStringLiteral("PLN"));
-  const QCommandLineOption years(
-      QStringLiteral("years"),
-      QStringLiteral("Okres eksploatacji N [lata], od 1 do 100 (domyślnie z pliku ustawień, "
-                     "inaczej 15)."),
-      QStringLiteral("N"));
-  const QCommandLineOption rate(
-      QStringLiteral("rate"),
-      QStringLiteral("Stopa dyskontowa r [%] (domyślnie z pliku ustawień, inaczej 6)."),
-      QStringLiteral("%"));
-  const QCommandLineOption escalation(
-      QStringLiteral("escalation"),
-      QStringLiteral("Roczny wzrost cen energii g [%] (domyślnie z pliku ustawień, inaczej 3)."),
-      QStringLiteral("%"));
+  const QCommandLineOption years(QStringLiteral("years"),
+                                 QStringLiteral("Okres eksploatacji N [lata], %1 (%2).")
+                                     .arg(ToQString(SettingRangeText(kYearsSetting)),
+                                          ToQString(SettingDefaultHint(kYearsSetting))),
+                                 QStringLiteral("N"));
+  const QCommandLineOption rate(QStringLiteral("rate"),
+                                QStringLiteral("Stopa dyskontowa r [%] (%1).")
+                                    .arg(ToQString(SettingDefaultHint(kRateSetting))),
+                                QStringLiteral("%"));
+  const QCommandLineOption escalation(QStringLiteral("escalation"),
+                                      QStringLiteral("Roczny wzrost cen energii g [%] (%1).")
+                                          .arg(ToQString(SettingDefaultHint(kEscalationSetting))),
+                                      QStringLiteral("%"));
   const QCommandLineOption json(
       QStringLiteral("json"),
       QStringLiteral(
@@ -324,27 +328,30 @@ int RunYearCommand(const QStringList& arguments) {
     }
   }
 
-  if (climate) {
-    const WeatherSource source = LoadWeatherSource(*climate);
-    if (!source.year) return Refuse(QString::fromStdString(source.error));
-    if (!source.notice.empty()) {
-      PrintError(
-          QStringLiteral("zarvik year: uwaga: %1\n").arg(QString::fromStdString(source.notice)));
-    }
-    const ClimateOutcome outcome =
-        ComputeClimateYear(*source.year, coldSeason, heatSeason, inputs, *climate, kScreenNumbers);
-    if (!outcome.year) return Refuse(QString::fromStdString(outcome.problem));
-    const AnnualFigures& figures = *outcome.annual.figures;
-    const std::string& warning = outcome.annual.warning;
-    PrintOut(parser.isSet(json) ? YearJson(figures, warning, &*outcome.year)
-                                : ClimateText(*outcome.year, *climate, *source.year) +
+  // One evaluation of the year, as the window and the report make it.
+  YearBasis basis;
+  basis.cold = coldSeason;
+  basis.heat = heatSeason;
+  basis.annual = inputs;
+  basis.climate = climate.value_or(ClimateInputs{});
+  if (climate) basis.climate.method = YearMethod::Climate;
+  const YearEvaluation evaluation = EvaluateYear(basis, nullptr, kScreenNumbers);
+  if (evaluation.Figures() == nullptr) return Refuse(QString::fromStdString(evaluation.Problem()));
+  if (!evaluation.weatherNotice.empty()) {
+    PrintError(QStringLiteral("zarvik year: uwaga: %1\n")
+                   .arg(QString::fromStdString(evaluation.weatherNotice)));
+  }
+  const AnnualFigures& figures = *evaluation.Figures();
+  const std::string& warning = evaluation.Warning();
+  if (evaluation.climate) {
+    const ClimateYear& year = *evaluation.climate->year;
+    PrintOut(parser.isSet(json) ? YearJson(figures, warning, &year)
+                                : ClimateText(year, basis.climate, *evaluation.weather) +
                                       YearText(figures, inputs, warning));
     return kExitOk;
   }
-  const AnnualOutcome outcome = ComputeAnnual(coldSeason, heatSeason, inputs, kScreenNumbers);
-  if (!outcome.figures) return Refuse(QString::fromStdString(outcome.problem));
-  PrintOut(parser.isSet(json) ? YearJson(*outcome.figures, outcome.warning, nullptr)
-                              : YearText(*outcome.figures, inputs, outcome.warning));
+  PrintOut(parser.isSet(json) ? YearJson(figures, warning, nullptr)
+                              : YearText(figures, inputs, warning));
   return kExitOk;
 }
 

@@ -23,32 +23,6 @@ constexpr Real kPercent = 0.01L;
 constexpr Real kAirSpecificHeat = 1.005L;  // kJ/(kg K)
 constexpr Real kE1PerE2 = 0.33L;
 
-// Puts the inputs at their base units for the lifetime of the object and gives each its unit
-// back on every exit, an abandoned run included.
-class InputParking {
- public:
-  explicit InputParking(SlotArray& slots) : slots_(slots) {
-    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-      auto& slot = *slots_[static_cast<std::size_t>(n)];
-      saved_[static_cast<std::size_t>(n)] = slot.UnitIndex;
-      slot.UnitIndex = 0;
-    }
-  }
-  ~InputParking() {
-    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-      slots_[static_cast<std::size_t>(n)]->UnitIndex = saved_[static_cast<std::size_t>(n)];
-    }
-  }
-  InputParking(const InputParking&) = delete;
-  InputParking& operator=(const InputParking&) = delete;
-  InputParking(InputParking&&) = delete;
-  InputParking& operator=(InputParking&&) = delete;
-
- private:
-  SlotArray& slots_;
-  std::array<std::int32_t, kLastInputSlot + 1> saved_{};
-};
-
 // A value of a recorded run: the number, computed exactly as the plain run computes it, and the
 // expression that gave it.
 struct Traced {
@@ -118,16 +92,17 @@ TracedCondition operator<(const Traced& a, const Traced& b) {
   return Compare(a, b, a.value < b.value, " < ");
 }
 
-// The slots as one run sees them. `Value` is Real for the window's run and Traced when the run
-// records its steps; the formulas are the same text for both, so both compute the same bits.
+// The slots' base values as one run sees them. `Value` is Real for a plain run and Traced when
+// the run records its steps; the formulas are the same text for both, so both compute the same
+// bits.
 template <class Value>
 class Run {
  public:
-  Run(SlotArray& slots, CalculationRecord* record) : slots_(slots), record_(record) {}
+  Run(SlotValues& values, CalculationRecord* record) : values_(values), record_(record) {}
 
-  // The value of a slot as the run sees it: inputs parked, results stored in base units.
+  // The value of a slot as the run sees it: inputs and stored results in base units.
   [[nodiscard]] Value operator[](int n) const {
-    const Real value = slots_[static_cast<std::size_t>(n)]->GetValue();
+    const Real value = values_[static_cast<std::size_t>(n)];
     if constexpr (std::is_same_v<Value, Real>) {
       return value;
     } else {
@@ -147,11 +122,9 @@ class Run {
     return condition.holds;
   }
 
-  void ParkResults() {
-    for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
-      slots_[static_cast<std::size_t>(n)]->UnitIndex = 0;
-    }
-  }
+  // The checks passed: from here on results are stored.
+  void ParkResults() { checksPassed_ = true; }
+  [[nodiscard]] bool ChecksPassed() const { return checksPassed_; }
 
   // Stores one result; a value beyond the double range abandons the run here.
   void Store(int n, const Value& computed) {
@@ -170,14 +143,15 @@ class Run {
       if constexpr (!std::is_same_v<Value, Real>) record_->steps.back().overflowed = true;
       throw FloatingPointOverflow();
     }
-    slots_[static_cast<std::size_t>(n)]->SetValue(static_cast<double>(value));
+    values_[static_cast<std::size_t>(n)] = static_cast<double>(value);
     if constexpr (!std::is_same_v<Value, Real>)
-      record_->steps.back().result = slots_[static_cast<std::size_t>(n)]->BaseValue;
+      record_->steps.back().result = values_[static_cast<std::size_t>(n)];
   }
 
  private:
-  SlotArray& slots_;
+  SlotValues& values_;
   CalculationRecord* record_;
+  bool checksPassed_ = false;
 };
 
 template <class Value>
@@ -216,9 +190,15 @@ Verdict HeatRecoveryRun(Run<Value>& s) {
 }
 
 template <class Value>
-Verdict RunMode(SlotArray& slots, bool coldRecovery, CalculationRecord* record) {
-  Run<Value> run(slots, record);
-  return coldRecovery ? ColdRecoveryRun(run) : HeatRecoveryRun(run);
+void RunMode(SeasonResult& result, bool coldRecovery, CalculationRecord* record) {
+  Run<Value> run(result.values, record);
+  try {
+    result.verdict = coldRecovery ? ColdRecoveryRun(run) : HeatRecoveryRun(run);
+  } catch (const FloatingPointOverflow&) {
+    result.verdict = Verdict::Results;
+    result.overflowed = true;
+  }
+  result.resultsStored = run.ChecksPassed();
 }
 
 }  // namespace
@@ -255,26 +235,40 @@ int DisplayUnitSource(int resultSlot) {
   }
 }
 
+SeasonResult ComputeSeason(const SlotValues& values, bool coldRecovery, CalculationRecord* record) {
+  SeasonResult result;
+  result.values = values;
+  if (record == nullptr) {
+    RunMode<Real>(result, coldRecovery, nullptr);
+  } else {
+    record->coldRecovery = coldRecovery;
+    record->steps.clear();
+    RunMode<Traced>(result, coldRecovery, record);
+  }
+  return result;
+}
+
 Verdict Calculate(SlotArray& slots, bool coldRecovery, CalculationRecord* record) {
-  Verdict verdict = Verdict::Results;
-  {
-    InputParking parking(slots);
-    if (record == nullptr) {
-      verdict = RunMode<Real>(slots, coldRecovery, nullptr);
-    } else {
-      record->coldRecovery = coldRecovery;
-      record->steps.clear();
-      verdict = RunMode<Traced>(slots, coldRecovery, record);
+  SlotValues values{};
+  for (int n = kFirstInputSlot; n <= kLastSlot; ++n)
+    values[static_cast<std::size_t>(n)] = slots[static_cast<std::size_t>(n)]->BaseValue;
+  const SeasonResult result = ComputeSeason(values, coldRecovery, record);
+  if (result.resultsStored) {
+    for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
+      TMetricClass& slot = *slots[static_cast<std::size_t>(n)];
+      slot.UnitIndex = 0;
+      slot.BaseValue = result.values[static_cast<std::size_t>(n)];
     }
   }
-  if (verdict == Verdict::Results) {
+  if (result.overflowed) throw FloatingPointOverflow();
+  if (result.verdict == Verdict::Results) {
     for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
       const int source = DisplayUnitSource(n);
       slots[static_cast<std::size_t>(n)]->UnitIndex =
           source == 0 ? 0 : slots[static_cast<std::size_t>(source)]->UnitIndex;
     }
   }
-  return verdict;
+  return result.verdict;
 }
 
 std::string ResultText(const TMetricClass& slot, int decimals, NumberStyle style) {

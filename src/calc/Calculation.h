@@ -1,4 +1,5 @@
-// The cost-effectiveness calculation of both recovery modes, on the window's slot objects.
+// The cost-effectiveness calculation of both recovery modes: a pure function of base values, and
+// the same run on quantity objects.
 #pragma once
 
 #include <array>
@@ -69,7 +70,31 @@ struct CalculationRecord {
   std::vector<RecordedStep> steps;
 };
 
-// Parks the inputs at their base units, checks them and computes the results of the mode into
+// The base values of the 23 slots, [1..23]; entry 0 stays 0.
+using SlotValues = std::array<double, kLastSlot + 1>;
+
+// What one run of a mode computed.
+struct SeasonResult {
+  Verdict verdict = Verdict::Results;
+  // The checks passed and results were stored (also when the run was then abandoned).
+  bool resultsStored = false;
+  // A result did not fit a double: the run was abandoned at that step, and `values` holds the
+  // results stored before it.
+  bool overflowed = false;
+  // The inputs as given and the results in their base units. A failed check leaves the result
+  // entries as given; heat recovery leaves T odz, Q r and C r as given.
+  SlotValues values{};
+
+  bool operator==(const SeasonResult&) const = default;
+};
+
+// The calculation as a pure function: the inputs in base units and the mode give the checks'
+// verdict and the results in base units. With a `record`, it is cleared and filled with every
+// step as it runs; the values are the same bits either way.
+SeasonResult ComputeSeason(const SlotValues& values, bool coldRecovery,
+                           CalculationRecord* record = nullptr);
+
+// The same run on quantity objects: checks the inputs and computes the results of the mode into
 // slots 15..23, restores the input units and, on success, gives each result its display unit.
 // On a failed check the result slots are left untouched. Throws FloatingPointOverflow when a
 // result overflows; the results stored before that step stay and the input units are restored.

@@ -23,6 +23,7 @@
 #include "SettingsStore.h"
 #include "ShownDecimals.h"
 #include "SupplyAir.h"
+#include "YearEvaluation.h"
 
 namespace zarvik {
 namespace {
@@ -349,8 +350,10 @@ std::string SensitivityName(SensitivityInput input) {
 void AddAnnual(const Case& value, const ReportDefaults& defaults, double dotsPerMillimetre,
                ToolSections& out) {
   const AnnualInputs& inputs = *value.annual;
-  const auto [cold, heat] = AnnualSeasons(value, defaults.startValues);
-  const AnnualOutcome outcome = ComputeAnnual(cold, heat, inputs, kScreenNumbers);
+  // The year's answer by the case's own method, as the window and the command line give it.
+  const YearEvaluation evaluation =
+      EvaluateYear(CaseYearBasis(value, defaults.startValues, inputs), nullptr, kScreenNumbers);
+  const AnnualOutcome& outcome = evaluation.Chosen();
   const std::string section = "Opłacalność roczna";
   QString& html = out.html;
   html += QStringLiteral("<h2>Opłacalność roczna</h2>");
@@ -443,11 +446,14 @@ void AddAnnual(const Case& value, const ReportDefaults& defaults, double dotsPer
       result(symbol, name, *figure.value, Years(figure, inputs.years), "lat");
     }
   };
-  html +=
-      QStringLiteral(
-          "<h3>Wyniki roczne</h3><p>S = C1 lato + C1 zima - C2; NPV = -I0 + Σ S · (1 + w)^(t-1) "
-          "/ (1 + r)^t dla t = 1..N; I0 = I - C3 lato.</p>") +
-      table;
+  html += QStringLiteral("<h3>Wyniki roczne</h3><p>Metoda: %1.</p>")
+              .arg(Html(YearMethodName(evaluation.Method())));
+  out.csv.push_back(
+      {section, "dane", "", "Metoda", std::nullopt, YearMethodName(evaluation.Method()), ""});
+  html += QStringLiteral(
+              "<p>S = C1 lato + C1 zima - C2; NPV = -I0 + Σ S · (1 + w)^(t-1) "
+              "/ (1 + r)^t dla t = 1..N; I0 = I - C3 lato.</p>") +
+          table;
   const int energyDecimals = CaseDecimals(value, kEnergySlot);
   result("E", "Energia odzyskana w roku (lato + zima)", f.energyKwh,
          Fixed(f.energyKwh, energyDecimals), "kWh");
@@ -499,7 +505,7 @@ void AddAnnual(const Case& value, const ReportDefaults& defaults, double dotsPer
                      f.addedSfp.value, sfp, f.addedSfp.value ? "W/(m³/s)" : ""});
 
   // The sensitivity table: payback and NPV with one input changed at a time.
-  const SensitivityTable sensitivity = ComputeSensitivity(cold, heat, inputs);
+  const SensitivityTable sensitivity = YearSensitivity(evaluation).value_or(SensitivityTable{});
   html += QStringLiteral(
       "<h3>Wrażliwość: prosty okres zwrotu / NPV [PLN]</h3><table width=\"100%\" "
       "cellspacing=\"0\" cellpadding=\"3\" border=\"1\"><tr><th align=\"left\">Zmiana</th>");

@@ -30,29 +30,81 @@ namespace {
 // Without a known folder there is no settings file: loading gives the defaults and saving fails.
 bool HasKnownFolder(const std::filesystem::path& path) { return path.has_parent_path(); }
 
-std::int32_t ReadPrecision(const IniFile& file, int slot) {
-  const std::string_view defaultText = DefaultPrecisions.at(static_cast<std::size_t>(slot));
-  const std::string text = file.Read(kSettingsSection, PrecisionKey(slot), defaultText);
-  if (const std::optional<std::int32_t> value = ParseInteger(text)) return *value;
-  return ParseInteger(defaultText).value_or(0);
+std::string_view DefaultText(int block, int slot) {
+  const auto index = static_cast<std::size_t>(slot);
+  if (block == kPrecisionBlock) return DefaultPrecisions.at(index);
+  return DefaultStartValues.at(static_cast<std::size_t>(block)).at(index);
 }
 
-double ReadStartValue(const IniFile& file, int block, int slot) {
-  const std::string_view defaultText =
-      DefaultStartValues.at(static_cast<std::size_t>(block)).at(static_cast<std::size_t>(slot));
-  const std::string text = file.Read(kSettingsSection, StartValueKey(block, slot), defaultText);
-  if (const std::optional<double> value = ParseNumber(text, kFileNumbers)) return *value;
-  return ParseNumber(defaultText, kFileNumbers).value_or(0.0);
+// Where a slot setting's value lives in Settings.
+double Entry(const Settings& settings, const SlotSetting& setting) {
+  const auto slot = static_cast<std::size_t>(setting.slot);
+  if (setting.block == kPrecisionBlock) return settings.Precisions.at(slot);
+  return settings.StartValues.at(static_cast<std::size_t>(setting.block)).at(slot);
+}
+
+void SetEntry(Settings& settings, const SlotSetting& setting, double value) {
+  const auto slot = static_cast<std::size_t>(setting.slot);
+  if (setting.block == kPrecisionBlock) {
+    settings.Precisions.at(slot) = static_cast<std::int32_t>(value);
+  } else {
+    settings.StartValues.at(static_cast<std::size_t>(setting.block)).at(slot) = value;
+  }
 }
 
 }  // namespace
 
+const std::array<SlotSetting, kSlotSettingCount>& SlotSettings() {
+  // The keys are kept here for the declarations to point at.
+  static const std::array<std::string, kSlotSettingCount> keys = [] {
+    std::array<std::string, kSlotSettingCount> made;
+    std::size_t next = 0;
+    for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
+      made.at(next++) = std::string(Slot(slot).key) + std::string(kPrecisionSuffix);
+    }
+    for (const int block : {kColdBlock, kHeatBlock}) {
+      for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
+        made.at(next++) = std::string(Slot(slot).key) +
+                          std::string(kStartValueSuffixes.at(static_cast<std::size_t>(block)));
+      }
+    }
+    return made;
+  }();
+  static const std::array<SlotSetting, kSlotSettingCount> settings = [] {
+    std::array<SlotSetting, kSlotSettingCount> made;
+    std::size_t next = 0;
+    const auto add = [&made, &next](int block, int slot) {
+      SlotSetting& setting = made.at(next);
+      setting.block = block;
+      setting.slot = slot;
+      setting.decl.section = kSettingsSection;
+      setting.decl.key = keys.at(next);
+      const std::string_view text = DefaultText(block, slot);
+      if (block == kPrecisionBlock) {
+        setting.decl.type = SettingType::Integer;
+        setting.decl.defaultValue = ParseInteger(text).value_or(0);
+      } else {
+        setting.decl.type = SettingType::Number;
+        setting.decl.defaultValue = ParseNumber(text, kFileNumbers).value_or(0.0);
+      }
+      ++next;
+    };
+    for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) add(kPrecisionBlock, slot);
+    for (const int block : {kColdBlock, kHeatBlock}) {
+      for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) add(block, slot);
+    }
+    return made;
+  }();
+  return settings;
+}
+
 const PrecisionTable& BuiltInPrecisions() {
   static const PrecisionTable table = [] {
     PrecisionTable parsed{};
-    for (int slot = 1; slot <= kLastSlot; ++slot) {
-      const auto index = static_cast<std::size_t>(slot);
-      parsed.at(index) = ParseInteger(DefaultPrecisions.at(index)).value_or(0);
+    for (const SlotSetting& setting : SlotSettings()) {
+      if (setting.block != kPrecisionBlock) continue;
+      parsed.at(static_cast<std::size_t>(setting.slot)) =
+          static_cast<std::int32_t>(setting.decl.defaultValue);
     }
     return parsed;
   }();
@@ -62,23 +114,33 @@ const PrecisionTable& BuiltInPrecisions() {
 const StartValueTable& BuiltInStartValues() {
   static const StartValueTable table = [] {
     StartValueTable parsed{};
-    for (const int block : {kColdBlock, kHeatBlock}) {
-      const auto row = static_cast<std::size_t>(block);
-      for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
-        const auto index = static_cast<std::size_t>(slot);
-        parsed.at(row).at(index) =
-            ParseNumber(DefaultStartValues.at(row).at(index), kFileNumbers).value_or(0.0);
-      }
+    for (const SlotSetting& setting : SlotSettings()) {
+      if (setting.block == kPrecisionBlock) continue;
+      parsed.at(static_cast<std::size_t>(setting.block))
+          .at(static_cast<std::size_t>(setting.slot)) = setting.decl.defaultValue;
     }
     return parsed;
   }();
   return table;
 }
 
-std::string PrecisionKey(int slot) { return std::string(Slot(slot).key) + "Prec"; }
+namespace {
+
+const SlotSetting& FindSlotSetting(int block, int slot) {
+  for (const SlotSetting& setting : SlotSettings()) {
+    if (setting.block == block && setting.slot == slot) return setting;
+  }
+  throw std::out_of_range("no setting for slot " + std::to_string(slot));
+}
+
+}  // namespace
+
+std::string PrecisionKey(int slot) {
+  return std::string(FindSlotSetting(kPrecisionBlock, slot).decl.key);
+}
 
 std::string StartValueKey(int block, int slot) {
-  return std::string(Slot(slot).key) + (block == kColdBlock ? "StdValChlodu" : "StdValCiepla");
+  return std::string(FindSlotSetting(block, slot).decl.key);
 }
 
 Settings LoadSettings() {
@@ -86,14 +148,9 @@ Settings LoadSettings() {
   const IniFile file(HasKnownFolder(path) ? path : std::filesystem::path());
 
   Settings settings;
-  for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
-    settings.Precisions[static_cast<std::size_t>(slot)] = ReadPrecision(file, slot);
-  }
-  for (const int block : {kColdBlock, kHeatBlock}) {
-    for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
-      settings.StartValues[static_cast<std::size_t>(block)][static_cast<std::size_t>(slot)] =
-          ReadStartValue(file, block, slot);
-    }
+  for (const SlotSetting& setting : SlotSettings()) {
+    SetEntry(settings, setting,
+             ReadSetting(file, setting.decl).value_or(setting.decl.defaultValue));
   }
   // Loading never writes: the file is left exactly as it was.
   return settings;
@@ -106,18 +163,8 @@ void SaveSettings(const Settings& settings) {
   (void)CreateSettingsFolder();  // on the first save into the user's configuration folder
 
   IniFile file(path);
-  for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
-    const std::int32_t decimals = settings.Precisions[static_cast<std::size_t>(slot)];
-    if (!file.Write(kSettingsSection, PrecisionKey(slot), std::to_string(decimals))) fail();
-  }
-  for (const int block : {kColdBlock, kHeatBlock}) {
-    for (int slot = kFirstInputSlot; slot <= kLastInputSlot; ++slot) {
-      const double value =
-          settings.StartValues[static_cast<std::size_t>(block)][static_cast<std::size_t>(slot)];
-      if (!file.Write(kSettingsSection, StartValueKey(block, slot),
-                      FormatGeneral(value, kFileNumbers)))
-        fail();
-    }
+  for (const SlotSetting& setting : SlotSettings()) {
+    if (!WriteSetting(file, setting.decl, Entry(settings, setting))) fail();
   }
   // The file on disk is replaced as a whole or not at all, and only when nothing of it is lost.
   switch (file.Flush()) {

@@ -8,10 +8,18 @@
 
 namespace zarvik {
 
-// The slot's entry in `table` (the settings' or a case's), or 2 when the entry is outside 0..9.
+// The decimals a figure can be shown with (what the settings dialog offers), and those of a slot
+// whose entry lies outside them.
+inline constexpr int kMinShownDecimals = 0;
+inline constexpr int kMaxShownDecimals = 9;
+inline constexpr int kFallbackDecimals = 2;
+
+// The slot's entry in `table` (the settings' or a case's), or kFallbackDecimals when the entry is
+// outside kMinShownDecimals..kMaxShownDecimals.
 inline int ShownDecimals(const PrecisionTable& table, int slot) {
   const std::int32_t decimals = table.at(static_cast<std::size_t>(slot));
-  return decimals >= 0 && decimals <= 9 ? decimals : 2;
+  return decimals >= kMinShownDecimals && decimals <= kMaxShownDecimals ? decimals
+                                                                        : kFallbackDecimals;
 }
 
 }  // namespace zarvik

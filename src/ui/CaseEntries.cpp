@@ -90,6 +90,7 @@ class CaseSession : public QObject {
   // Asks what to do with unsaved changes; true when the window may go on (saved or discarded).
   bool MayDiscardChanges();
   static void AddRecent(const QString& path);
+  [[nodiscard]] QString ProposedFolder() const;
 
   QWidget& window_;
   CaseDocument& document_;
@@ -103,22 +104,38 @@ bool CaseSession::SaveTo(const QString& path, const QString& name, const QString
     ShowPlainWarning(&window_, QStringLiteral("Zapisz przypadek"), ToQString(error));
     return false;
   }
-  document_.MarkSaved(path.toStdString(), name.toStdString(), notes.toStdString(), this);
+  document_.MarkSaved(path.toStdString(), name.toStdString(), notes.toStdString());
   AddRecent(path);
   return true;
 }
 
+// The folder a file dialog starts in: the open case's, else the one last used (the newest recent
+// case's), else the documents folder where it exists, else the home folder.
+QString CaseSession::ProposedFolder() const {
+  if (document_.HasFile()) return QFileInfo(ToQString(document_.Path())).absolutePath();
+  const auto recent = ReadRecentCases(FsPath(RecentCasesFile()));
+  if (!recent.empty()) {
+    const QString folder = QFileInfo(ToQString(recent.front())).absolutePath();
+    if (QFileInfo(folder).isDir()) return folder;
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 void CaseSession::SaveEntry() {
+  const Case& value = document_.Value();
   QString file = ToQString(document_.Path());
   if (file.isEmpty()) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    file = QDir(folder).filePath(QStringLiteral("przypadek") + kSuffix);
+    file = QDir(ProposedFolder())
+               .filePath(ToQString(FileNameFromTitle(value.name, "przypadek")) + kSuffix);
   }
-  const Case& value = document_.Value();
   TCaseSaveDialog dialog(&window_, ToQString(value.name), ToQString(value.notes), file);
   if (document_.HasFile()) dialog.AcceptOverwriting(ToQString(document_.Path()));
-  if (dialog.exec() != QDialog::Accepted) return;
-  SaveTo(dialog.FilePath(), dialog.Name(), dialog.Notes());
+  // A save that fails shows why and brings the dialog back with what was typed in it.
+  while (dialog.exec() == QDialog::Accepted) {
+    if (SaveTo(dialog.FilePath(), dialog.Name(), dialog.Notes())) return;
+  }
 }
 
 bool CaseSession::MayDiscardChanges() {
@@ -136,7 +153,7 @@ bool CaseSession::MayDiscardChanges() {
   box.exec();
   if (box.clickedButton() == discard) {
     // Asked once: the window closes (or the other case opens) without asking again.
-    document_.DiscardChanges(this);
+    document_.DiscardChanges();
     return true;
   }
   if (box.clickedButton() == save) {
@@ -153,7 +170,7 @@ bool CaseSession::Open(const QString& path) {
     return false;
   }
   if (!MayDiscardChanges()) return false;
-  document_.Open(*read.value, path.toStdString(), this);
+  document_.Open(*read.value, path.toStdString());
   AddRecent(path);
   if (!read.notices.empty()) {
     QStringList notices;
@@ -165,9 +182,7 @@ bool CaseSession::Open(const QString& path) {
 }
 
 void CaseSession::OpenEntry() {
-  const QString folder = document_.HasFile()
-                             ? QFileInfo(ToQString(document_.Path())).absolutePath()
-                             : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  const QString folder = ProposedFolder();
   QFileDialog dialog(
       &window_, QStringLiteral("Otwórz przypadek"), folder,
       QStringLiteral("Przypadki Zarvik (*%1);;Pliki JSON (*.json);;Wszystkie pliki (*)")
@@ -206,11 +221,13 @@ void CaseSession::FillRecentMenu(QMenu& menu) {
   }
 }
 
+WindowReport ReportOfDocument(const CaseDocument& document) {
+  return {document.Snapshot(CaseDocument::Tools::Used),
+          ReportDefaults{document.CurrentSettings().StartValues, document.Annual()}};
+}
+
 void CaseSession::ReportEntry() {
-  // The tools the user used, or whose inputs the case holds.
-  const Case value = document_.Snapshot(CaseDocument::Tools::Used);
-  // What the case lacks, as the annual dialog fills it.
-  const ReportDefaults defaults{document_.CurrentSettings().StartValues, document_.Annual()};
+  const auto [value, defaults] = ReportOfDocument(document_);
   QString error;
   auto* preview = LoadPlugin<ReportPreviewInterface>(QStringLiteral("printpreview"), &error);
   if (preview == nullptr) {

@@ -4,6 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include "CaseFile.h"
+#include "ToolSections.h"
+
 class QAction;
 class QWidget;
 
@@ -20,6 +23,15 @@ CaseSession& InstallCaseEntries(QWidget& window, CaseDocument& document, QList<Q
 // Opens a case file as the open entry does once a file is chosen: a case that cannot be read is
 // refused with a message and the document stays as it was. False when refused.
 bool OpenCaseFile(CaseSession& session, const QString& path);
+
+// What the window's report is made of: the case as the document holds it now (the tools used, or
+// whose inputs the case holds; after a save, what its file holds) and what fills what it lacks,
+// as the annual dialog fills it. `zarvik report` of the saved case gives the same report.
+struct WindowReport {
+  Case value;
+  ReportDefaults defaults;
+};
+WindowReport ReportOfDocument(const CaseDocument& document);
 
 // The file of the recent-cases list, beside the settings file.
 QString RecentCasesFile();

@@ -1,6 +1,6 @@
-// The climate panel keeps its inputs in the case document (through ClimateToolState), reloads the
-// weather year only when its source changes, and computes the year again on every keystroke of its
-// own edits or the dialog's.
+// The climate panel: a view of the climate year's inputs of the case document (kept through
+// ClimateToolState) and of the document's year, both climate and design method figures side by
+// side.
 #include "ClimatePanel.h"
 
 #include <QBoxLayout>
@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -22,10 +23,12 @@
 #include "ClimateState.h"
 #include "NumberText.h"
 #include "QtText.h"
+#include "Schedule.h"
 #include "SettingsStore.h"
 #include "ShownDecimals.h"
 #include "Stations.h"
 #include "WeatherYear.h"
+#include "YearEvaluation.h"
 #include "ui_ClimatePanel.h"
 
 namespace zarvik {
@@ -78,11 +81,7 @@ int IndexOfDays(ScheduleDays days) {
 }  // namespace
 
 TClimatePanel::TClimatePanel(CaseDocument& document, ClimateToolState& state, QWidget* parent)
-    : QWidget(parent),
-      ui(new ::Ui::ClimatePanel),
-      Document(document),
-      State(state),
-      inputs_(State.Inputs()) {
+    : QWidget(parent), ui(new ::Ui::ClimatePanel), Document(document), State(state) {
   ui->setupUi(this);
   monthly_ = new ClimateChartView(MonthlyEnergyChart{}, ui->tabMonthly);
   monthly_->setObjectName(QStringLiteral("chMonthly"));
@@ -109,25 +108,33 @@ TClimatePanel::TClimatePanel(CaseDocument& document, ClimateToolState& state, QW
   ui->cbStation->setMinimumContentsLength(14);
   FillStations();
   ShowInputs();
-  ReloadWeather();
   ConnectControls();
-  // A case opened while the panel exists shows its own inputs at once.
-  Listener = Document.Subscribe([this](unsigned changes, const void* origin) {
-    if (origin == this || (changes & (kClimateInputsChanged | kCaseReplaced)) == 0U) return;
-    const ClimateInputs kept = State.Inputs();
-    if (kept == inputs_ && (changes & kCaseReplaced) == 0U) return;
-    inputs_ = kept;
-    ShowInputs();
-    ReloadWeather();
-    Recompute();
+  // A case opened, an undo or another view's change shows at once.
+  connect(&Document, &CaseDocument::changed, this, [this](const CaseChanges& changes) {
+    if (changes.Has(kClimateInputsChanged | kCaseReplaced)) {
+      unread_.clear();
+      ShowInputs();
+    }
   });
-  Recompute();
 }
 
-TClimatePanel::~TClimatePanel() { Document.Unsubscribe(Listener); }
+TClimatePanel::~TClimatePanel() = default;
+
+ClimateInputs TClimatePanel::Inputs() const { return State.Inputs(); }
+
+const std::optional<ClimateOutcome>& TClimatePanel::Outcome() const {
+  static const std::optional<ClimateOutcome> kNone;
+  const YearEvaluation& year = Document.Year();
+  if (!unread_.isEmpty() || !dialogProblem_.isEmpty() || year.Method() != YearMethod::Climate ||
+      !year.climate || !year.climate->year || !year.climate->annual.figures)
+    return kNone;
+  return year.climate;
+}
 
 // The user's own change, kept in the case.
-void TClimatePanel::KeepInputs() { State.Keep(inputs_, this); }
+void TClimatePanel::Keep(const ClimateInputs& inputs, const QString& what) {
+  State.Keep(inputs, what);
+}
 
 // The table is as tall as its rows, never scrolled; its rows are measured in the shown font.
 void TClimatePanel::showEvent(QShowEvent* event) {
@@ -165,91 +172,107 @@ void TClimatePanel::InsertAsTab(QBoxLayout* column) {
 }
 
 void TClimatePanel::FillStations() {
-  writing_ = true;
   for (const Station& station : BuiltInStations()) {
     ui->cbStation->addItem(QStringLiteral("%1 – strefa %2 (rok syntetyczny)")
                                .arg(ToQString(station.name), ToQString(ZoneName(station.zone))),
                            ToQString(station.name));
   }
-  writing_ = false;
 }
 
 void TClimatePanel::ConnectControls() {
-  connect(ui->rbClimate, &QRadioButton::toggled, this, &TClimatePanel::MethodChosen);
+  connect(ui->rbClimate, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked) MethodChosen(true);
+  });
+  connect(ui->rbDesign, &QRadioButton::toggled, this, [this](bool checked) {
+    if (checked) MethodChosen(false);
+  });
   connect(ui->cbStation, &QComboBox::activated, this, &TClimatePanel::SourceChosen);
   connect(ui->btnWeatherFile, &QPushButton::clicked, this, &TClimatePanel::ChooseWeatherFile);
-  for (QLineEdit* edit : {ui->edHours, ui->edSetpoint, ui->edExhaustRh, ui->edMoisture})
-    connect(edit, &QLineEdit::textChanged, this, &TClimatePanel::EditChanged);
-  connect(ui->cbDays, &QComboBox::currentIndexChanged, this, &TClimatePanel::EditChanged);
-  connect(ui->chkFrost, &QCheckBox::toggled, this, &TClimatePanel::EditChanged);
+  const std::pair<QLineEdit*, Field> edits[] = {{ui->edHours, Field::Hours},
+                                                {ui->edSetpoint, Field::Setpoint},
+                                                {ui->edExhaustRh, Field::ExhaustRh},
+                                                {ui->edMoisture, Field::Moisture}};
+  for (const auto& [edit, field] : edits) {
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, field = field](const QString& text) { Edited(field, text); });
+  }
+  connect(ui->cbDays, &QComboBox::currentIndexChanged, this, [this](int index) {
+    ClimateInputs inputs = State.Inputs();
+    inputs.schedule.days = DaysOfIndex(index);
+    Keep(inputs);
+  });
+  connect(ui->chkFrost, &QCheckBox::toggled, this, [this](bool checked) {
+    ClimateInputs inputs = State.Inputs();
+    inputs.frostProtection = checked;
+    Keep(inputs);
+  });
 }
 
-// The controls take the inputs' values; nothing of this counts as the user's typing.
+// The controls show the document's inputs; an edit whose text already reads as its value keeps
+// it as typed.
 void TClimatePanel::ShowInputs() {
-  writing_ = true;
-  ui->rbClimate->setChecked(inputs_.method == YearMethod::Climate);
-  ui->rbDesign->setChecked(inputs_.method == YearMethod::Design);
+  const ClimateInputs inputs = State.Inputs();
+  ui->rbClimate->setChecked(inputs.method == YearMethod::Climate);
+  ui->rbDesign->setChecked(inputs.method == YearMethod::Design);
   // The weather file has an entry of its own at the end of the list while it is the source.
-  const int files = ui->cbStation->findData(true, kFileItem);
-  if (files >= 0) ui->cbStation->removeItem(files);
-  if (!inputs_.weatherPath.empty()) {
-    const QString path = QString::fromStdString(inputs_.weatherPath);
+  const auto stations = static_cast<int>(BuiltInStations().size());
+  while (ui->cbStation->count() > stations) ui->cbStation->removeItem(stations);
+  if (!inputs.weatherPath.empty()) {
+    const QString path = QString::fromStdString(inputs.weatherPath);
     ui->cbStation->addItem(QStringLiteral("plik: %1").arg(QFileInfo(path).fileName()));
     const int index = ui->cbStation->count() - 1;
     ui->cbStation->setItemData(index, true, kFileItem);
     ui->cbStation->setItemData(index, path, Qt::ToolTipRole);
     ui->cbStation->setCurrentIndex(index);
   } else {
-    const int index = ui->cbStation->findData(ToQString(inputs_.station));
+    int index = -1;
+    for (int k = 0; k < stations; ++k) {
+      if (BuiltInStations()[static_cast<std::size_t>(k)].name == inputs.station) index = k;
+    }
     ui->cbStation->setCurrentIndex(index);
   }
-  ui->edHours->setText(QString::fromStdString(ScheduleHoursText(inputs_.schedule)));
-  ui->cbDays->setCurrentIndex(IndexOfDays(inputs_.schedule.days));
-  ui->edSetpoint->setText(ShownGeneral(inputs_.supplySetpoint));
-  ui->edExhaustRh->setText(ShownGeneral(inputs_.exhaustRh));
-  ui->edMoisture->setText(ShownGeneral(inputs_.moistureEfficiency));
-  ui->chkFrost->setChecked(inputs_.frostProtection);
-  editProblem_.clear();
-  writing_ = false;
+  const std::optional<Schedule> hours = ParseScheduleHours(ui->edHours->text().toStdString());
+  if (!hours || hours->fromHour != inputs.schedule.fromHour ||
+      hours->toHour != inputs.schedule.toHour)
+    ui->edHours->setText(QString::fromStdString(ScheduleHoursText(inputs.schedule)));
+  ui->cbDays->setCurrentIndex(IndexOfDays(inputs.schedule.days));
+  const std::pair<QLineEdit*, double> numbers[] = {{ui->edSetpoint, inputs.supplySetpoint},
+                                                   {ui->edExhaustRh, inputs.exhaustRh},
+                                                   {ui->edMoisture, inputs.moistureEfficiency}};
+  for (const auto& [edit, value] : numbers) {
+    if (ShownNumber(edit->text()) != value) edit->setText(ShownGeneral(value));
+  }
+  ui->chkFrost->setChecked(inputs.frostProtection);
 }
 
-void TClimatePanel::MethodChosen() {
-  if (writing_) return;
-  inputs_.method = ui->rbClimate->isChecked() ? YearMethod::Climate : YearMethod::Design;
+void TClimatePanel::MethodChosen(bool climate) {
+  ClimateInputs inputs = State.Inputs();
+  inputs.method = climate ? YearMethod::Climate : YearMethod::Design;
   // The climate year needs a source: the first choice is the station of the middle zone.
-  if (inputs_.method == YearMethod::Climate && inputs_.station.empty() &&
-      inputs_.weatherPath.empty()) {
+  if (climate && inputs.station.empty() && inputs.weatherPath.empty()) {
     const Station* station = FindStation(kDefaultStation);
     if (station == nullptr && !BuiltInStations().empty()) station = &BuiltInStations().front();
-    if (station != nullptr) {
-      inputs_.station = station->name;
-      writing_ = true;
-      ui->cbStation->setCurrentIndex(ui->cbStation->findData(ToQString(station->name)));
-      writing_ = false;
-      ReloadWeather();
-    }
+    if (station != nullptr) inputs.station = station->name;
   }
-  KeepInputs();
-  Recompute();
+  Keep(inputs, climate ? QStringLiteral("rok klimatyczny") : QStringLiteral("metoda obliczeniowa"));
+  ShowInputs();
 }
 
 void TClimatePanel::SourceChosen(int index) {
-  if (writing_ || index < 0 || ui->cbStation->itemData(index, kFileItem).toBool()) return;
-  inputs_.station = ui->cbStation->itemData(index).toString().toStdString();
-  inputs_.weatherPath.clear();
-  inputs_.weatherChecksum.clear();
-  const int files = ui->cbStation->findData(true, kFileItem);
-  if (files >= 0) ui->cbStation->removeItem(files);
-  ReloadWeather();
-  KeepInputs();
-  Recompute();
+  if (index < 0 || static_cast<std::size_t>(index) >= BuiltInStations().size()) return;
+  ClimateInputs inputs = State.Inputs();
+  inputs.station = BuiltInStations()[static_cast<std::size_t>(index)].name;
+  inputs.weatherPath.clear();
+  inputs.weatherChecksum.clear();
+  Keep(inputs, QStringLiteral("stacja pogodowa"));
+  ShowInputs();
 }
 
 void TClimatePanel::ChooseWeatherFile() {
-  const QString folder =
-      inputs_.weatherPath.empty()
-          ? QString()
-          : QFileInfo(QString::fromStdString(inputs_.weatherPath)).absolutePath();
+  const ClimateInputs inputs = State.Inputs();
+  const QString folder = inputs.weatherPath.empty()
+                             ? QString()
+                             : QFileInfo(QString::fromStdString(inputs.weatherPath)).absolutePath();
   QFileDialog dialog(this, QStringLiteral("Wczytaj plik pogodowy"), folder,
                      QStringLiteral("Pliki pogodowe (*.epw *.csv);;Wszystkie pliki (*)"));
   dialog.setObjectName(QStringLiteral("WeatherFileDialog"));
@@ -275,117 +298,100 @@ void TClimatePanel::LoadWeatherFile(const QString& path) {
     box.exec();
     return;
   }
-  inputs_.weatherPath = file.string();
-  inputs_.weatherChecksum = *checksum;
-  inputs_.station.clear();
-  inputs_.method = YearMethod::Climate;
-  weather_ = std::make_shared<const WeatherYear>(std::move(*read.year));
-  weatherError_.clear();
-  weatherNotice_.clear();
+  ClimateInputs inputs = State.Inputs();
+  inputs.weatherPath = file.string();
+  inputs.weatherChecksum = *checksum;
+  inputs.station.clear();
+  inputs.method = YearMethod::Climate;
+  Keep(inputs, QStringLiteral("plik pogodowy"));
   ShowInputs();
-  KeepInputs();
-  Recompute();
 }
 
-void TClimatePanel::EditChanged() {
-  if (writing_) return;
-  editProblem_.clear();
-  const auto problem = [this](const QLabel* caption) {
-    if (editProblem_.isEmpty()) {
-      editProblem_ = QStringLiteral("Popraw: %1").arg(caption->buddy()->accessibleName());
-    }
-  };
-  if (const std::optional<Schedule> hours = ParseScheduleHours(ui->edHours->text().toStdString())) {
-    inputs_.schedule.fromHour = hours->fromHour;
-    inputs_.schedule.toHour = hours->toHour;
-  } else {
-    editProblem_ = QStringLiteral(
-        "Popraw: godziny pracy od-do, np. 8-18 (pełne godziny od 0 do 24, początek przed końcem)");
-  }
-  inputs_.schedule.days = DaysOfIndex(ui->cbDays->currentIndex());
-  const auto read = [&](QLineEdit* edit, const QLabel* caption, double& target) {
-    if (const std::optional<double> value = ShownNumber(edit->text())) {
-      target = *value;
+void TClimatePanel::Edited(Field field, const QString& text) {
+  unread_.removeAll(field);
+  ClimateInputs inputs = State.Inputs();
+  if (field == Field::Hours) {
+    if (const std::optional<Schedule> hours = ParseScheduleHours(text.toStdString())) {
+      inputs.schedule.fromHour = hours->fromHour;
+      inputs.schedule.toHour = hours->toHour;
     } else {
-      problem(caption);
+      unread_.append(field);
     }
-  };
-  read(ui->edSetpoint, ui->lblSetpoint, inputs_.supplySetpoint);
-  read(ui->edExhaustRh, ui->lblExhaustRh, inputs_.exhaustRh);
-  read(ui->edMoisture, ui->lblMoisture, inputs_.moistureEfficiency);
-  inputs_.frostProtection = ui->chkFrost->isChecked();
-  KeepInputs();
-  Recompute();
+  } else if (const std::optional<double> value = ShownNumber(text)) {
+    (field == Field::Setpoint    ? inputs.supplySetpoint
+     : field == Field::ExhaustRh ? inputs.exhaustRh
+                                 : inputs.moistureEfficiency) = *value;
+  } else {
+    unread_.append(field);
+  }
+  std::sort(unread_.begin(), unread_.end());
+  Keep(inputs);
+  ShowYear(dialogProblem_);
 }
 
-void TClimatePanel::ReloadWeather() {
-  weather_.reset();
-  weatherError_.clear();
-  weatherNotice_.clear();
-  if (inputs_.station.empty() && inputs_.weatherPath.empty()) return;
-  const WeatherSource source = LoadWeatherSource(inputs_);
-  weather_ = source.year;
-  weatherError_ = QString::fromStdString(source.error);
-  weatherNotice_ = QString::fromStdString(source.notice);
-}
-
-void TClimatePanel::Follow(const SeasonInputs& cold, const SeasonInputs& heat,
-                           const AnnualInputs& annual) {
-  cold_ = cold;
-  heat_ = heat;
-  annual_ = annual;
-  Recompute();
-}
-
-void TClimatePanel::FollowProblem() {
-  cold_.reset();
-  heat_.reset();
-  Recompute();
-}
-
-void TClimatePanel::Recompute() {
-  const bool climate = inputs_.method == YearMethod::Climate;
+void TClimatePanel::ShowYear(const QString& dialogProblem) {
+  dialogProblem_ = dialogProblem;
+  const ClimateInputs inputs = State.Inputs();
+  const bool climate = inputs.method == YearMethod::Climate;
   ui->wgClimateInputs->setEnabled(climate);
   ui->tblClimate->setEnabled(climate);
   ui->twClimate->setEnabled(climate);
+  const bool hasSource = !inputs.station.empty() || !inputs.weatherPath.empty();
+  const WeatherSource* weather = hasSource ? &Document.Weather() : nullptr;
   QString source;
-  if (weather_) source = ToQString(weather_->sourceLabel);
-  if (!weatherNotice_.isEmpty()) source += QStringLiteral("\n") + weatherNotice_;
+  if (weather != nullptr && weather->year) source = ToQString(weather->year->sourceLabel);
+  if (weather != nullptr && !weather->notice.empty())
+    source += QStringLiteral("\n") + QString::fromStdString(weather->notice);
   SetText(ui->lblSource, source);
   if (!climate) {
     ShowProblem(QString());
     return;
   }
-  if (!editProblem_.isEmpty()) {
-    ShowProblem(editProblem_);
+  if (!unread_.isEmpty()) {
+    switch (unread_.front()) {
+      case Field::Hours:
+        ShowProblem(
+            QStringLiteral("Popraw: godziny pracy od-do, np. 8-18 (pełne godziny od 0 do "
+                           "24, początek przed końcem)"));
+        break;
+      case Field::Setpoint:
+        ShowProblem(QStringLiteral("Popraw: Temperatura zadana nawiewu t zad [°C]"));
+        break;
+      case Field::ExhaustRh:
+        ShowProblem(QStringLiteral("Popraw: Wilgotność powietrza wywiewanego zimą [%]"));
+        break;
+      case Field::Moisture:
+        ShowProblem(QStringLiteral("Popraw: Skuteczność odzysku wilgoci ε x [%]"));
+        break;
+    }
     return;
   }
-  if (const std::string problem = CheckClimateInputs(inputs_); !problem.empty()) {
+  if (const std::string problem = CheckClimateInputs(inputs); !problem.empty()) {
     ShowProblem(QString::fromStdString(problem));
     return;
   }
-  if (!weather_) {
-    ShowProblem(weatherError_.isEmpty() ? QStringLiteral("Wybierz stację albo plik pogodowy")
-                                        : weatherError_);
+  if (weather == nullptr || !weather->year) {
+    ShowProblem(weather == nullptr ? QStringLiteral("Wybierz stację albo plik pogodowy")
+                                   : QString::fromStdString(weather->error));
     return;
   }
-  if (!cold_ || !heat_) {
+  if (!dialogProblem.isEmpty()) {
     ShowProblem(QStringLiteral("Popraw dane sezonów i inwestycji"));
     return;
   }
-  ClimateOutcome outcome =
-      ComputeClimateYear(*weather_, *cold_, *heat_, annual_, inputs_, kScreenNumbers);
-  if (!outcome.year || !outcome.annual.figures) {
-    const std::string& problem = outcome.problem.empty() ? outcome.annual.problem : outcome.problem;
-    ShowProblem(QString::fromStdString(problem));
+  const YearEvaluation& year = Document.Year();
+  if (!year.climate || !year.climate->year) {
+    ShowProblem(QString::fromStdString(year.climateProblem));
     return;
   }
-  outcome_ = std::move(outcome);
-  ShowOutcome();
+  if (!year.climate->annual.figures) {
+    ShowProblem(QString::fromStdString(year.climate->annual.problem));
+    return;
+  }
+  ShowOutcome(*year.climate);
 }
 
 void TClimatePanel::ShowProblem(const QString& problem) {
-  outcome_.reset();
   SetText(ui->lblClimateProblem, problem);
   SetText(ui->lblHoursSummary, QString());
   for (int row = 0; row < kRows; ++row) {
@@ -400,16 +406,16 @@ QString TClimatePanel::MoneyUnit() const {
   return ToQString(Document.ShownInput(kMoneySlotOfUnit).unit);
 }
 
-void TClimatePanel::ShowOutcome() {
-  const ClimateOutcome& outcome = *outcome_;
+void TClimatePanel::ShowOutcome(const ClimateOutcome& outcome) {
+  const int years = Document.Annual().years;
   const ClimateYear& year = *outcome.year;
   SetText(ui->lblClimateProblem, QString());
   const QString unit = MoneyUnit();
   ui->tblClimate->verticalHeaderItem(kSavingRow)
       ->setText(QStringLiteral("Oszczędność roczna S [%1]").arg(unit));
   ui->tblClimate->verticalHeaderItem(kNpvRow)->setText(QStringLiteral("NPV [%1]").arg(unit));
-  const auto fill = [this](int column, double heat, double cold,
-                           const std::optional<AnnualFigures>& figures) {
+  const auto fill = [this, years](int column, double heat, double cold,
+                                  const std::optional<AnnualFigures>& figures) {
     const auto cell = [&](int row, const QString& text) {
       ui->tblClimate->item(row, column)->setText(text);
     };
@@ -424,8 +430,7 @@ void TClimatePanel::ShowOutcome() {
     cell(kEnergyRow, ShownFixed(figures->energyKwh, energy));
     cell(kSavingRow, ShownFixed(figures->savingPerYear, Decimals(Document, kMoneySlot)));
     cell(kNpvRow, ShownFixed(figures->npv, Decimals(Document, kMoneySlot)));
-    cell(kPaybackRow,
-         ToQString(PaybackText(figures->simplePayback, annual_.years, kScreenNumbers)));
+    cell(kPaybackRow, ToQString(PaybackText(figures->simplePayback, years, kScreenNumbers)));
     cell(kIrrRow, Rate(figures->irrPercent));
     cell(kCo2Row, ShownFixed(figures->co2KgPerYear, 0));
   };

@@ -3,6 +3,7 @@
 // efficiency; the year's figures beside the design method's, and its two charts.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -40,14 +41,13 @@ class TClimatePanel : public QWidget {
   // "Rok klimatyczny", of a tab widget that takes the column's place.
   void InsertAsTab(QBoxLayout* column);
 
-  // The dialog's seasons (base units) and investment changed: the year is computed again.
-  void Follow(const SeasonInputs& cold, const SeasonInputs& heat, const AnnualInputs& annual);
-  // The dialog's inputs give no figures: neither does the panel.
-  void FollowProblem();
+  // Shows the document's year; `dialogProblem` is the dialog's own (an edit that does not read as
+  // a number), in whose presence there is no year to show.
+  void ShowYear(const QString& dialogProblem);
 
   // What the panel computes from and what it shows (tests read these).
-  [[nodiscard]] const ClimateInputs& Inputs() const { return inputs_; }
-  [[nodiscard]] const std::optional<ClimateOutcome>& Outcome() const { return outcome_; }
+  [[nodiscard]] ClimateInputs Inputs() const;
+  [[nodiscard]] const std::optional<ClimateOutcome>& Outcome() const;
 
   // Reads a weather file as the user's pick of "Wczytaj plik pogodowy ..." does: a file that is
   // refused is named in a message box and changes nothing.
@@ -57,36 +57,28 @@ class TClimatePanel : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // An edit of the panel: its number's field, and the name messages give it.
+  enum class Field { Hours, Setpoint, ExhaustRh, Moisture };
+
   void FillStations();
   void ConnectControls();
   void ShowInputs();
   void SourceChosen(int index);
   void ChooseWeatherFile();
-  void MethodChosen();
-  void EditChanged();
-  void ReloadWeather();
-  void KeepInputs();
-  void Recompute();
+  void MethodChosen(bool climate);
+  void Edited(Field field, const QString& text);
+  void Keep(const ClimateInputs& inputs, const QString& what = QString());
   void ShowProblem(const QString& problem);
-  void ShowOutcome();
+  void ShowOutcome(const ClimateOutcome& outcome);
   [[nodiscard]] QString MoneyUnit() const;
 
   std::unique_ptr<::Ui::ClimatePanel> ui;
   CaseDocument& Document;
   ClimateToolState& State;
-  int Listener = 0;
-  ClimateInputs inputs_;
-  std::optional<ClimateOutcome> outcome_;
-  // The weather year of the current source, with its message when there is none.
-  std::shared_ptr<const WeatherYear> weather_;
-  QString weatherError_;
-  QString weatherNotice_;
-  // The dialog's last inputs; none while the dialog shows a problem.
-  std::optional<SeasonInputs> cold_;
-  std::optional<SeasonInputs> heat_;
-  AnnualInputs annual_;
-  QString editProblem_;
-  bool writing_ = false;  // the panel writes its own controls: their changes are not the user's
+  // Edits whose text does not read as a value: the panel asks to mend them, the document keeps
+  // the last value that did.
+  QList<Field> unread_;
+  QString dialogProblem_;
   ClimateChartView* monthly_ = nullptr;
   ClimateChartView* duration_ = nullptr;
 };

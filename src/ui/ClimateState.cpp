@@ -12,9 +12,9 @@ ClimateToolState::ClimateToolState(CaseDocument& document, QObject* parent)
 
 ClimateInputs ClimateToolState::Inputs() const { return document_.Climate(); }
 
-void ClimateToolState::Keep(const ClimateInputs& inputs, const void* origin) {
+void ClimateToolState::Keep(const ClimateInputs& inputs, const QString& what) {
   if (document_.Value().climate || inputs != ClimateInputs{})
-    document_.SetClimateInputs(inputs, origin);
+    document_.SetClimateInputs(inputs, what);
 }
 
 }  // namespace zarvik

@@ -17,9 +17,9 @@ class ClimateToolState : public QObject {
   // The case's inputs: the built-in defaults (the design method) until the dialog or a case set
   // them.
   [[nodiscard]] ClimateInputs Inputs() const;
-  // Keeps what the dialog computes from, as the change of the view `origin`. The defaults of a
-  // case that never used the climate year are not written into it.
-  void Keep(const ClimateInputs& inputs, const void* origin);
+  // Keeps what the dialog computes from, as a change named `what` (empty: the tab's inputs). The
+  // defaults of a case that never used the climate year are not written into it.
+  void Keep(const ClimateInputs& inputs, const QString& what = QString());
 
  private:
   CaseDocument& document_;

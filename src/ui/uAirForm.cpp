@@ -96,28 +96,38 @@ TAirForm::TAirForm(QWidget& window, CaseDocument& document)
   keyFilter_ = new DecimalKeyFilter(
       kScreenNumbers, [this](QObject*, QChar& key) { key = DecimalKey(key, keyFilter_->Style()); },
       this);
-  for (QLineEdit* edit : {ui->edAltitude, ui->edPressure, ui->edOutdoorT, ui->edOutdoorHumidity,
-                          ui->edExhaustT, ui->edExhaustHumidity}) {
+  const std::pair<QLineEdit*, Field> edits[] = {
+      {ui->edAltitude, Field::Altitude},           {ui->edPressure, Field::Pressure},
+      {ui->edOutdoorT, Field::OutdoorTemperature}, {ui->edOutdoorHumidity, Field::OutdoorHumidity},
+      {ui->edExhaustT, Field::ExhaustTemperature}, {ui->edExhaustHumidity, Field::ExhaustHumidity}};
+  for (const auto& [edit, field] : edits) {
     keyFilter_->Watch(edit);
-    connect(edit, &QLineEdit::textChanged, this, [this] { ReadInputs(); });
+    connect(edit, &QLineEdit::textChanged, this,
+            [this, field = field](const QString& text) { FieldEdited(field, text); });
   }
-  connect(ui->rbAltitude, &QRadioButton::toggled, this, [this] { ReadInputs(); });
-  connect(ui->chkInsertDensity, &QCheckBox::toggled, this, &TAirForm::ShowInsertCaption);
-  connect(ui->cbOutdoorKind, &QComboBox::activated, this, [this] { KindPicked(kOutdoor); });
-  connect(ui->cbExhaustKind, &QComboBox::activated, this, [this] { KindPicked(kExhaust); });
+  connect(ui->rbAltitude, &QRadioButton::toggled, this, &TAirForm::SiteModeChosen);
+  ui->chkInsertDensity->setChecked(insertDensity_);
+  connect(ui->chkInsertDensity, &QCheckBox::toggled, this, [this](bool checked) {
+    insertDensity_ = checked;
+    ShowInsertCaption();
+  });
+  connect(ui->cbOutdoorKind, &QComboBox::activated, this,
+          [this](int item) { KindPicked(kOutdoor, item); });
+  connect(ui->cbExhaustKind, &QComboBox::activated, this,
+          [this](int item) { KindPicked(kExhaust, item); });
   connect(ui->btnInsert, &QPushButton::clicked, this, &TAirForm::Insert);
   connect(ui->btnCancel, &QPushButton::clicked, this, &TAirForm::reject);
   connect(ui->btnCopyChart, &QPushButton::clicked, this, &TAirForm::CopyChart);
   connect(ui->btnSaveChart, &QPushButton::clicked, this, &TAirForm::SaveChart);
-  listener_ = document_.Subscribe([this](unsigned changes, const void* origin) {
-    if (origin != this && (changes & (kAirInputsChanged | kCaseReplaced)) != 0U)
-      StateChangedElsewhere();
-    if ((changes & (kShownInputsChanged | kModeChanged | kCaseReplaced)) != 0U) ShownCaseChanged();
+  connect(&document_, &CaseDocument::changed, this, [this](const CaseChanges& changes) {
+    if (changes.Has(kCaseReplaced)) CaseReplaced();
+    if (changes.Has(kAirInputsChanged) && isVisible()) ShowInputs();
+    if (changes.Has(kShownInputsChanged | kModeChanged | kCaseReplaced)) ShownCaseChanged();
   });
   InstallInputGuards(*this);
 }
 
-TAirForm::~TAirForm() { document_.Unsubscribe(listener_); }
+TAirForm::~TAirForm() = default;
 
 AirInputs TAirForm::KeptInputs() const { return document_.Value().moistAir.value_or(AirInputs{}); }
 
@@ -130,109 +140,138 @@ void TAirForm::OpenWithKeptInputs() {
     return;
   }
   if (!document_.HasAirInputs()) {
-    document_.SetAirInputs(document_.AirInputsToShow(), this);
-    enteredCold_ = document_.ColdRecovery();
+    document_.SetAirInputs(document_.AirInputsToShow());
+    entered_ = Entered{document_.ColdRecovery(), Inputs()};
   }
-  inputs_ = KeptInputs();
-  atOpening_ = inputs_;
-  enteredColdAtOpening_ = enteredCold_;
-  ShowInputs();
+  atOpening_ = Inputs();
+  unread_ = {};
+  enteredAtOpening_ = entered_;
+  ShowInputs(true);
   show();
   raise();
   activateWindow();
   ui->edOutdoorT->setFocus();
 }
 
-AirStateInput& TAirForm::StateInputOf(Side side) {
-  return side == kOutdoor ? inputs_.outdoor : inputs_.exhaust;
+AirInputs TAirForm::Inputs() const { return document_.AirInputsToShow(); }
+
+AirStateInput TAirForm::StateInputOf(Side side) const {
+  const AirInputs inputs = Inputs();
+  return side == kOutdoor ? inputs.outdoor : inputs.exhaust;
 }
 
 QString TAirForm::HumidityUnit(HumidityKind kind) const {
   return Unit(QuantityOfHumidity(kind), ip_);
 }
 
-void TAirForm::ShowInputs() {
+// An edit keeps its text while that reads as the figure held, as typed or as written from an
+// exact figure; otherwise it shows the figure.
+void TAirForm::ShowEdit(QLineEdit& edit, Field field, AirQuantity quantity, double base,
+                        bool rewrite) const {
+  const QString text = EditText(quantity, base, ip_);
+  if (edit.text() == text) return;
+  if (!rewrite) {
+    // A text that is no number stays in view with its message until it is mended.
+    if (unread_.at(static_cast<std::size_t>(field))) return;
+    const std::optional<double> typed = EditValue(edit, quantity, ip_);
+    if (typed && EditText(quantity, *typed, ip_) == text) return;
+  }
+  edit.setText(text);
+}
+
+void TAirForm::ShowInputs(bool rewrite) {
   ip_ = (document_.Standard() == UnitStandard::IP);
-  {
-    std::vector<QSignalBlocker> blockers;
-    for (QObject* control : std::initializer_list<QObject*>{
-             ui->edAltitude, ui->edPressure, ui->rbAltitude, ui->rbPressure, ui->edOutdoorT,
-             ui->edOutdoorHumidity, ui->cbOutdoorKind, ui->edExhaustT, ui->edExhaustHumidity,
-             ui->cbExhaustKind}) {
-      blockers.emplace_back(control);
-    }
-    ui->rbAltitude->setChecked(inputs_.site.byAltitude);
-    ui->rbPressure->setChecked(!inputs_.site.byAltitude);
-    ui->edAltitude->setText(EditText(AirQuantity::Altitude, inputs_.site.altitude, ip_));
-    ui->edPressure->setText(EditText(AirQuantity::Pressure, inputs_.site.pressure, ip_));
-    ui->lblAltitudeUnit->setText(Unit(AirQuantity::Altitude, ip_));
-    ui->lblPressureUnit->setText(Unit(AirQuantity::Pressure, ip_));
-    for (const Side side : {kOutdoor, kExhaust}) {
-      const AirStateInput& stateInput = StateInputOf(side);
-      SideControls& controls = sides_.at(side);
-      controls.temperature->setText(EditText(AirQuantity::Temperature, stateInput.dryBulb, ip_));
-      controls.temperatureUnit->setText(Unit(AirQuantity::Temperature, ip_));
-      controls.kind->setCurrentIndex(static_cast<int>(stateInput.kind));
-      controls.humidity->setText(
-          EditText(QuantityOfHumidity(stateInput.kind), stateInput.humidity, ip_));
-      controls.humidityUnit->setText(HumidityUnit(stateInput.kind));
-    }
+  const AirInputs inputs = Inputs();
+  ui->rbAltitude->setChecked(inputs.site.byAltitude);
+  ui->rbPressure->setChecked(!inputs.site.byAltitude);
+  ShowEdit(*ui->edAltitude, Field::Altitude, AirQuantity::Altitude, inputs.site.altitude, rewrite);
+  if (!inputs.site.byAltitude) {
+    ShowEdit(*ui->edPressure, Field::Pressure, AirQuantity::Pressure, inputs.site.pressure,
+             rewrite);
   }
-  ui->edAltitude->setEnabled(inputs_.site.byAltitude);
-  ui->edPressure->setReadOnly(inputs_.site.byAltitude);
-  ui->lblIpNote->setVisible(ip_);
-  textErrors_ = {};
-  siteTextError_.clear();
-  Recompute();
-}
-
-void TAirForm::ReadInputs(std::optional<Side> exactHumidity) {
-  textErrors_ = {};
-  siteTextError_.clear();
-  SiteInput& site = inputs_.site;
-  site.byAltitude = ui->rbAltitude->isChecked();
-  ui->edAltitude->setEnabled(site.byAltitude);
-  ui->edPressure->setReadOnly(site.byAltitude);
-  if (const auto altitude = EditValue(*ui->edAltitude, AirQuantity::Altitude, ip_)) {
-    site.altitude = *altitude;
-  } else if (site.byAltitude) {
-    siteTextError_ = QStringLiteral("Wysokość n.p.m. nie jest liczbą.");
-  }
-  // In the altitude mode the pressure edit shows the computed pressure, which is no input; the
-  // typed pressure starts from it when the mode changes.
-  if (!site.byAltitude) {
-    if (const auto pressure = EditValue(*ui->edPressure, AirQuantity::Pressure, ip_)) {
-      site.pressure = *pressure;
-    } else {
-      siteTextError_ = QStringLiteral("Ciśnienie barometryczne nie jest liczbą.");
-    }
-  }
+  ui->lblAltitudeUnit->setText(Unit(AirQuantity::Altitude, ip_));
+  ui->lblPressureUnit->setText(Unit(AirQuantity::Pressure, ip_));
   for (const Side side : {kOutdoor, kExhaust}) {
-    AirStateInput& stateInput = StateInputOf(side);
-    const SideControls& controls = sides_.at(side);
-    if (const auto t = EditValue(*controls.temperature, AirQuantity::Temperature, ip_)) {
-      stateInput.dryBulb = *t;
-    } else {
-      textErrors_.at(side) = QStringLiteral("Temperatura t nie jest liczbą.");
-    }
-    if (side == exactHumidity) {
-      // Just written from the exact figure, which stays.
-    } else if (const auto humidity =
-                   EditValue(*controls.humidity, QuantityOfHumidity(stateInput.kind), ip_)) {
-      stateInput.humidity = *humidity;
-    } else if (textErrors_.at(side).isEmpty()) {
-      textErrors_.at(side) = QStringLiteral("Wartość wilgotności nie jest liczbą.");
-    }
+    const AirStateInput& stateInput = side == kOutdoor ? inputs.outdoor : inputs.exhaust;
+    SideControls& controls = sides_.at(side);
+    const bool outdoor = side == kOutdoor;
+    ShowEdit(*controls.temperature, outdoor ? Field::OutdoorTemperature : Field::ExhaustTemperature,
+             AirQuantity::Temperature, stateInput.dryBulb, rewrite);
+    controls.temperatureUnit->setText(Unit(AirQuantity::Temperature, ip_));
+    controls.kind->setCurrentIndex(static_cast<int>(stateInput.kind));
+    ShowEdit(*controls.humidity, outdoor ? Field::OutdoorHumidity : Field::ExhaustHumidity,
+             QuantityOfHumidity(stateInput.kind), stateInput.humidity, rewrite);
+    controls.humidityUnit->setText(HumidityUnit(stateInput.kind));
   }
-  document_.SetAirInputs(inputs_, this);
-  enteredCold_ = document_.ColdRecovery();
+  ui->edAltitude->setEnabled(inputs.site.byAltitude);
+  ui->edPressure->setReadOnly(inputs.site.byAltitude);
+  ui->lblIpNote->setVisible(ip_);
   Recompute();
 }
 
-void TAirForm::KindPicked(Side side) {
-  SideControls& controls = sides_.at(side);
-  const auto kind = static_cast<HumidityKind>(controls.kind->currentIndex());
-  AirStateInput& stateInput = StateInputOf(side);
+// One edit typed: a text that shows the figure held changes nothing (an exact figure stays
+// exact); a text that is no number is named, and the figure before it stays.
+void TAirForm::FieldEdited(Field field, const QString& text) {
+  AirInputs inputs = Inputs();
+  const auto index = static_cast<std::size_t>(field);
+  double* target = nullptr;
+  AirQuantity quantity = AirQuantity::Temperature;
+  switch (field) {
+    case Field::Altitude:
+      target = &inputs.site.altitude;
+      quantity = AirQuantity::Altitude;
+      break;
+    case Field::Pressure:
+      // In the altitude mode the pressure edit shows the computed pressure, which is no input.
+      if (inputs.site.byAltitude) return;
+      target = &inputs.site.pressure;
+      quantity = AirQuantity::Pressure;
+      break;
+    case Field::OutdoorTemperature: target = &inputs.outdoor.dryBulb; break;
+    case Field::ExhaustTemperature: target = &inputs.exhaust.dryBulb; break;
+    case Field::OutdoorHumidity:
+      target = &inputs.outdoor.humidity;
+      quantity = QuantityOfHumidity(inputs.outdoor.kind);
+      break;
+    case Field::ExhaustHumidity:
+    default:
+      target = &inputs.exhaust.humidity;
+      quantity = QuantityOfHumidity(inputs.exhaust.kind);
+      break;
+  }
+  const std::optional<double> shown = ShownNumber(text);
+  unread_.at(index) = !shown.has_value();
+  if (shown && text != EditText(quantity, *target, ip_)) {
+    *target = FromDisplayUnit(quantity, *shown, ip_);
+    if (inputs != Inputs()) {
+      document_.SetAirInputs(inputs);
+      entered_ = Entered{document_.ColdRecovery(), Inputs()};
+    }
+  }
+  Recompute();
+}
+
+// The site by altitude or by pressure; the typed pressure starts from the computed one.
+void TAirForm::SiteModeChosen(bool byAltitude) {
+  AirInputs inputs = Inputs();
+  if (inputs.site.byAltitude == byAltitude) return;
+  inputs.site.byAltitude = byAltitude;
+  if (!byAltitude && pressure_) {
+    const QString shown = EditText(AirQuantity::Pressure, *pressure_, ip_);
+    inputs.site.pressure =
+        FromDisplayUnit(AirQuantity::Pressure, ShownNumber(shown).value_or(0.0), ip_);
+  }
+  ui->edAltitude->setEnabled(byAltitude);
+  ui->edPressure->setReadOnly(byAltitude);
+  document_.SetAirInputs(inputs);
+  entered_ = Entered{document_.ColdRecovery(), Inputs()};
+  Recompute();
+}
+
+void TAirForm::KindPicked(Side side, int item) {
+  const auto kind = static_cast<HumidityKind>(item);
+  AirInputs inputs = Inputs();
+  AirStateInput& stateInput = side == kOutdoor ? inputs.outdoor : inputs.exhaust;
   if (kind == stateInput.kind) return;
   // The same air described the new way, when the old way described real air; an edit that holds
   // no number stands for the last figure it held.
@@ -250,20 +289,35 @@ void TAirForm::KindPicked(Side side) {
     }
   }
   stateInput.kind = kind;
-  {
-    const QSignalBlocker blocker(controls.humidity);
-    controls.humidity->setText(EditText(QuantityOfHumidity(kind), stateInput.humidity, ip_));
-  }
-  controls.humidityUnit->setText(HumidityUnit(kind));
   // The exact figure is kept, so that going on to a third item does not add up rounding.
-  ReadInputs(side);
+  unread_.at(static_cast<std::size_t>(side == kOutdoor ? Field::OutdoorHumidity
+                                                       : Field::ExhaustHumidity)) = false;
+  document_.SetAirInputs(inputs);
+  entered_ = Entered{document_.ColdRecovery(), Inputs()};
+  ShowInputs();
 }
 
 void TAirForm::Recompute() {
+  const AirInputs inputs = Inputs();
+  const auto unread = [this](Field field) { return unread_.at(static_cast<std::size_t>(field)); };
+  QString siteTextError;
+  if (inputs.site.byAltitude && unread(Field::Altitude)) {
+    siteTextError = QStringLiteral("Wysokość n.p.m. nie jest liczbą.");
+  } else if (!inputs.site.byAltitude && unread(Field::Pressure)) {
+    siteTextError = QStringLiteral("Ciśnienie barometryczne nie jest liczbą.");
+  }
+  std::array<QString, 2> textErrors;
+  for (const Side side : {kOutdoor, kExhaust}) {
+    if (unread(side == kOutdoor ? Field::OutdoorTemperature : Field::ExhaustTemperature)) {
+      textErrors.at(side) = QStringLiteral("Temperatura t nie jest liczbą.");
+    } else if (unread(side == kOutdoor ? Field::OutdoorHumidity : Field::ExhaustHumidity)) {
+      textErrors.at(side) = QStringLiteral("Wartość wilgotności nie jest liczbą.");
+    }
+  }
   pressure_.reset();
-  siteError_ = siteTextError_;
+  siteError_ = siteTextError;
   if (siteError_.isEmpty()) {
-    const PressureOutcome site = SitePressure(inputs_.site);
+    const PressureOutcome site = SitePressure(inputs.site);
     if (site.pressure) {
       pressure_ = site.pressure;
     } else {
@@ -274,17 +328,16 @@ void TAirForm::Recompute() {
     ui->lblSitePressure->setText(
         QStringLiteral("p = %1").arg(Shown(AirQuantity::Pressure, *pressure_, ip_)));
     SetTextColour(*ui->lblSitePressure, Qt::black);
-    if (inputs_.site.byAltitude) {
-      const QSignalBlocker blocker(ui->edPressure);
+    // Shown, not typed: the edit's notification leaves the altitude mode's pressure alone.
+    if (inputs.site.byAltitude)
       ui->edPressure->setText(EditText(AirQuantity::Pressure, *pressure_, ip_));
-    }
   } else {
     ui->lblSitePressure->setText(siteError_);
     SetTextColour(*ui->lblSitePressure, kFrostColour);
   }
   for (const Side side : {kOutdoor, kExhaust}) {
     air_.at(side).reset();
-    airErrors_.at(side) = textErrors_.at(side);
+    airErrors_.at(side) = textErrors.at(side);
     if (airErrors_.at(side).isEmpty() && pressure_) {
       const AirOutcome outcome = ComputeAir(StateInputOf(side), *pressure_);
       air_.at(side) = outcome.properties;
@@ -346,7 +399,8 @@ void TAirForm::ShowSupply() {
 
 void TAirForm::ShowSeasonNote() {
   const bool cold = document_.ColdRecovery();
-  const bool other = enteredCold_.has_value() && *enteredCold_ != cold;
+  // The claim holds for the states as they were typed here, not for states set since elsewhere.
+  const bool other = entered_ && entered_->inputs == Inputs() && entered_->cold != cold;
   ui->lblSeasonNote->setVisible(other);
   if (!other) {
     ui->lblSeasonNote->clear();
@@ -367,7 +421,7 @@ void TAirForm::ShowInsertCaption() {
   if (document_.ColdRecovery()) {
     for (const int slot : {kIZewSlot, kINawSlot}) names << ToQString(Slot(slot).caption);
   }
-  if (ui->chkInsertDensity->isChecked()) names << ToQString(Slot(kGSlot).caption);
+  if (insertDensity_) names << ToQString(Slot(kGSlot).caption);
   ui->btnInsert->setText(QStringLiteral("&Wstaw %1").arg(names.join(QStringLiteral(", "))));
 }
 
@@ -485,7 +539,7 @@ std::vector<TAirForm::InsertedValue> TAirForm::InsertedValues() const {
     values.push_back({kIZewSlot, outdoor.enthalpy});
     values.push_back({kINawSlot, exhaust.enthalpy});
   }
-  if (ui->chkInsertDensity->isChecked()) values.push_back({kGSlot, outdoor.density});
+  if (insertDensity_) values.push_back({kGSlot, outdoor.density});
   return values;
 }
 
@@ -501,24 +555,25 @@ void TAirForm::Insert() {
     input = TypedInput(slot, input.unit, value.base,
                        document_.CurrentSettings().Precisions.at(static_cast<std::size_t>(slot)));
   }
-  document_.SetShownSeason(season, this);
-  atOpening_ = inputs_;
-  enteredColdAtOpening_ = enteredCold_;
+  document_.InsertShownSeason(season, QStringLiteral("Wstaw"));
+  atOpening_ = Inputs();
+  enteredAtOpening_ = entered_;
   accept();
 }
 
 void TAirForm::reject() {
-  inputs_ = atOpening_;
-  enteredCold_ = enteredColdAtOpening_;
-  document_.SetAirInputs(atOpening_, this);
+  unread_ = {};
+  document_.SetAirInputs(atOpening_);
+  entered_ = enteredAtOpening_;
   QDialog::reject();
 }
 
-void TAirForm::StateChangedElsewhere() {
-  inputs_ = KeptInputs();
-  atOpening_ = inputs_;
-  enteredCold_.reset();
-  enteredColdAtOpening_.reset();
+// Another case: its inputs are what "Anuluj" goes back to, and no mode typed them here.
+void TAirForm::CaseReplaced() {
+  atOpening_ = Inputs();
+  unread_ = {};
+  entered_.reset();
+  enteredAtOpening_.reset();
   if (isVisible()) ShowInputs();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AirInputs.h"
+#include "AirUnits.h"
 #include "FrostCheck.h"
 #include "SupplyAir.h"
 
@@ -72,10 +73,23 @@ class TAirForm : public QDialog {
     QLabel* error = nullptr;
   };
 
-  void ShowInputs();
-  // Takes every edit into the inputs; the humidity of `exactHumidity` keeps its figure.
-  void ReadInputs(std::optional<Side> exactHumidity = std::nullopt);
-  void KindPicked(Side side);
+  // The edits of the dialog, in the order of `unread_`.
+  enum class Field {
+    Altitude,
+    Pressure,
+    OutdoorTemperature,
+    OutdoorHumidity,
+    ExhaustTemperature,
+    ExhaustHumidity
+  };
+
+  // The document's inputs in the edits; `rewrite` writes every figure anew (the dialog opens).
+  void ShowInputs(bool rewrite = false);
+  void ShowEdit(QLineEdit& edit, Field field, AirQuantity quantity, double base,
+                bool rewrite) const;
+  void FieldEdited(Field field, const QString& text);
+  void SiteModeChosen(bool byAltitude);
+  void KindPicked(Side side, int item);
   void Recompute();
   void ShowSide(Side side);
   void ShowSupply();
@@ -86,24 +100,24 @@ class TAirForm : public QDialog {
   void Insert();
   void CopyChart();
   void SaveChart();
-  void StateChangedElsewhere();
+  void CaseReplaced();
   void ShownCaseChanged();
   [[nodiscard]] AirInputs KeptInputs() const;
-
-  [[nodiscard]] AirStateInput& StateInputOf(Side side);
+  // The inputs the document keeps for the tool.
+  [[nodiscard]] AirInputs Inputs() const;
+  [[nodiscard]] AirStateInput StateInputOf(Side side) const;
   [[nodiscard]] QString HumidityUnit(HumidityKind kind) const;
 
   std::unique_ptr<::Ui::TAirForm> ui;
   CaseDocument& document_;
-  int listener_ = 0;
   DecimalKeyFilter* keyFilter_ = nullptr;
   std::array<SideControls, 2> sides_;
 
-  AirInputs inputs_;     // what the edits say, in base units
   AirInputs atOpening_;  // put back by "Anuluj"
+  // Edits whose text is no number: the dialog names them, the document keeps the figure before.
+  std::array<bool, 6> unread_{};
+  bool insertDensity_ = false;  // "Wstaw" writes the outdoor density into g too
   bool ip_ = false;
-  std::array<QString, 2> textErrors_;  // an edit of the side does not hold a number
-  QString siteTextError_;
   std::optional<double> pressure_;
   QString siteError_;
   std::array<std::optional<AirProperties>, 2> air_;
@@ -113,8 +127,12 @@ class TAirForm : public QDialog {
   // The mode of the main window when the states were last typed here; unknown for states set
   // from elsewhere (a case file). The states serve both seasons, and the dialog says so when the
   // main window has since switched to the other one.
-  std::optional<bool> enteredCold_;
-  std::optional<bool> enteredColdAtOpening_;
+  struct Entered {
+    bool cold = false;
+    AirInputs inputs;  // the states as they were typed
+  };
+  std::optional<Entered> entered_;
+  std::optional<Entered> enteredAtOpening_;
 };
 
 }  // namespace zarvik

@@ -27,6 +27,7 @@
 #include "NumberText.h"
 #include "QtText.h"
 #include "SettingsStore.h"
+#include "ShownDecimals.h"
 #include "ui_uCfgForm.h"
 
 namespace zarvik {
@@ -96,16 +97,42 @@ Control* NamedControl(const QObject* form, const QString& name) {
   return control;
 }
 
+// What the catalogue and the settings' declarations say, rather than copies in uCfgForm.ui: the
+// inputs' hints on their captions and edits, and one list item per number of decimals a figure can
+// be shown with.
+void ShowDeclaredTexts(const QDialog& form) {
+  for (int slot = kFirstInputSlot; slot <= kLastSlot; ++slot) {
+    const QString key = ToQString(Slot(slot).key);
+    if (IsInputSlot(slot)) {
+      const QString hint = ToQString(Slot(slot).hint);
+      for (const QString& name :
+           {"lbl" + key + "Chlodu", "lbl" + key + "Ciepla", "lbl" + key + "Prec"}) {
+        NamedControl<QLabel>(&form, name)->setToolTip(hint);
+      }
+      for (const QString& name : {"ed" + key + "Chlodu", "ed" + key + "Ciepla"}) {
+        NamedControl<QLineEdit>(&form, name)->setToolTip(hint);
+      }
+    }
+    auto* list = NamedControl<QListWidget>(&form, "lb" + key);
+    for (int decimals = kMinShownDecimals; decimals <= kMaxShownDecimals; ++decimals) {
+      list->addItem(QString::number(decimals));
+    }
+  }
+}
+
 }  // namespace
 
 TCfgForm::TCfgForm(Settings& settings, QWidget* parent)
     : QDialog(parent), ui(std::make_unique<Ui::TCfgForm>()), Target(settings), Edited(settings) {
   ui->setupUi(this);
+  ShowDeclaredTexts(*this);
   DeclareFormDetails();
   FormCreate();
 }
 
 TCfgForm::~TCfgForm() = default;
+
+void TCfgForm::SetCaseOpen(bool open) { ui->lblCaseNote->setVisible(open); }
 
 // What the .ui format cannot express: character heights in pixels, the tool-window frame with
 // only a close button, the window's screen position, the one-item list rows, the event bindings,

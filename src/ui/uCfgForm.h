@@ -36,6 +36,8 @@ class TCfgForm : public QDialog {
  public:
   explicit TCfgForm(Settings& settings, QWidget* parent = nullptr);
   ~TCfgForm() override;
+  // With a case file open the dialog says that the case keeps its inputs.
+  void SetCaseOpen(bool open);
   TCfgForm(const TCfgForm&) = delete;
   TCfgForm& operator=(const TCfgForm&) = delete;
   TCfgForm(TCfgForm&&) = delete;

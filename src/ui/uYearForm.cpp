@@ -1,6 +1,6 @@
-// The annual dialog: keeps both seasons, follows the season the case document shows live,
-// recomputes on every keystroke and shows the figures, the sensitivity table and the cash-flow
-// chart.
+// The annual dialog: a view of both seasons, the investment and the document's evaluation of the
+// year, rendered anew on every change the document announces: the figures, the sensitivity table
+// and the cash-flow chart.
 #include "uYearForm.h"
 
 #include <QComboBox>
@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "Accessibility.h"
@@ -28,6 +29,8 @@
 #include "QtText.h"
 #include "SettingsStore.h"
 #include "ShownDecimals.h"
+#include "UnitStandards.h"
+#include "YearEvaluation.h"
 #include "ui_uYearForm.h"
 
 namespace zarvik {
@@ -80,54 +83,45 @@ TYearForm::TYearForm(QWidget& window, CaseDocument& document, ClimateToolState& 
   FixResultWidths();
   Climate = new TClimatePanel(document, climate, this);
   Climate->InsertAsTab(ui->vlChartAndTable);
-  for (const int block : {kColdBlock, kHeatBlock}) Seasons.at(Index(block)) = CreateSlots();
-  StartSeasons();
   BuildSeasonRows();
+  Investment = {
+      {ui->edInvestment, static_cast<int>(AnnualField::Investment),
+       QStringLiteral("Cena sekcji odzysku I")},
+      {ui->edYears, static_cast<int>(AnnualField::Years),
+       QStringLiteral("Okres eksploatacji N [lata]")},
+      {ui->edRate, static_cast<int>(AnnualField::Rate), QStringLiteral("Stopa dyskontowa r [%]")},
+      {ui->edEscalation, static_cast<int>(AnnualField::Escalation),
+       QStringLiteral("Wzrost cen energii w [%]")},
+      {ui->edGridEmission, static_cast<int>(AnnualField::GridEmission),
+       QStringLiteral("Emisja energii elektrycznej f el [kg CO2/kWh]")},
+      {ui->edHeatEmission, static_cast<int>(AnnualField::HeatEmission),
+       QStringLiteral("Emisja ciepła f c [kg CO2/kWh]")},
+      {ui->edEer, static_cast<int>(AnnualField::CoolingEer), QStringLiteral("EER chłodzenia")},
+  };
   SetTabOrder();
-  ShowKeptInvestment();
   ConnectControls();
-  Listener = Document.Subscribe(
-      [this](unsigned changes, const void* origin) { DocumentChanged(changes, origin); });
-  FollowWindow();
+  ShowInvestment();
+  for (const SeasonRow& row : Rows) ShowSeasonRow(row);
+  ShowYear();
+  connect(&Document, &CaseDocument::changed, this,
+          [this](const CaseChanges& changes) { DocumentChanged(changes); });
 }
 
-TYearForm::~TYearForm() { Document.Unsubscribe(Listener); }
+TYearForm::~TYearForm() = default;
 
-// Both seasons as the document keeps them, in the units of the season it shows.
-void TYearForm::StartSeasons() {
-  for (const int block : {kColdBlock, kHeatBlock}) {
-    const SeasonInputs season = Document.SeasonValues(block == kColdBlock);
-    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-      Seasons.at(Index(block))[Index(n)]->BaseValue = season.at(Index(n));
-      Seasons.at(Index(block))[Index(n)]->UnitIndex = Document.ShownUnitIndex(n);
-    }
+AnnualInputs TYearForm::Inputs() const { return Document.Annual(); }
+
+const AnnualOutcome& TYearForm::Outcome() const { return Document.Year().Chosen(); }
+
+// What the document changed is shown anew: the seasons' rows, the investment and, while the
+// dialog is in view, the year (it is computed when shown again).
+void TYearForm::DocumentChanged(const CaseChanges& changes) {
+  if (changes.Has(kShownInputsChanged | kOtherSeasonChanged | kModeChanged | kSettingsChanged |
+                  kCaseReplaced)) {
+    for (const SeasonRow& row : Rows) ShowSeasonRow(row);
   }
-  WindowBlock = Document.ColdRecovery() ? kColdBlock : kHeatBlock;
-}
-
-// The investment inputs the document keeps (the settings file's defaults until the dialog or a
-// case set them).
-void TYearForm::ShowKeptInvestment() {
-  inputs = Document.Annual();
-  const AnnualInputs shown = inputs;
-  ui->gbCold->setChecked(shown.coldSeason);
-  ui->gbHeat->setChecked(shown.heatSeason);
-  inputs = shown;
-  ShowDefaults();
-}
-
-// What another view or an opened case changed: a whole case restarts both seasons and shows its
-// investment; the season shown follows while the dialog is in view (and when it is shown again).
-void TYearForm::DocumentChanged(unsigned changes, const void* origin) {
-  if (origin == this) return;
-  if ((changes & kCaseReplaced) != 0U) {
-    StartSeasons();
-    for (SeasonRow& row : Rows) ShowSeasonRow(row);
-  }
-  if ((changes & (kAnnualInputsChanged | kCaseReplaced)) != 0U) ShowKeptInvestment();
-  if ((changes & (kShownInputsChanged | kModeChanged | kSettingsChanged | kCaseReplaced)) != 0U &&
-      isVisible())
-    FollowWindow();
+  if (changes.Has(kAnnualInputsChanged | kCaseReplaced)) ShowInvestment();
+  if (isVisible()) ShowYear();
 }
 
 // A result text that changes length moves nothing: the result column is as wide as the longest
@@ -218,20 +212,33 @@ void TYearForm::AddSeasonRow(QGridLayout* grid, int block, int slot, const QStri
   grid->addWidget(caption, row, 0);
   grid->addWidget(edit, row, 1);
   grid->addWidget(unit, row, 2);
-  Rows.append(SeasonRow{block, slot, edit, unit, true});
+  Rows.append(SeasonRow{block, slot, edit, unit, season});
 }
 
 void TYearForm::ConnectControls() {
   for (qsizetype i = 0; i < Rows.size(); ++i) {
-    connect(Rows[i].edit, &QLineEdit::textChanged, this, [this, i] { SeasonEdited(Rows[i]); });
+    connect(Rows[i].edit, &QLineEdit::textChanged, this,
+            [this, i](const QString& text) { SeasonEdited(Rows[i], text); });
   }
-  for (QLineEdit* edit : {ui->edInvestment, ui->edYears, ui->edRate, ui->edEscalation,
-                          ui->edGridEmission, ui->edHeatEmission, ui->edEer}) {
-    connect(edit, &QLineEdit::textChanged, this, &TYearForm::InvestmentEdited);
+  for (qsizetype i = 0; i < Investment.size(); ++i) {
+    connect(Investment[i].edit, &QLineEdit::textChanged, this,
+            [this, i](const QString& text) { InvestmentEdited(Investment[i], text); });
   }
-  connect(ui->cbExchanger, &QComboBox::currentIndexChanged, this, &TYearForm::InvestmentEdited);
-  connect(ui->gbCold, &QGroupBox::toggled, this, &TYearForm::Recompute);
-  connect(ui->gbHeat, &QGroupBox::toggled, this, &TYearForm::Recompute);
+  connect(ui->cbExchanger, &QComboBox::currentIndexChanged, this, [this](int item) {
+    AnnualInputs inputs = Document.Annual();
+    inputs.exchanger = item == 1 ? ExchangerKind::RunAroundCoil : ExchangerKind::AirToAir;
+    Document.SetAnnualInputs(inputs);
+  });
+  connect(ui->gbCold, &QGroupBox::toggled, this, [this](bool counted) {
+    AnnualInputs inputs = Document.Annual();
+    inputs.coldSeason = counted;
+    Document.SetAnnualInputs(inputs);
+  });
+  connect(ui->gbHeat, &QGroupBox::toggled, this, [this](bool counted) {
+    AnnualInputs inputs = Document.Annual();
+    inputs.heatSeason = counted;
+    Document.SetAnnualInputs(inputs);
+  });
   connect(ui->btnSaveDefaults, &QPushButton::clicked, this, &TYearForm::SaveDefaults);
   connect(ui->btnSaveChart, &QPushButton::clicked, this, &TYearForm::SaveChart);
   connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::close);
@@ -239,99 +246,138 @@ void TYearForm::ConnectControls() {
 
 void TYearForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  FollowWindow();
+  ShowYear();
 }
 
-// The season the document shows takes its inputs; both seasons take its units.
-void TYearForm::FollowWindow() {
-  const int block = Document.ColdRecovery() ? kColdBlock : kHeatBlock;
-  bool unitsChanged = false;
-  for (SlotArray& season : Seasons) {
-    for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-      const std::int32_t unit = Document.ShownUnitIndex(n);
-      if (season[Index(n)]->UnitIndex == unit) continue;
-      season[Index(n)]->UnitIndex = unit;
-      unitsChanged = true;
+// A season's input as the document holds it, in the unit the main window shows: the season shown
+// with its edit's text, the other with the text typed here when it still reads as its value.
+void TYearForm::ShowSeasonRow(const SeasonRow& row) {
+  const bool coldSeason = row.block == kColdBlock;
+  const CaseInput& shown = Document.ShownInput(row.slot);
+  CaseInput input;
+  if (coldSeason == Document.ColdRecovery()) {
+    input = shown;
+  } else if (const std::optional<CaseSeason> season = Document.Season(coldSeason)) {
+    input = season->inputs.at(Index(row.slot));
+  } else {
+    input.value = Document.SeasonValues(coldSeason).at(Index(row.slot));
+  }
+  if (input.unit != shown.unit) {
+    input.unit = shown.unit;
+    input.text.reset();
+  }
+  // An edit keeps what was typed into it while that is what the document holds, or reads as
+  // the value; otherwise it shows the value with the slot's decimals.
+  const QString typed = row.edit->text();
+  const bool kept = (input.text && typed == QString::fromStdString(*input.text)) || [&] {
+    const std::optional<double> read = ShownNumber(typed);
+    if (!read) return false;
+    const std::unique_ptr<TMetricClass> quantity = InputQuantity(row.slot, input);
+    quantity->SetValue(*read);
+    return quantity->BaseValue == input.value;
+  }();
+  if (!kept || typed.isEmpty()) {
+    const std::unique_ptr<TMetricClass> quantity = InputQuantity(row.slot, input);
+    const QString text =
+        ShownFixed(quantity->GetValue(), Decimals(Document, row.slot), kInputPrecision);
+    if (typed != text) row.edit->setText(text);
+  }
+  row.unit->setText(QStringLiteral("[%1]").arg(ToQString(shown.unit)));
+}
+
+// A season's input typed: the season shown takes it as if typed into the main window's edit, the
+// other season keeps it in the unit shown. A text that reads as the value held changes nothing:
+// the dialog writes values with its decimals, the window as typed.
+void TYearForm::SeasonEdited(const SeasonRow& row, const QString& text) {
+  const bool coldSeason = row.block == kColdBlock;
+  if (const std::optional<double> read = ShownNumber(text)) {
+    CaseInput held = Document.ShownInput(row.slot);
+    if (coldSeason != Document.ColdRecovery()) {
+      held.value = Document.SeasonValues(coldSeason).at(Index(row.slot));
+    }
+    const std::unique_ptr<TMetricClass> quantity = InputQuantity(row.slot, held);
+    quantity->SetValue(*read);
+    if (quantity->BaseValue == held.value) return;
+  }
+  ShortUtf8Buffer buffer{};
+  QByteArray spill;
+  if (coldSeason == Document.ColdRecovery()) {
+    Document.TypeInput(row.slot, Utf8View(text, buffer, spill));
+  } else {
+    Document.SetSeasonText(coldSeason, row.slot, Utf8View(text, buffer, spill));
+  }
+}
+
+void TYearForm::InvestmentEdited(const InvestmentRow& row, const QString& text) {
+  const auto index = static_cast<int>(&row - Investment.data());
+  const std::optional<double> value = ShownNumber(text);
+  UnreadInvestment.removeAll(index);
+  if (row.field == static_cast<int>(AnnualField::Years)) YearsProblem.clear();
+  if (!value) {
+    UnreadInvestment.append(index);
+    std::sort(UnreadInvestment.begin(), UnreadInvestment.end());
+    ShowYear();
+    return;
+  }
+  AnnualInputs inputs = Document.Annual();
+  switch (static_cast<AnnualField>(row.field)) {
+    case AnnualField::Investment: inputs.investment = *value; break;
+    case AnnualField::Years:
+      // A lifetime outside its range is refused with its message; the kept one stays.
+      YearsProblem.clear();
+      if (const std::string problem = AnnualRangeProblem(AnnualField::Years, *value);
+          !problem.empty()) {
+        YearsProblem = ToQString(AnnualFieldName(AnnualField::Years)) + QLatin1Char(' ') +
+                       QString::fromStdString(problem);
+        ShowYear();
+        return;
+      }
+      inputs.years = static_cast<int>(*value);
+      break;
+    case AnnualField::Rate: inputs.ratePercent = *value; break;
+    case AnnualField::Escalation: inputs.escalationPercent = *value; break;
+    case AnnualField::GridEmission: inputs.gridEmission = *value; break;
+    case AnnualField::HeatEmission: inputs.heatEmission = *value; break;
+    case AnnualField::CoolingEer:
+    default: inputs.coolingEer = *value; break;
+  }
+  Document.SetAnnualInputs(inputs);
+  ShowYear();
+}
+
+// The investment inputs the document keeps (the settings file's defaults until the dialog or a
+// case set them). An edit whose text already reads as the value keeps it as typed.
+void TYearForm::ShowInvestment() {
+  const AnnualInputs inputs = Document.Annual();
+  ui->gbCold->setChecked(inputs.coldSeason);
+  ui->gbHeat->setChecked(inputs.heatSeason);
+  for (const InvestmentRow& row : Investment) {
+    double value = 0.0;
+    QString text;
+    switch (static_cast<AnnualField>(row.field)) {
+      case AnnualField::Investment:
+        value = inputs.investment;
+        text = ShownFixed(value, Decimals(Document, kMoneySlot), kInputPrecision);
+        break;
+      case AnnualField::Years:
+        value = inputs.years;
+        text = QString::number(inputs.years);
+        break;
+      case AnnualField::Rate: value = inputs.ratePercent; break;
+      case AnnualField::Escalation: value = inputs.escalationPercent; break;
+      case AnnualField::GridEmission: value = inputs.gridEmission; break;
+      case AnnualField::HeatEmission: value = inputs.heatEmission; break;
+      case AnnualField::CoolingEer:
+      default: value = inputs.coolingEer; break;
+    }
+    if (text.isEmpty()) text = ShownGeneral(value);
+    if (ShownNumber(row.edit->text()) != value) {
+      row.edit->setText(text);
+      UnreadInvestment.removeAll(static_cast<int>(&row - Investment.data()));
+      if (row.field == static_cast<int>(AnnualField::Years)) YearsProblem.clear();
     }
   }
-  SlotArray& current = Seasons.at(Index(block));
-  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-    current[Index(n)]->BaseValue = Document.ShownInput(n).value;
-  }
-  for (SeasonRow& row : Rows) {
-    if (row.block == block || unitsChanged || row.edit->text().isEmpty()) ShowSeasonRow(row);
-  }
-  WindowBlock = block;
-  ui->lblInvestmentUnit->setText(QStringLiteral("[%1]").arg(MoneyUnit()));
-  ui->gbSensitivity->setTitle(
-      QStringLiteral("Wrażliwość: prosty okres zwrotu / NPV [%1]").arg(MoneyUnit()));
-  Recompute();
-}
-
-void TYearForm::ShowSeasonRow(SeasonRow& row) {
-  const TMetricClass& slot = *Seasons.at(Index(row.block))[Index(row.slot)];
-  const QString text = ShownFixed(slot.GetValue(), Decimals(Document, row.slot), kInputPrecision);
-  Writing = true;
-  if (row.edit->text() != text) row.edit->setText(text);
-  Writing = false;
-  row.valid = true;
-  row.unit->setText(QStringLiteral("[%1]").arg(ToQString(slot.UnitName())));
-}
-
-void TYearForm::SeasonEdited(SeasonRow& row) {
-  if (Writing) return;
-  const std::optional<double> value = ShownNumber(row.edit->text());
-  row.valid = value.has_value();
-  if (value) {
-    SlotArray& season = Seasons.at(Index(row.block));
-    season[Index(row.slot)]->SetValue(*value);
-    if (row.slot == kE2Slot) DeriveE1(season);  // e1 follows e2 as in the window
-  }
-  Recompute();
-}
-
-void TYearForm::ShowDefaults() {
-  Writing = true;
-  ui->edInvestment->setText(
-      ShownFixed(inputs.investment, Decimals(Document, kMoneySlot), kInputPrecision));
-  ui->edYears->setText(QString::number(inputs.years));
-  ui->edRate->setText(ShownGeneral(inputs.ratePercent));
-  ui->edEscalation->setText(ShownGeneral(inputs.escalationPercent));
   ui->cbExchanger->setCurrentIndex(inputs.exchanger == ExchangerKind::RunAroundCoil ? 1 : 0);
-  ui->edGridEmission->setText(ShownGeneral(inputs.gridEmission));
-  ui->edHeatEmission->setText(ShownGeneral(inputs.heatEmission));
-  ui->edEer->setText(ShownGeneral(inputs.coolingEer));
-  Writing = false;
-  InvestmentEdited();
-}
-
-void TYearForm::InvestmentEdited() {
-  if (Writing) return;
-  InvestmentProblem.clear();
-  const auto read = [this](QLineEdit* edit, QLabel* caption, double& target) {
-    const std::optional<double> value = ShownNumber(edit->text());
-    if (value) {
-      target = *value;
-    } else if (InvestmentProblem.isEmpty()) {
-      InvestmentProblem = QStringLiteral("Popraw: ") + caption->text();
-    }
-  };
-  read(ui->edInvestment, ui->lblInvestment, inputs.investment);
-  double years = inputs.years;
-  read(ui->edYears, ui->lblYears, years);
-  if (AnnualRangeProblem(AnnualField::Years, years).empty()) inputs.years = static_cast<int>(years);
-  read(ui->edRate, ui->lblRate, inputs.ratePercent);
-  read(ui->edEscalation, ui->lblEscalation, inputs.escalationPercent);
-  read(ui->edGridEmission, ui->lblGridEmission, inputs.gridEmission);
-  read(ui->edHeatEmission, ui->lblHeatEmission, inputs.heatEmission);
-  read(ui->edEer, ui->lblEer, inputs.coolingEer);
-  inputs.exchanger =
-      ui->cbExchanger->currentIndex() == 1 ? ExchangerKind::RunAroundCoil : ExchangerKind::AirToAir;
-  if (InvestmentProblem.isEmpty()) {
-    AnnualInputs checked = inputs;
-    checked.years = AnnualRangeProblem(AnnualField::Years, years).empty() ? inputs.years : 0;
-    InvestmentProblem = QString::fromStdString(CheckAnnualInputs(checked));
-  }
   // Each factor names the source of its built-in value.
   const auto source = [](QLabel* label, double value, const LabelledFactor& factor) {
     const QString builtIn = ShownGeneral(factor.value);
@@ -343,41 +389,47 @@ void TYearForm::InvestmentEdited() {
   source(ui->lblGridEmissionSource, inputs.gridEmission, kDefaultGridEmission);
   source(ui->lblHeatEmissionSource, inputs.heatEmission, kDefaultHeatEmission);
   source(ui->lblEerSource, inputs.coolingEer, kDefaultCoolingEer);
-  Recompute();
 }
 
-void TYearForm::Recompute() {
-  inputs.coldSeason = ui->gbCold->isChecked();
-  inputs.heatSeason = ui->gbHeat->isChecked();
-  Document.SetAnnualInputs(inputs, this);
+// What the dialog's own edits hold that the document cannot take: a season's text that does not
+// read as a number, an investment text that does not.
+QString TYearForm::InputProblem() const {
+  const AnnualInputs inputs = Document.Annual();
   for (const SeasonRow& row : Rows) {
     const bool counted = row.slot == kX2Slot || row.slot == kN1Slot || row.slot == kN2Slot ||
                          (row.block == kColdBlock ? inputs.coldSeason : inputs.heatSeason);
-    if (!row.valid && counted) {
-      const QString season = row.edit->accessibleName().section(QStringLiteral(" – "), 1);
-      ShowProblem(QStringLiteral("Popraw: %1 (%2)").arg(ToQString(Slot(row.slot).caption), season));
-      return;
+    if (counted && !ShownNumber(row.edit->text()).has_value()) {
+      return QStringLiteral("Popraw: %1 (%2)").arg(ToQString(Slot(row.slot).caption), row.season);
     }
   }
-  if (!InvestmentProblem.isEmpty()) {
-    ShowProblem(InvestmentProblem);
-    return;
-  }
-  const SeasonInputs cold = SeasonInputsOf(Seasons.at(Index(kColdBlock)));
-  const SeasonInputs heat = SeasonInputsOf(Seasons.at(Index(kHeatBlock)));
-  outcome = ComputeAnnual(cold, heat, inputs, kScreenNumbers);
-  Climate->Follow(cold, heat, inputs);
-  SetText(ui->lblWarning, outcome.warning.empty() ? QString()
-                                                  : QStringLiteral("Uwaga: ") +
-                                                        QString::fromStdString(outcome.warning));
+  if (!UnreadInvestment.isEmpty())
+    return QStringLiteral("Popraw: ") + Investment.at(UnreadInvestment.front()).caption;
+  return YearsProblem;
+}
+
+// The document's one evaluation of the year, by the case's method.
+void TYearForm::ShowYear() {
+  ui->lblInvestmentUnit->setText(QStringLiteral("[%1]").arg(MoneyUnit()));
+  ui->gbSensitivity->setTitle(
+      QStringLiteral("Wrażliwość: prosty okres zwrotu / NPV [%1]").arg(MoneyUnit()));
+  const YearEvaluation& year = Document.Year();
+  const QString problem = InputProblem();
+  const std::string& warning = year.Warning();
+  SetText(ui->lblWarning, warning.empty() || !problem.isEmpty()
+                              ? QString()
+                              : QStringLiteral("Uwaga: ") + QString::fromStdString(warning));
   ui->lblWarning->setToolTip(ui->lblWarning->text());
-  if (!outcome.figures) {
-    ShowProblem(QString::fromStdString(outcome.problem));
-    return;
+  if (!problem.isEmpty()) {
+    ShowProblem(problem);
+  } else if (const AnnualFigures* figures = year.Figures()) {
+    ShowOutcome(*figures);
+    if (const std::optional<SensitivityTable> table = YearSensitivity(year))
+      ShowSensitivity(*table);
+    ShowChart(figures);
+  } else {
+    ShowProblem(QString::fromStdString(year.Problem()));
   }
-  ShowOutcome();
-  ShowSensitivity(ComputeSensitivity(cold, heat, inputs));
-  ShowChart();
+  Climate->ShowYear(problem);
 }
 
 QString TYearForm::MoneyUnit() const { return ToQString(Document.ShownInput(kE1Slot).unit); }
@@ -387,8 +439,8 @@ QString TYearForm::Money(double value) const {
          QStringLiteral(" [%1]").arg(MoneyUnit());
 }
 
-void TYearForm::ShowOutcome() {
-  const AnnualFigures& f = *outcome.figures;
+void TYearForm::ShowOutcome(const AnnualFigures& f) {
+  const int years = Document.Annual().years;
   SetText(ui->lblProblem, QString());
   SetText(ui->lblEnergy,
           ShownFixed(f.energyKwh, Decimals(Document, kEnergySlot)) + QStringLiteral(" [kWh]"));
@@ -396,10 +448,9 @@ void TYearForm::ShowOutcome() {
   SetText(ui->lblChiller, Money(f.chillerSaving));
   SetText(ui->lblNetInvestment, Money(f.netInvestment));
   SetText(ui->lblNpv, Money(f.npv));
-  SetText(ui->lblSimplePayback,
-          ToQString(PaybackText(f.simplePayback, inputs.years, kScreenNumbers)));
+  SetText(ui->lblSimplePayback, ToQString(PaybackText(f.simplePayback, years, kScreenNumbers)));
   SetText(ui->lblDiscountedPayback,
-          ToQString(PaybackText(f.discountedPayback, inputs.years, kScreenNumbers)));
+          ToQString(PaybackText(f.discountedPayback, years, kScreenNumbers)));
   SetText(ui->lblIrr, f.irrPercent.value
                           ? ShownFixed(*f.irrPercent.value, 2) + QStringLiteral(" [%]")
                           : QString::fromStdString(f.irrPercent.reason));
@@ -431,17 +482,15 @@ void TYearForm::ShowProblem(const QString& problem) {
     SetText(label, QString());
   }
   SetText(ui->lblProblem, problem);
-  Climate->FollowProblem();
   ui->tblSensitivity->clearContents();
-  outcome.figures.reset();
-  ShowChart();
+  ShowChart(nullptr, problem);
 }
 
 void TYearForm::ShowSensitivity(const SensitivityTable& table) {
   for (int i = 0; i < 4; ++i) {
     for (int j = 0; j < 4; ++j) {
-      const QString text = ToQString(SensitivityCellText(table.at(Index(i)).at(Index(j)),
-                                                         inputs.years, kScreenNumbers, 0, "\n"));
+      const QString text = ToQString(SensitivityCellText(
+          table.at(Index(i)).at(Index(j)), Document.Annual().years, kScreenNumbers, 0, "\n"));
       QTableWidgetItem* item = ui->tblSensitivity->item(i, j);
       if (item == nullptr) {
         item = new QTableWidgetItem;
@@ -456,32 +505,37 @@ void TYearForm::ShowSensitivity(const SensitivityTable& table) {
   }
 }
 
-void TYearForm::ShowChart() {
+void TYearForm::ShowChart(const AnnualFigures* figures, const QString& problem) {
   CashFlowPicture picture;
   picture.moneyUnit = MoneyUnit();
-  if (outcome.figures) {
-    const AnnualFigures& f = *outcome.figures;
+  if (figures != nullptr) {
+    const AnnualFigures& f = *figures;
     picture.cumulative = f.cumulativeDiscounted;
     if (f.discountedPayback.value) {
       picture.paybackYear = *f.discountedPayback.value;
-      picture.paybackText =
-          QStringLiteral("zwrot zdyskontowany: %1")
-              .arg(ToQString(PaybackText(f.discountedPayback, inputs.years, kScreenNumbers)));
+      picture.paybackText = QStringLiteral("zwrot zdyskontowany: %1")
+                                .arg(ToQString(PaybackText(
+                                    f.discountedPayback, Document.Annual().years, kScreenNumbers)));
     }
   } else {
-    picture.emptyText = ui->lblProblem->text();
+    picture.emptyText = problem;
   }
   Chart->SetPicture(picture);
 }
 
 void TYearForm::SaveDefaults() {
-  if (!InvestmentProblem.isEmpty()) {
-    QMessageBox::warning(
-        this, windowTitle(),
-        QStringLiteral("Popraw dane inwestycji przed zapisem: %1.").arg(InvestmentProblem));
+  QString problem;
+  if (!UnreadInvestment.isEmpty()) {
+    problem = QStringLiteral("Popraw: ") + Investment.at(UnreadInvestment.front()).caption;
+  } else {
+    problem = QString::fromStdString(CheckAnnualInputs(Document.Annual()));
+  }
+  if (!problem.isEmpty()) {
+    QMessageBox::warning(this, windowTitle(),
+                         QStringLiteral("Popraw dane inwestycji przed zapisem: %1.").arg(problem));
     return;
   }
-  if (!SaveAnnualDefaults(inputs)) {
+  if (!SaveAnnualDefaults(Document.Annual())) {
     ReportApplicationError(QStringLiteral("Nie można zapisać pliku ustawień %1")
                                .arg(QString::fromStdString(SettingsFilePath().string())));
   }

@@ -20,14 +20,16 @@ class YearForm;
 namespace zarvik {
 
 class CaseDocument;
+struct CaseChanges;
 class ClimateToolState;
 class TCashFlowChart;
 class TClimatePanel;
+struct YearEvaluation;
 
-// A view of the case document: the season the main window shows follows the document live, the
-// other season starts from what the document keeps of it, and both can be edited here without
-// touching the window. The investment is kept in the document, the climate year's inputs through
-// `climate`.
+// A view of the case document: both seasons (the one the main window shows is the same season,
+// typed here or there), the investment and the climate year's inputs, and the document's one
+// evaluation of the year by the case's method: the figures, the sensitivity table and the
+// cash-flow chart.
 class TYearForm : public QDialog {
   Q_OBJECT
  public:
@@ -39,9 +41,9 @@ class TYearForm : public QDialog {
   TYearForm(TYearForm&&) = delete;
   TYearForm& operator=(TYearForm&&) = delete;
 
-  // What the dialog computes from right now (tests and the chart read these).
-  [[nodiscard]] const AnnualInputs& Inputs() const { return inputs; }
-  [[nodiscard]] const AnnualOutcome& Outcome() const { return outcome; }
+  // What the dialog shows right now (tests and the chart read these).
+  [[nodiscard]] AnnualInputs Inputs() const;
+  [[nodiscard]] const AnnualOutcome& Outcome() const;
 
   // Writes the cash-flow chart as PNG or, for a name ending in .svg, as SVG; false with a Polish
   // `error` when it cannot.
@@ -57,7 +59,13 @@ class TYearForm : public QDialog {
     int slot = 0;
     QLineEdit* edit = nullptr;
     QLabel* unit = nullptr;
-    bool valid = true;
+    QString season;  // "lato", "zima" or "cały rok", as messages name it
+  };
+  // One investment input: its edit, the field it sets and the caption messages name it by.
+  struct InvestmentRow {
+    QLineEdit* edit = nullptr;
+    int field = 0;  // AnnualField
+    QString caption;
   };
 
   void BuildSeasonRows();
@@ -66,34 +74,30 @@ class TYearForm : public QDialog {
   void AddSeasonRow(QGridLayout* grid, int block, int slot, const QString& prefix,
                     const QString& season);
   void ConnectControls();
-  void DocumentChanged(unsigned changes, const void* origin);
-  void StartSeasons();
-  void ShowKeptInvestment();
-  void FollowWindow();
-  void ShowSeasonRow(SeasonRow& row);
-  void SeasonEdited(SeasonRow& row);
-  void InvestmentEdited();
+  void DocumentChanged(const CaseChanges& changes);
+  void ShowSeasonRow(const SeasonRow& row);
+  void SeasonEdited(const SeasonRow& row, const QString& text);
+  void InvestmentEdited(const InvestmentRow& row, const QString& text);
+  void ShowInvestment();
   void SaveDefaults();
   void SaveChart();
-  void ShowDefaults();
-  void Recompute();
-  void ShowOutcome();
+  void ShowYear();
+  void ShowOutcome(const AnnualFigures& figures);
   void ShowProblem(const QString& problem);
   void ShowSensitivity(const SensitivityTable& table);
-  void ShowChart();
+  void ShowChart(const AnnualFigures* figures, const QString& problem = QString());
+  [[nodiscard]] QString InputProblem() const;
   [[nodiscard]] QString MoneyUnit() const;
   [[nodiscard]] QString Money(double value) const;
 
   std::unique_ptr<::Ui::YearForm> ui;
   CaseDocument& Document;
-  int Listener = 0;
-  std::array<SlotArray, 2> Seasons;  // [kColdBlock, kHeatBlock], the window's units
   QList<SeasonRow> Rows;
-  int WindowBlock = -1;  // the season the window showed at the last update
-  bool Writing = false;  // the dialog writes its own edits: their changes are not typing
-  QString InvestmentProblem;
-  AnnualInputs inputs;
-  AnnualOutcome outcome;
+  QList<InvestmentRow> Investment;
+  // Texts typed into the investment edits that do not read as numbers: the dialog asks to mend
+  // them, and the document keeps the last value that did.
+  QList<int> UnreadInvestment;  // indices into Investment
+  QString YearsProblem;         // a lifetime typed outside its range
   TCashFlowChart* Chart = nullptr;
   TClimatePanel* Climate = nullptr;
 };

@@ -1,4 +1,13 @@
-// The main window: fourteen inputs with their units, the two modes, the unit standards, results.
+// The main window: a view of its case document. Fourteen inputs with their units, the two modes,
+// the unit standards and the nine results, all rendered from the document; every edit, pick and
+// switch is handed to it.
+//
+// The class is spread over files of one concern each:
+//   uZarvikForm.cpp          construction, the controls' wiring to the document
+//   ZarvikFormView.cpp       rendering the document: edits, units, check boxes, results, caption
+//   ZarvikFormPaint.cpp      the painted bands and texts, the window's shape, the mode's layout
+//   ZarvikFormMenu.cpp       the window menu: features, undo and redo, the settings dialog
+//   uZarvikFormAccess.cpp    what tests and the features read and drive
 #pragma once
 
 #include <QColor>
@@ -6,19 +15,14 @@
 #include <QString>
 #include <QWidget>
 #include <array>
-#include <functional>
-#include <initializer_list>
 #include <memory>
-#include <string_view>
 
 #include "Calculation.h"
 #include "FeatureMenu.h"
-#include "QtText.h"
 
 class QAction;
 class QComboBox;
 class QMenu;
-class QPainter;
 
 namespace Ui {
 class ZarvikForm;
@@ -28,11 +32,9 @@ namespace zarvik {
 
 class Canvas;
 class CaseDocument;
-struct CaseInput;
-struct CaseSeason;
+struct CaseChanges;
 class DecimalKeyFilter;
 struct Settings;
-class TCfgForm;
 
 class TZarvikForm : public QWidget {
   Q_OBJECT
@@ -48,13 +50,13 @@ class TZarvikForm : public QWidget {
 
   // The case the window shows; every view of it reads and changes it there.
   [[nodiscard]] CaseDocument& Document() { return *document_; }
+  [[nodiscard]] const CaseDocument& Document() const { return *document_; }
 
   // What tests and the features' dialogs read and drive (uZarvikFormAccess.cpp). Every change
-  // goes through the same handlers as the user's own action.
-  [[nodiscard]] const SlotArray& CurrentSlots() const { return Slots; }
+  // goes through the same controls as the user's own action.
   [[nodiscard]] const Settings& CurrentSettings() const;
-  [[nodiscard]] bool IsColdRecovery() const { return ColdRecovery; }
-  [[nodiscard]] bool IsIPStandard() const { return IPStandard(); }
+  [[nodiscard]] bool IsColdRecovery() const;
+  [[nodiscard]] bool IsIPStandard() const;
   // As a click on the mode's or the standard's check box (nothing happens when already so).
   void SwitchRecoveryMode(bool cold);
   void SwitchUnitStandard(bool ip);
@@ -68,76 +70,59 @@ class TZarvikForm : public QWidget {
   bool OpenCase(const QString& path);
 
  signals:
-  // Emitted at the end of every run of the calculation, whatever it showed.
+  // Emitted each time the results shown were rendered anew, whatever they show.
   void Recalculated();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build();
   void ConnectControls();
   void FormCreate();
   void FormDestroy();
-  void Paint(Canvas& canvas);
-  void UpdateWindowShape();
 
-  void edParamChange(QObject* sender);
+  // The user's actions, handed to the document (uZarvikForm.cpp).
+  void edParamChange(int slot, const QString& text);
   void edKeyPress(QObject* sender, QChar& key);
-  void edWhenFocus(QObject* sender);
-  void cbJednChange(QObject* sender);
-  void cbOdzStdClick(QObject* sender);
+  void cbJednChange(int slot, int item);
+  void cbOdzStdClick(int tag, bool checked);
 
-  void SetRecoveryMode(bool cold);
-  void ApplyModeLayout();
-  void ApplyUnitStandard();
-  void LoadStartValues();
-  void Recalculate();
-
-  void ShowSettingsDialog();
-  void AppMessage(QEvent* event);
-  void ShowWindowMenu(QMenu& menu, const QPoint& globalPos, bool belowEditEntries);
-
-  [[nodiscard]] bool IPStandard() const;
-  [[nodiscard]] bool ShowableInItem(int slot, int item);
-  [[nodiscard]] int ShownItem(int slot) const;
+  // Rendering (ZarvikFormView.cpp).
+  void DocumentChanged(const CaseChanges& changes);
+  void ShowMode();
+  void ShowUnits();
   void ShowInput(int slot);
+  void ShowResults();
+  void ShowFileState();
   void SetValueText(int slot, const QString& text);
 
-  // The window as a view of its document (uZarvikFormDocument.cpp).
-  void AttachDocument();
-  void DocumentChanged(unsigned changes, const void* origin);
-  void ShowCase();
-  void ShowMode(bool cold, const CaseSeason& season);
-  void ShowSeason(const CaseSeason& season);
-  void ShowFileState();
-  [[nodiscard]] std::string_view EditText(int slot, ShortUtf8Buffer& buffer,
-                                          QByteArray& spill) const;
-  [[nodiscard]] CaseInput ShownInput(int slot) const;
-  [[nodiscard]] CaseSeason ShownSeason() const;
-  [[nodiscard]] bool DocumentShowsWindowMode() const;
-  void PublishInputs(std::initializer_list<int> changed);
-  void PublishMode();
+  // Painting and layout (ZarvikFormPaint.cpp).
+  void Paint(Canvas& canvas);
+  void UpdateWindowShape();
+  void ApplyModeLayout();
+
+  // The window menu (ZarvikFormMenu.cpp).
+  void CreateMenuActions();
+  void ShowWindowMenu(QMenu& menu, const QPoint& globalPos, bool belowEditEntries);
+  void ShowSettingsDialog();
 
   std::unique_ptr<::Ui::ZarvikForm> ui;
   DecimalKeyFilter* keyFilter = nullptr;
   QAction* actConfigure = nullptr;
   QAction* actConfigureInEdit = nullptr;
+  QAction* actUndo = nullptr;
+  QAction* actRedo = nullptr;
   FeatureSet Features;
-  QString CaptionSuffix;
   std::unique_ptr<CaseDocument> ownDocument_;
   CaseDocument* document_ = nullptr;
-  int documentListener_ = 0;
+  bool settingsDialogOpen_ = false;
 
-  SlotArray Slots;
   std::array<QWidget*, kLastSlot + 1> ValueControls{};
   std::array<QComboBox*, kLastInputSlot + 1> UnitBoxes{};
-  bool ColdRecovery = false;
   std::array<QColor, 2> PanelColors;
   std::array<QColor, 2> BarColors;
-  TCfgForm* CfgForm = nullptr;
 };
 
 // As TZarvikForm::OpenCase.

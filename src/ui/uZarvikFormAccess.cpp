@@ -1,5 +1,6 @@
-// The main window's access for the features beyond the calculator: each change goes through the
-// handler of the user's own action, so that the window ends exactly as if the user had done it.
+// The main window's access for tests and the features beyond the calculator: each change goes
+// through the control the user would use, so that the window ends exactly as if the user had
+// done it.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,16 +14,18 @@ namespace zarvik {
 
 const Settings& TZarvikForm::CurrentSettings() const { return document_->CurrentSettings(); }
 
+bool TZarvikForm::IsColdRecovery() const { return document_->ColdRecovery(); }
+
+bool TZarvikForm::IsIPStandard() const { return document_->Standard() == UnitStandard::IP; }
+
 void TZarvikForm::SwitchRecoveryMode(bool cold) {
-  if (cold == ColdRecovery) return;
-  QCheckBox* box = cold ? ui->cbOdzyskChlodu : ui->cbOdzyskCiepla;
-  box->setChecked(true);  // its toggled handler switches the mode
+  if (cold == IsColdRecovery()) return;
+  (cold ? ui->cbOdzyskChlodu : ui->cbOdzyskCiepla)->setChecked(true);
 }
 
 void TZarvikForm::SwitchUnitStandard(bool ip) {
-  if (ip == IPStandard()) return;
-  QCheckBox* box = ip ? ui->cbIP : ui->cbISO;
-  box->setChecked(true);
+  if (ip == IsIPStandard()) return;
+  (ip ? ui->cbIP : ui->cbISO)->setChecked(true);
 }
 
 bool TZarvikForm::PickUnit(int slot, const QString& unitName) {
@@ -31,7 +34,7 @@ bool TZarvikForm::PickUnit(int slot, const QString& unitName) {
   const int item = box->findText(unitName, Qt::MatchExactly);
   if (item < 0) return false;
   box->setCurrentIndex(item);
-  cbJednChange(box);
+  emit box->activated(item);  // as the user's pick
   return true;
 }
 
@@ -40,7 +43,7 @@ bool TZarvikForm::TypeValue(int slot, const QString& text) {
   auto* edit = qobject_cast<QLineEdit*>(ValueControls[static_cast<std::size_t>(slot)]);
   if (edit == nullptr) return false;
   edit->selectAll();
-  edit->insert(text);  // as typed: undoable, and its textChanged runs the edit's handler
+  edit->insert(text);  // as typed: undoable, and its textChanged reaches the document
   return true;
 }
 

@@ -9,7 +9,10 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include "AnnualSettings.h"
+#include "NumberText.h"
 #include "RunProgram.h"
+#include "SettingDecl.h"
 
 namespace zarvik {
 namespace {
@@ -73,6 +76,26 @@ TEST_F(YearCommand, GivesTheWorkedExampleOfBothSeasonsAsJson) {
   EXPECT_NEAR(year[QStringLiteral("discounted_payback_years")].toDouble(), 1.64345645585806, 1e-9);
   EXPECT_NEAR(year[QStringLiteral("irr_percent")].toDouble(), 68.1791972826002, 1e-6);
   EXPECT_NEAR(year[QStringLiteral("co2_kg_per_year")].toDouble(), 318240.2846, 1e-6);
+}
+
+// The help names each whole-year default and the range of N as their declarations hold them.
+TEST_F(YearCommand, TheHelpTakesTheDefaultsAndTheRangeFromTheDeclarations) {
+  const ProgramRun run = Run({QStringLiteral("--help")});
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  // The help wraps its lines: compare with every run of blanks made one space.
+  const QString help = run.out.simplified();
+  const auto text = [](const std::string& part) { return QString::fromStdString(part); };
+  EXPECT_TRUE(help.contains(
+      QStringLiteral("Okres eksploatacji N [lata], %1 (%2).")
+          .arg(text(SettingRangeText(kYearsSetting)), text(SettingDefaultHint(kYearsSetting)))))
+      << help.toStdString();
+  EXPECT_TRUE(help.contains(
+      QStringLiteral("Stopa dyskontowa r [%] (%1).").arg(text(SettingDefaultHint(kRateSetting)))));
+  EXPECT_TRUE(help.contains(QStringLiteral("Roczny wzrost cen energii g [%] (%1).")
+                                .arg(text(SettingDefaultHint(kEscalationSetting)))));
+  EXPECT_TRUE(help.contains(
+      QStringLiteral("montaż (domyślnie %1).")
+          .arg(text(FormatGeneral(kInvestmentSetting.defaultValue, kScreenNumbers)))));
 }
 
 TEST_F(YearCommand, AFigureThatDoesNotExistIsNull) {

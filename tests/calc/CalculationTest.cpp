@@ -189,6 +189,59 @@ TEST_F(CalculationTest, AnOverflowInALaterStepKeepsTheResultsStoredBeforeIt) {
   EXPECT_EQ(slot(kESlot).BaseValue, 0) << "E was not stored";
 }
 
+// The pure run on base values stores the same bits as the run on quantity objects shown in other
+// units, in both modes and for random inputs around the worked examples.
+TEST_F(CalculationTest, ThePureRunGivesTheBitsOfTheRunOnQuantityObjects) {
+  std::mt19937_64 random(2027);
+  std::uniform_real_distribution<double> factor(0.5, 1.5);
+  for (const bool cold : {true, false}) {
+    for (int round = 0; round < 200; ++round) {
+      std::array<double, 15> inputs = cold ? kColdInputs : kHeatInputs;
+      for (double& input : inputs) input *= factor(random);
+      Load(inputs);
+      for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) slot(n).UnitIndex = n % 3;
+      SlotValues values{};
+      for (int n = kFirstInputSlot; n <= kLastSlot; ++n) values[Index(n)] = slot(n).BaseValue;
+      const SeasonResult pure = ComputeSeason(values, cold);
+      ASSERT_FALSE(pure.overflowed);
+      ASSERT_EQ(Calculate(slots, cold), pure.verdict);
+      for (int n = kFirstInputSlot; n <= kLastSlot; ++n) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(pure.values[Index(n)]),
+                  std::bit_cast<std::uint64_t>(slot(n).BaseValue))
+            << "slot " << n << (cold ? " cold" : " heat");
+      }
+    }
+  }
+}
+
+// What the pure run leaves as given: results of a failed check, the three slots heat recovery
+// does not compute, and the results after the step that overflowed.
+TEST_F(CalculationTest, ThePureRunLeavesWhatItDoesNotComputeAsGiven) {
+  SlotValues values{};
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) values[Index(n)] = kHeatInputs[Index(n)];
+  values[kTOdzSlot] = 11.5;
+  values[kCrSlot] = -3.0;
+  const SeasonResult heat = ComputeSeason(values, false);
+  EXPECT_EQ(heat.verdict, Verdict::Results);
+  EXPECT_TRUE(heat.resultsStored);
+  EXPECT_EQ(heat.values[kTOdzSlot], 11.5);
+  EXPECT_EQ(heat.values[kCrSlot], -3.0);
+
+  values[kTZewSlot] = 40.0;  // warmer outdoors than indoors: no heat to recover
+  const SeasonResult failed = ComputeSeason(values, false);
+  EXPECT_EQ(failed.verdict, Verdict::TWewTooLow);
+  EXPECT_FALSE(failed.resultsStored);
+  EXPECT_EQ(failed.values[kQSlot], 0.0);
+
+  values[kTZewSlot] = -10.0;
+  values[kX1Slot] = 1e307;  // E = x1 · Qw overflows; Q and Qw were stored before it
+  const SeasonResult overflow = ComputeSeason(values, false);
+  EXPECT_TRUE(overflow.overflowed);
+  EXPECT_TRUE(overflow.resultsStored);
+  EXPECT_GT(overflow.values[kQwSlot], 0.0);
+  EXPECT_EQ(overflow.values[kESlot], 0.0);
+}
+
 TEST_F(CalculationTest, E1IsDerivedFromE2WhateverTheirCurrencies) {
   slot(kE2Slot).BaseValue = 0.2;
   slot(kE2Slot).UnitIndex = 1;

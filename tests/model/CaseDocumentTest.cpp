@@ -1,7 +1,9 @@
-// The case document: what its views hear, which season each mode shows, and what a file holds.
+// The case document: what its views hear, the edits' rules on its held texts, which season each
+// mode shows, what a file holds, and every change undone and redone.
 #include <gtest/gtest.h>
 
-#include <utility>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "CaseDocument.h"
@@ -10,15 +12,16 @@
 namespace zarvik {
 namespace {
 
-CaseSeason SeasonOf(double offset, UnitStandard standard) {
-  CaseSeason season;
-  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
-    CaseInput& input = season.inputs[static_cast<std::size_t>(n)];
-    input.value = n + offset;
-    input.unit = DefaultUnitName(n, standard);
-    input.text = std::to_string(n);
+// The drop-down item of a unit name in the ISO standard.
+int IsoItem(int slot, std::string_view name) {
+  for (int item = 0; item < 16; ++item) {
+    const std::int32_t index = UnitIndexForItem(slot, item, UnitStandard::ISO);
+    if (index < 0) break;
+    auto quantity = Slot(slot).create();
+    quantity->UnitIndex = index;
+    if (quantity->UnitName() == name) return item;
   }
-  return season;
+  return -1;
 }
 
 AnnualInputs Investment(double price) {
@@ -27,72 +30,109 @@ AnnualInputs Investment(double price) {
   return inputs;
 }
 
-// A document whose defaults of the whole year are fixed, with a record of what it announced.
+// A document over the built-in start values, whose defaults of the whole year are fixed, with a
+// record of what it announced.
 class CaseDocumentTest : public ::testing::Test {
  protected:
   CaseDocumentTest() : document([] { return Investment(500.0); }) {
-    document.SetMode(true, UnitStandard::ISO, SeasonOf(0.0, UnitStandard::ISO), nullptr);
-    document.Subscribe([this](unsigned changes, const void* origin) {
-      heard.push_back({changes, origin});
-    });
+    document.LoadStartValues();
+    document.UndoStack().clear();
+    QObject::connect(&document, &CaseDocument::changed,
+                     [this](const CaseChanges& changes) { heard.push_back(changes); });
   }
 
-  struct Heard {
-    unsigned changes;
-    const void* origin;
-  };
+  [[nodiscard]] std::string Text(int slot) const {
+    return document.ShownInput(slot).text.value_or("<none>");
+  }
+
   CaseDocument document;
-  std::vector<Heard> heard;
-  const int view = 0;  // stands for a window
+  std::vector<CaseChanges> heard;
 };
 
-TEST_F(CaseDocumentTest, AChangeIsAnnouncedWithItsOriginAndOnlyWhenSomethingChanged) {
-  const CaseInput held = document.ShownInput(3);
-  const std::string text = held.text.value_or("");
-  const CaseDocument::ShownInputView input{3, 17000.0, held.unit, text};
-  document.SetShownInputs({&input, 1}, &view);
-  document.SetShownInputs({&input, 1}, &view);
+TEST_F(CaseDocumentTest, ATypedTextIsReadBackWithE1FollowingE2AndAnnouncedOnce) {
+  document.TypeInput(kE2Slot, "0,2");
   ASSERT_EQ(heard.size(), 1U);
-  EXPECT_EQ(heard[0].changes, kShownInputsChanged);
-  EXPECT_EQ(heard[0].origin, &view);
-  EXPECT_EQ(document.ShownInput(3).value, 17000.0);
+  EXPECT_TRUE(heard[0].Has(kShownInputsChanged));
+  EXPECT_TRUE(heard[0].Has(kResultsChanged));
+  EXPECT_TRUE(heard[0].Touched(kE2Slot));
+  EXPECT_TRUE(heard[0].Touched(kE1Slot));
+  EXPECT_EQ(document.ShownInput(kE2Slot).value, 0.2);
+  EXPECT_EQ(Text(kE1Slot), "0,07");  // 0.33 x 0.2 with two decimals
+  // What the edit shows already changes nothing: a view writing its own text back is no echo.
+  document.TypeInput(kE2Slot, "0,2");
+  EXPECT_EQ(heard.size(), 1U);
+  // A text that does not convert counts as 0.
+  document.TypeInput(kVSlot, "abc");
+  EXPECT_EQ(document.ShownInput(kVSlot).value, 0.0);
+  EXPECT_EQ(Text(kVSlot), "abc");
+}
+
+TEST_F(CaseDocumentTest, TheResultsAreThePureCalculationOfTheSeasonShown) {
+  SlotValues values{};
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
+    values[static_cast<std::size_t>(n)] = document.ShownInput(n).value;
+  const SeasonResult expected = ComputeSeason(values, true);
+  EXPECT_EQ(document.Results(), expected);
+  EXPECT_EQ(document.ResultText(kQSlot), "302,500 [kW]");
+  document.TypeInput(kTWewSlot, "50");  // hotter inside than outside
+  EXPECT_EQ(document.Results().verdict, Verdict::TWewTooHigh);
+}
+
+TEST_F(CaseDocumentTest, AUnitPickRewritesThePairAndAnUnshowableUnitIsRefused) {
+  ASSERT_TRUE(document.PickUnit(kTWewSlot, IsoItem(kTWewSlot, "°F")));
+  EXPECT_EQ(document.ShownInput(kTWewSlot).unit, "°F");
+  EXPECT_EQ(document.ShownInput(kTZewSlot).unit, "°F");
+  EXPECT_EQ(Text(kTWewSlot), "75,2");
+  ASSERT_FALSE(heard.empty());
+  EXPECT_GE(heard.back().ordered, 2);  // the partner first, then the one picked
+  EXPECT_EQ(heard.back().order[0], kTZewSlot);
+  EXPECT_EQ(heard.back().order[1], kTWewSlot);
+
+  document.TypeInput(kVSlot, "1E308");
+  const std::size_t before = document.UndoStack().count();
+  ASSERT_TRUE(document.PickUnit(kVSlot, IsoItem(kVSlot, "m^3/s")));
+  document.TypeInput(kVSlot, "1E308");
+  // 1e308 m^3/s in m^3/h does not fit a double
+  EXPECT_FALSE(document.PickUnit(kVSlot, IsoItem(kVSlot, "m^3/h")));
+  EXPECT_EQ(document.ShownInput(kVSlot).unit, "m^3/s");
+  EXPECT_EQ(document.UndoStack().count(), before + 2);
 }
 
 TEST_F(CaseDocumentTest, ASeasonNeverShownFallsBackToTheStartValuesOfItsMode) {
   Settings settings;
   settings.StartValues[kHeatBlock][2] = -20.0;
-  document.SetSettings(settings, nullptr);
+  document.SetSettings(settings);
   EXPECT_FALSE(document.Season(false).has_value());
   EXPECT_EQ(document.SeasonValues(false)[2], -20.0);
-  EXPECT_EQ(document.SeasonValues(true)[2], 2.0);  // the season shown
+  EXPECT_EQ(document.SeasonValues(true)[2], 46.0);  // the season shown
 }
 
-TEST_F(CaseDocumentTest, SettingsStartAtTheBuiltInDefaultsAndAreAnnouncedOnlyWhenTheyChange) {
+TEST_F(CaseDocumentTest, SettingsAreAnnouncedOnlyWhenTheyChange) {
   EXPECT_EQ(document.CurrentSettings(), Settings{});
   Settings settings;
   settings.Precisions[15] = 7;
-  document.SetSettings(settings, &view);
-  document.SetSettings(settings, &view);
+  document.SetSettings(settings);
+  document.SetSettings(settings);
   ASSERT_EQ(heard.size(), 1U);
-  EXPECT_EQ(heard[0].changes, kSettingsChanged);
-  EXPECT_EQ(heard[0].origin, &view);
+  EXPECT_TRUE(heard[0].Has(kSettingsChanged));
   EXPECT_EQ(document.Snapshot().decimals[15], 7);
+  EXPECT_FALSE(document.UndoStack().canUndo());  // no case file: settings are not the case's
 }
 
 // An opened case brings its decimal places into its own document, never into another one, and
-// leaves the start values alone; the decimals stay when a save marks the case saved.
+// leaves the start values alone; a change of them is a change of the case.
 TEST_F(CaseDocumentTest, AnOpenedCasesDecimalsBecomeThisDocumentsAndNoOtherOnes) {
   CaseDocument other;
   Settings otherSettings;
   otherSettings.StartValues[kColdBlock][1] = 19.0;
-  other.SetSettings(otherSettings, nullptr);
+  other.SetSettings(otherSettings);
   Settings mine;
   mine.StartValues[kHeatBlock][2] = -25.0;
-  document.SetSettings(mine, nullptr);
+  document.SetSettings(mine);
 
   Case value = document.Snapshot();
   value.decimals.fill(4);
-  document.Open(value, "/tmp/a.zarvik.json", &view);
+  document.Open(value, "/tmp/a.zarvik.json");
 
   EXPECT_EQ(document.CurrentSettings().Precisions, value.decimals);
   EXPECT_EQ(document.CurrentSettings().StartValues, mine.StartValues);
@@ -100,46 +140,82 @@ TEST_F(CaseDocumentTest, AnOpenedCasesDecimalsBecomeThisDocumentsAndNoOtherOnes)
   EXPECT_FALSE(document.Modified());
   Settings changed = document.CurrentSettings();
   changed.Precisions[1] = 1;
-  document.SetSettings(changed, &view);
+  document.SetSettings(changed);
   EXPECT_TRUE(document.Modified());  // a file holds the decimals the case is shown with
+  document.UndoStack().undo();
+  EXPECT_EQ(document.CurrentSettings().Precisions, value.decimals);
+  EXPECT_FALSE(document.Modified());
+}
+
+// The settings dialog confirmed: without a case the start values of the mode are shown; with one
+// the case keeps its inputs and only the decimals apply.
+TEST_F(CaseDocumentTest, ConfirmedSettingsLoadTheStartValuesOnlyWithoutACaseFile) {
+  Settings settings;
+  settings.StartValues[kColdBlock][kX1Slot] = 1500.0;
+  document.ApplyConfirmedSettings(settings);
+  EXPECT_EQ(document.ShownInput(kX1Slot).value, 1500.0);
+
+  Case value = document.Snapshot();
+  value.cold->inputs[kX1Slot] = TypedInput(kX1Slot, "h", 7000.0, 0);
+  document.Open(value, "/tmp/a.zarvik.json");
+  settings.StartValues[kColdBlock][kX1Slot] = 1200.0;
+  settings.Precisions = document.CurrentSettings().Precisions;
+  document.ApplyConfirmedSettings(settings);
+  EXPECT_EQ(document.ShownInput(kX1Slot).value, 7000.0);
+  EXPECT_FALSE(document.Modified());
+  EXPECT_EQ(document.CurrentSettings().StartValues[kColdBlock][kX1Slot], 1200.0);
 }
 
 TEST_F(CaseDocumentTest, TheSeasonLeftIsKeptAndShownInTheCurrentStandard) {
-  document.SetMode(false, UnitStandard::ISO, SeasonOf(100.0, UnitStandard::ISO), &view);
-  EXPECT_EQ(document.Season(true)->inputs[1].value, 1.0);
-  document.SetMode(false, UnitStandard::IP, SeasonOf(100.0, UnitStandard::IP), &view);
+  document.TypeInput(kTWewSlot, "25");
+  document.SwitchMode(false);
+  EXPECT_FALSE(document.ColdRecovery());
+  EXPECT_EQ(document.Season(true)->inputs[kTWewSlot].value, 25.0);
+  EXPECT_EQ(document.ShownInput(kTWewSlot).value, 26.0);  // the heat mode's start value
+  document.SwitchStandard(UnitStandard::IP);
   const std::optional<CaseSeason> left = document.Season(true);
   ASSERT_TRUE(left.has_value());
-  EXPECT_EQ(left->inputs[1].value, 1.0);
-  EXPECT_EQ(left->inputs[1].unit, DefaultUnitName(1, UnitStandard::IP));
-  EXPECT_FALSE(left->inputs[1].text.has_value());
-  EXPECT_EQ(heard.back().changes, kModeChanged | kShownInputsChanged);
+  EXPECT_EQ(left->inputs[kTWewSlot].value, 25.0);
+  EXPECT_EQ(left->inputs[kTWewSlot].unit, DefaultUnitName(kTWewSlot, UnitStandard::IP));
+  EXPECT_FALSE(left->inputs[kTWewSlot].text.has_value());
+  EXPECT_TRUE(heard.back().Has(kModeChanged));
 }
 
 TEST_F(CaseDocumentTest, OnlyAnOpenCaseShowsItsOwnSeasonOnASwitch) {
-  document.SetMode(false, UnitStandard::ISO, SeasonOf(100.0, UnitStandard::ISO), &view);
-  EXPECT_FALSE(document.SeasonToShowOnSwitch(true).has_value());
-  Case value = document.Snapshot();
-  document.Open(value, "/tmp/a.zarvik.json", nullptr);
+  document.SwitchMode(false);
+  document.SwitchMode(true);
+  EXPECT_EQ(document.ShownInput(kTWewSlot).value, 24.0);  // start values again
+  document.TypeInput(kTWewSlot, "25");
+  document.SwitchMode(false);
+  document.Open(document.Snapshot(), "/tmp/a.zarvik.json");
   ASSERT_TRUE(document.SeasonToShowOnSwitch(true).has_value());
-  EXPECT_EQ(document.SeasonToShowOnSwitch(true)->inputs[1].value, 1.0);
-  EXPECT_FALSE(document.SeasonToShowOnSwitch(false).has_value());  // the mode shown
+  document.SwitchMode(true);
+  EXPECT_EQ(document.ShownInput(kTWewSlot).value, 25.0);          // the case's own season
+  EXPECT_FALSE(document.SeasonToShowOnSwitch(true).has_value());  // the mode shown
 }
 
-TEST_F(CaseDocumentTest, AnOpenCaseIsModifiedUntilSavedOrDiscarded) {
+TEST_F(CaseDocumentTest, AnOpenCaseIsModifiedUntilSavedDiscardedOrUndoneToItsSavedState) {
   EXPECT_FALSE(document.Modified());  // no file: nothing to lose
-  document.Open(document.Snapshot(), "/tmp/a.zarvik.json", nullptr);
-  EXPECT_EQ(heard.back().changes, kCaseReplaced | kFileChanged);
+  document.Open(document.Snapshot(), "/tmp/a.zarvik.json");
+  EXPECT_TRUE(heard.back().Has(kCaseReplaced));
   EXPECT_FALSE(document.Modified());
-  document.SetAnnualInputs(Investment(1000.0), &view);
+  EXPECT_FALSE(document.UndoStack().canUndo());  // opening starts a new history
+  document.SetAnnualInputs(Investment(1000.0));
   EXPECT_TRUE(document.Modified());
-  document.DiscardChanges(nullptr);
+  document.UndoStack().undo();
   EXPECT_FALSE(document.Modified());
-  document.SetAnnualInputs(Investment(2000.0), &view);
-  document.MarkSaved("/tmp/b.zarvik.json", "Hala", "", nullptr);
+  document.UndoStack().redo();
+  EXPECT_TRUE(document.Modified());
+  document.DiscardChanges();
+  EXPECT_FALSE(document.Modified());
+  document.TypeInput(kVSlot, "9000");
+  document.MarkSaved("/tmp/b.zarvik.json", "Hala", "");
   EXPECT_FALSE(document.Modified());
   EXPECT_EQ(document.Path(), "/tmp/b.zarvik.json");
   EXPECT_EQ(document.Value().name, "Hala");
+  document.UndoStack().undo();  // the name belongs to the file, not to the typing
+  EXPECT_EQ(document.Value().name, "Hala");
+  EXPECT_TRUE(document.Modified());
 }
 
 TEST_F(CaseDocumentTest, AFileHoldsEveryToolsInputsAndAReportOnlyThoseUsed) {
@@ -147,84 +223,109 @@ TEST_F(CaseDocumentTest, AFileHoldsEveryToolsInputsAndAReportOnlyThoseUsed) {
   EXPECT_FALSE(document.Snapshot(Tools::Used).annual.has_value());
   EXPECT_FALSE(document.Snapshot(Tools::Used).moistAir.has_value());
   EXPECT_EQ(document.Snapshot(Tools::All).annual->investment, 500.0);  // the defaults
-  EXPECT_EQ(document.Snapshot(Tools::All).moistAir->outdoor.dryBulb, 2.0);
-  document.SetAnnualInputs(Investment(1000.0), &view);
+  EXPECT_EQ(document.Snapshot(Tools::All).moistAir->outdoor.dryBulb, 46.0);
+  document.SetAnnualInputs(Investment(1000.0));
   EXPECT_EQ(document.Snapshot(Tools::Used).annual->investment, 1000.0);
 }
 
-TEST_F(CaseDocumentTest, ACaseWithoutToolInputsLeavesTheToolsAsTheyWere) {
+// Nothing of one case reaches the next: a case without a tool's inputs shows the tool's defaults.
+TEST_F(CaseDocumentTest, ACaseWithoutToolInputsKeepsNothingOfTheCaseBefore) {
   AirInputs air;
   air.outdoor.dryBulb = 31.0;
-  document.SetAirInputs(air, &view);
-  document.SetAnnualInputs(Investment(1000.0), &view);
+  document.SetAirInputs(air);
+  document.SetAnnualInputs(Investment(1000.0));
   Case older = document.Snapshot();
   older.moistAir.reset();
   older.annual.reset();
-  document.Open(older, "/tmp/a.zarvik.json", nullptr);
-  EXPECT_EQ(document.Value().moistAir, air);
-  EXPECT_EQ(document.Annual().investment, 1000.0);
-}
-
-TEST_F(CaseDocumentTest, TheAirToolStartsFromTheShownTemperaturesUntilItsInputsAreKept) {
-  const AirInputs shown = document.AirInputsToShow();
-  EXPECT_EQ(shown.outdoor.dryBulb, document.ShownInput(2).value);
-  EXPECT_EQ(shown.exhaust.dryBulb, document.ShownInput(1).value);
-  EXPECT_EQ(shown.outdoor.humidity, 40.0);  // summer air in cold recovery
-  EXPECT_FALSE(document.HasAirInputs());
-}
-
-TEST_F(CaseDocumentTest, AListenerMayUnsubscribeAnotherWhileChangesAreAnnounced) {
-  int second = 0;
-  int calls = 0;
-  document.Subscribe([&](unsigned, const void*) { document.Unsubscribe(second); });
-  second = document.Subscribe([&](unsigned, const void*) { ++calls; });
-  document.SetAnnualInputs(Investment(1.0), &view);
-  EXPECT_EQ(calls, 0);
-}
-
-TEST_F(CaseDocumentTest, InputsChangedTogetherAreAnnouncedOnceAndOnlyWhenOneChanged) {
-  struct Step {
-    const char* what;
-    std::vector<std::pair<int, double>> values;  // slot, new base value
-    std::size_t announced;                       // announcements heard so far
-  };
-  const std::vector<Step> steps{
-      {"a value and e1", {{kE2Slot, 0.2}, {kE1Slot, 0.066}}, 1},
-      {"the same again", {{kE2Slot, 0.2}, {kE1Slot, 0.066}}, 1},
-      {"one of two changed", {{kE2Slot, 0.2}, {kVSlot, 9000.0}}, 2},
-      {"a result slot only", {{kQSlot, 1.0}}, 2},
-      {"nothing", {}, 2},
-  };
-  for (const Step& step : steps) {
-    std::vector<CaseInput> held;
-    for (const auto& [slot, value] : step.values) {
-      held.push_back(IsInputSlot(slot) ? document.ShownInput(slot) : CaseInput{});
-      held.back().value = value;
-      if (!held.back().text) held.back().text.emplace();
-    }
-    std::vector<CaseDocument::ShownInputView> inputs;
-    for (std::size_t i = 0; i < held.size(); ++i)
-      inputs.push_back({step.values[i].first, held[i].value, held[i].unit, *held[i].text});
-    document.SetShownInputs(inputs, &view);
-    EXPECT_EQ(heard.size(), step.announced) << step.what;
-    EXPECT_EQ(heard.back().changes, kShownInputsChanged) << step.what;
-    EXPECT_EQ(heard.back().origin, &view) << step.what;
-  }
-  EXPECT_EQ(document.ShownInput(kE2Slot).value, 0.2);
-  EXPECT_EQ(document.ShownInput(kE1Slot).value, 0.066);
-  EXPECT_EQ(document.ShownInput(kVSlot).value, 9000.0);
-}
-
-TEST_F(CaseDocumentTest, TheClimateInputsAreTheDefaultsUntilAViewOrACaseSetsThem) {
-  EXPECT_TRUE(document.Climate() == ClimateInputs{});
-  EXPECT_FALSE(document.Snapshot(CaseDocument::Tools::Used).climate.has_value());
   ClimateInputs climate;
   climate.method = YearMethod::Climate;
   climate.station = "Suwałki";
-  document.SetClimateInputs(climate, &view);
-  EXPECT_TRUE(document.Climate() == climate);
-  EXPECT_EQ(heard.back().changes, kClimateInputsChanged);
-  EXPECT_TRUE(document.Snapshot(CaseDocument::Tools::Used).climate == climate);
+  document.SetClimateInputs(climate);
+  older.climate.reset();
+  document.Open(older, "/tmp/a.zarvik.json");
+  EXPECT_FALSE(document.Value().moistAir.has_value());
+  EXPECT_EQ(document.Annual().investment, 500.0);  // the defaults
+  EXPECT_TRUE(document.Climate() == ClimateInputs{});
+  EXPECT_FALSE(document.Snapshot(CaseDocument::Tools::Used).climate.has_value());
+}
+
+TEST_F(CaseDocumentTest, TheYearIsTheEvaluationOfTheCasesMethodAndFollowsEveryChange) {
+  ClimateInputs climate;
+  climate.method = YearMethod::Climate;
+  climate.station = "Warszawa";
+  document.SetClimateInputs(climate);
+  YearBasis basis{document.SeasonValues(true), document.SeasonValues(false), document.Annual(),
+                  climate};
+  const YearEvaluation expected = EvaluateYear(basis, nullptr, kScreenNumbers);
+  ASSERT_NE(document.Year().Figures(), nullptr) << document.Year().Problem();
+  EXPECT_EQ(document.Year().Figures()->npv, expected.Figures()->npv);
+  EXPECT_EQ(document.Year().Method(), YearMethod::Climate);
+  const double npv = document.Year().Figures()->npv;
+  document.TypeInput(kNtSlot, "60");
+  EXPECT_NE(document.Year().Figures()->npv, npv);
+  document.UndoStack().undo();
+  EXPECT_EQ(document.Year().Figures()->npv, npv);
+}
+
+// Each kind of change is one command: undo gives back the case exactly as it was, redo the case
+// exactly as the change left it, and the history undone to its start is clean again.
+TEST_F(CaseDocumentTest, EveryChangeIsUndoneAndRedoneExactly) {
+  struct Step {
+    const char* what;
+    std::function<void(CaseDocument&)> change;
+  };
+  const std::vector<Step> steps{
+      {"a typed value", [](CaseDocument& d) { d.TypeInput(kTZewSlot, "40,5"); }},
+      {"typing on in the same edit",
+       [](CaseDocument& d) {
+         d.TypeInput(kVSlot, "1");
+         d.TypeInput(kVSlot, "12");
+         d.TypeInput(kVSlot, "120");
+       }},
+      {"a unit pick", [](CaseDocument& d) { d.PickUnit(kN1Slot, 2); }},
+      {"a mode switch", [](CaseDocument& d) { d.SwitchMode(false); }},
+      {"a standard switch", [](CaseDocument& d) { d.SwitchStandard(UnitStandard::IP); }},
+      {"Wstaw of the moist-air tool",
+       [](CaseDocument& d) {
+         CaseSeason season = *d.Season(d.ColdRecovery());
+         season.inputs[kTZewSlot] = TypedInput(kTZewSlot, "°C", 33.3, 1);
+         d.InsertShownSeason(season, QStringLiteral("Wstaw"));
+       }},
+      {"the other season in the annual dialog",
+       [](CaseDocument& d) { d.SetSeasonText(false, kTZewSlot, "-15"); }},
+      {"an investment", [](CaseDocument& d) { d.SetAnnualInputs(Investment(75000.0)); }},
+      {"the moist-air tool's inputs",
+       [](CaseDocument& d) {
+         AirInputs air = d.AirInputsToShow();
+         air.exhaust.humidity = 61.0;
+         d.SetAirInputs(air);
+       }},
+      {"a weather source",
+       [](CaseDocument& d) {
+         ClimateInputs climate;
+         climate.method = YearMethod::Climate;
+         climate.station = "Suwałki";
+         d.SetClimateInputs(climate, QStringLiteral("plik pogodowy"));
+       }},
+  };
+  document.Open(document.Snapshot(), "/tmp/a.zarvik.json");
+  for (const Step& step : steps) {
+    const CaseDocument::State before = document.CurrentStateForUndo();
+    const int commands = document.UndoStack().count();
+    step.change(document);
+    const CaseDocument::State after = document.CurrentStateForUndo();
+    EXPECT_FALSE(after == before) << step.what;
+    EXPECT_EQ(document.UndoStack().count(), commands + 1) << step.what;
+    EXPECT_TRUE(document.Modified()) << step.what;
+    document.UndoStack().undo();
+    EXPECT_TRUE(document.CurrentStateForUndo() == before) << step.what;
+    document.UndoStack().redo();
+    EXPECT_TRUE(document.CurrentStateForUndo() == after) << step.what;
+  }
+  while (document.UndoStack().canUndo()) document.UndoStack().undo();
+  EXPECT_FALSE(document.Modified());
+  EXPECT_TRUE(document.ColdRecovery());
+  EXPECT_EQ(document.ShownInput(kTZewSlot).value, 46.0);
 }
 
 TEST_F(CaseDocumentTest, TheShownUnitIsTheInputsOwnWhenTheStandardOffersItElseItsDefault) {
@@ -244,35 +345,13 @@ TEST_F(CaseDocumentTest, TheShownUnitIsTheInputsOwnWhenTheStandardOffersItElseIt
       {UnitStandard::ISO, "", isoDefault},
   };
   for (const Row& row : rows) {
-    CaseSeason season = SeasonOf(0.0, row.standard);
-    season.inputs[1].unit = row.unit;
-    document.SetMode(true, row.standard, season, &view);
+    Case value = document.Snapshot();
+    value.standard = row.standard;
+    value.cold->inputs[1].unit = row.unit;
+    document.Open(value, "/tmp/a.zarvik.json");
     EXPECT_EQ(document.ShownUnitIndex(1), row.index) << row.unit;
   }
   EXPECT_EQ(ipDefault, 2);  // °F
-}
-
-// A window that closes while it hears a change unsubscribes itself from inside its listener; a
-// dialog opened by a change subscribes from inside one.
-TEST_F(CaseDocumentTest, AListenerMayLeaveOrBringAnotherWhileItRuns) {
-  int self = 0;
-  int selfCalls = 0;
-  int laterCalls = 0;
-  bool subscribed = false;
-  self = document.Subscribe([&](unsigned, const void*) {
-    ++selfCalls;
-    document.Unsubscribe(self);
-    if (!subscribed) {
-      subscribed = true;
-      document.Subscribe([&](unsigned, const void*) { ++laterCalls; });
-    }
-  });
-  document.SetAnnualInputs(Investment(1.0), &view);
-  EXPECT_EQ(selfCalls, 1);
-  EXPECT_EQ(laterCalls, 0);  // subscribed during the announcement: hears the next one
-  document.SetAnnualInputs(Investment(2.0), &view);
-  EXPECT_EQ(selfCalls, 1);
-  EXPECT_EQ(laterCalls, 1);
 }
 
 }  // namespace

@@ -343,8 +343,8 @@ TEST_F(ReportTest, TheYearFillsASeasonTheCaseLacksAsTheAnnualDialogDoes) {
     const ReportDefaults given{settings.StartValues, *value.annual};
 
     CaseDocument document;
-    document.SetSettings(settings, nullptr);
-    document.Open(value, "przyklad.zarvik.json", nullptr);
+    document.SetSettings(settings);
+    document.Open(value, "przyklad.zarvik.json");
     const auto [cold, heat] = AnnualSeasons(value, given.startValues);
     EXPECT_EQ(cold, document.SeasonValues(true));
     EXPECT_EQ(heat, document.SeasonValues(false));

@@ -43,11 +43,12 @@ zarvik::AirInputs KeptAir(TZarvikForm& form) {
 // Counts the changes of the moist-air inputs the case document announces.
 struct AirChangeCount {
   explicit AirChangeCount(zarvik::CaseDocument& document) : document_(document) {
-    id_ = document_.Subscribe([this](unsigned changes, const void*) {
-      if ((changes & zarvik::kAirInputsChanged) != 0U) ++count;
-    });
+    connection_ = QObject::connect(&document_, &zarvik::CaseDocument::changed,
+                                   [this](const zarvik::CaseChanges& changes) {
+                                     if (changes.Has(zarvik::kAirInputsChanged)) ++count;
+                                   });
   }
-  ~AirChangeCount() { document_.Unsubscribe(id_); }
+  ~AirChangeCount() { QObject::disconnect(connection_); }
   AirChangeCount(const AirChangeCount&) = delete;
   AirChangeCount& operator=(const AirChangeCount&) = delete;
   AirChangeCount(AirChangeCount&&) = delete;
@@ -57,7 +58,7 @@ struct AirChangeCount {
 
  private:
   zarvik::CaseDocument& document_;
-  int id_ = 0;
+  QMetaObject::Connection connection_;
 };
 
 // The order of the items of the humidity drop-downs.
@@ -293,7 +294,7 @@ class AirFormTest : public QObject {
     dialog = OpenDialog();
     QVERIFY(note->text().contains("przy odzysku ciepła (zima)"));
     // States from a case file come with no season: nothing is claimed about them.
-    form->Document().SetAirInputs(zarvik::AirInputs{}, nullptr);
+    form->Document().SetAirInputs(zarvik::AirInputs{});
     QVERIFY(note->isHidden());
   }
 
@@ -611,7 +612,7 @@ class AirFormTest : public QObject {
     zarvik::AirInputs inputs;
     inputs.exhaust = {20.0, zarvik::HumidityKind::HumidityRatio, 7.0};
     inputs.site = {false, 0.0, 95000.0};
-    form->Document().SetAirInputs(inputs, nullptr);
+    form->Document().SetAirInputs(inputs);
     QCOMPARE(Text(dialog, "edExhaustHumidity"), QStringLiteral("7,00"));
     QCOMPARE(Text(dialog, "lblExhaustHumidityUnit"), QStringLiteral("g/kg"));
     QCOMPARE(Text(dialog, "lblSitePressure"), QStringLiteral("p = 95000 Pa"));

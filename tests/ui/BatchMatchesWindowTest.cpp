@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BatchRun.h"
+#include "CaseDocument.h"
 #include "Catalog.h"
 #include "CsvInput.h"
 #include "SettingsStore.h"
@@ -157,14 +158,14 @@ class BatchMatchesWindowTest : public QObject {
       quantity->BaseValue = value.get<double>();
       const int source = zarvik::DisplayUnitSource(n);
       if (source != 0) {
-        quantity->UnitIndex = form.CurrentSlots()[static_cast<std::size_t>(source)]->UnitIndex;
+        quantity->UnitIndex = form.Document().ShownUnitIndex(source);
       }
       const std::string text = zarvik::ResultText(
           *quantity, form.CurrentSettings().Precisions[static_cast<std::size_t>(n)],
           zarvik::kScreenNumbers);
       QCOMPARE(form.ValueText(n), QString::fromStdString(text));
       // Behind the texts, the very same doubles.
-      QCOMPARE(form.CurrentSlots()[static_cast<std::size_t>(n)]->BaseValue, value.get<double>());
+      QCOMPARE(form.Document().ShownValues()[static_cast<std::size_t>(n)], value.get<double>());
     }
   }
 };

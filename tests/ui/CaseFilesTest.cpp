@@ -192,7 +192,7 @@ class CaseFilesTest : public QObject {
       settings.Precisions[15] = 0;
       settings.Precisions[23] = 5;
       settings.Precisions[3] = 4;
-      f.Document().SetSettings(settings, nullptr);
+      f.Document().SetSettings(settings);
       f.PickUnit(11, QStringLiteral("W"));
       f.PickUnit(7, QStringLiteral("%"));
     });
@@ -212,7 +212,7 @@ class CaseFilesTest : public QObject {
     form->SwitchUnitStandard(!form->IsIPStandard());
     zarvik::Settings settings = form->CurrentSettings();
     settings.Precisions.fill(1);
-    form->Document().SetSettings(settings, nullptr);
+    form->Document().SetSettings(settings);
     form->PickUnit(4, form->IsIPStandard() ? QStringLiteral("lb/in^3") : QStringLiteral("g/cm^3"));
     for (int n : {1, 3, 7, 11, 13}) form->TypeValue(n, QStringLiteral("7"));
     QVERIFY(!ViewOf(*form).Differences(saved).isEmpty());
@@ -413,13 +413,13 @@ class CaseFilesTest : public QObject {
     zarvik::AirInputs air;
     air.outdoor = {28.5, zarvik::HumidityKind::WetBulb, 19.25};
     air.site = {false, 0.0, 97500.0};
-    form->Document().SetAirInputs(air, nullptr);
+    form->Document().SetAirInputs(air);
     zarvik::AnnualInputs annual;
     annual.investment = 185000.0;
     annual.years = 20;
     annual.exchanger = zarvik::ExchangerKind::RunAroundCoil;
     annual.heatSeason = false;
-    form->Document().SetAnnualInputs(annual, nullptr);
+    form->Document().SetAnnualInputs(annual);
     const QString path = CasePath(QStringLiteral("inwestycja.zarvik.json"));
     SaveThroughDialog(path, QStringLiteral("Inwestycja"), QString());
 
@@ -431,7 +431,7 @@ class CaseFilesTest : public QObject {
     auto* investment = year->findChild<QLineEdit*>(QStringLiteral("edInvestment"));
     investment->setText(QStringLiteral("1000"));
     year->findChild<QGroupBox*>(QStringLiteral("gbHeat"))->setChecked(true);
-    form->Document().SetAirInputs(zarvik::AirInputs{}, nullptr);
+    form->Document().SetAirInputs(zarvik::AirInputs{});
     QVERIFY(form->isWindowModified());
 
     OpenThroughDialog(path);
@@ -611,22 +611,25 @@ class CaseFilesTest : public QObject {
     return {QString::fromUtf8(file.readAll()), proposed};
   }
 
-  void reportHoldsOnlyTheToolsUsedAndProposesAFileNameFromTheTitle() {
-    SaveThroughDialog(CasePath(QStringLiteral("hala.zarvik.json")),
-                      QStringLiteral("Hala A/B: oba sezony"), QString());
-    const auto [unused, proposed] = ExportReportCsv(CasePath(QStringLiteral("bez.csv")));
-    QCOMPARE(proposed, QStringLiteral("Hala A_B_ oba sezony.csv"));
-    QVERIFY(unused.contains(QStringLiteral("Odzysk chłodu")));
-    QVERIFY(!unused.contains(QStringLiteral("Powietrze wilgotne")));
-    QVERIFY(!unused.contains(QStringLiteral("Opłacalność roczna")));
+  // Before a case is saved its report holds the tools used; once saved, what its file holds, as
+  // "zarvik report" of the file gives it.
+  void reportHoldsTheToolsUsedOrWhatItsFileHoldsAndProposesAFileNameFromTheTitle() {
+    const QString fresh = ExportReportCsv(CasePath(QStringLiteral("bez.csv"))).first;
+    QVERIFY(fresh.contains(QStringLiteral("Odzysk chłodu")));
+    QVERIFY(!fresh.contains(QStringLiteral("Powietrze wilgotne")));
+    QVERIFY(!fresh.contains(QStringLiteral("Opłacalność roczna")));
 
-    form->Document().SetAirInputs(zarvik::AirInputs{}, nullptr);
-    zarvik::AnnualInputs annual;
-    annual.investment = 90000.0;
-    form->Document().SetAnnualInputs(annual, nullptr);
+    form->Document().SetAirInputs(zarvik::AirInputs{});
     const QString used = ExportReportCsv(CasePath(QStringLiteral("z.csv"))).first;
     QVERIFY(used.contains(QStringLiteral("Powietrze wilgotne")));
-    QVERIFY(used.contains(QStringLiteral("Opłacalność roczna")));
+    QVERIFY(!used.contains(QStringLiteral("Opłacalność roczna")));
+
+    SaveThroughDialog(CasePath(QStringLiteral("hala.zarvik.json")),
+                      QStringLiteral("Hala A/B: oba sezony"), QString());
+    const auto [saved, proposed] = ExportReportCsv(CasePath(QStringLiteral("zapisany.csv")));
+    QCOMPARE(proposed, QStringLiteral("Hala A_B_ oba sezony.csv"));
+    QVERIFY(saved.contains(QStringLiteral("Powietrze wilgotne")));
+    QVERIFY(saved.contains(QStringLiteral("Opłacalność roczna")));
   }
 };
 

@@ -47,7 +47,7 @@ void TypeCase(TZarvikForm& form, const zarvik::Case& value) {
   form.SwitchUnitStandard(value.standard == zarvik::UnitStandard::IP);
   zarvik::Settings settings = form.CurrentSettings();
   settings.Precisions = value.decimals;
-  form.Document().SetSettings(settings, nullptr);
+  form.Document().SetSettings(settings);
   if (other) TypeSeason(form, *other);
   form.SwitchRecoveryMode(value.coldRecovery);
   TypeSeason(form, *value.Season(value.coldRecovery));
@@ -64,8 +64,17 @@ QStringList Differences(const TZarvikForm& opened, const TZarvikForm& typed) {
     const bool shown = zarvik::IsInputSlot(n) || !label->isHidden();
     if (shown && opened.ValueText(n) != typed.ValueText(n))
       out << QStringLiteral("text %1: %2 / %3").arg(n).arg(opened.ValueText(n), typed.ValueText(n));
-    const zarvik::TMetricClass& a = *opened.CurrentSlots()[index];
-    const zarvik::TMetricClass& b = *typed.CurrentSlots()[index];
+    struct Held {
+      double BaseValue;
+      std::int32_t UnitIndex;
+    };
+    const auto held = [n, index](const zarvik::TZarvikForm& form) {
+      const int unitSlot = zarvik::IsInputSlot(n) ? n : zarvik::DisplayUnitSource(n);
+      return Held{form.Document().ShownValues()[index],
+                  unitSlot == 0 ? 0 : form.Document().ShownUnitIndex(unitSlot)};
+    };
+    const Held a = held(opened);
+    const Held b = held(typed);
     if (std::bit_cast<std::uint64_t>(a.BaseValue) != std::bit_cast<std::uint64_t>(b.BaseValue) ||
         a.UnitIndex != b.UnitIndex)
       out << QStringLiteral("slot %1: %2 (%3) / %4 (%5)")

@@ -159,8 +159,9 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
     QVERIFY(Find<QComboBox>("cbStation")->currentText().contains("syntetyczny"));
     QVERIFY(Find<QLabel>("lblSource")->text().contains("syntetyczny"));
     QVERIFY(Find<QLabel>("lblSource")->text().contains("IMGW"));
-    // The design column repeats the dialog's own figure; the climate year gives its own.
-    QCOMPARE(Cell(2, 1) + " [kWh]", Find<QLabel>("lblEnergy")->text());
+    // The dialog's results are the climate year's; the design column is its comparison.
+    QCOMPARE(Cell(2, 0) + " [kWh]", Find<QLabel>("lblEnergy")->text());
+    QVERIFY(Cell(2, 1) != Cell(2, 0));
     QVERIFY(Year().heatKwh > 0);
     QVERIFY(Year().heatKwh < Year().designHeatKwh);
     QCOMPARE(Year().operatingHours, 8760);
@@ -398,7 +399,7 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
          [](TZarvikForm& f) {
            zarvik::AnnualInputs annual = f.Document().Annual();
            annual.investment = 250000.0;
-           f.Document().SetAnnualInputs(annual, nullptr);
+           f.Document().SetAnnualInputs(annual);
          },
          {{"edInvestment", "250000,00"}}},
         {"the climate inputs set by another view",
@@ -406,7 +407,7 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
            ClimateInputs climate = f.Document().Climate();
            climate.schedule.fromHour = 6;
            climate.schedule.toHour = 22;
-           f.Document().SetClimateInputs(climate, nullptr);
+           f.Document().SetClimateInputs(climate);
          },
          {{"edHours", "6-22"}}},
     };
@@ -422,20 +423,20 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
         QVERIFY2(shown == text, qPrintable(QStringLiteral("%1: %2 shows %3")
                                                .arg(QString::fromUtf8(change.what), name, shown)));
       }
-      // The tab computed the year again from the dialog's seasons as they now are.
+      // The tab and the dialog show the one year of the case, by its method.
       QVERIFY2(panel->Outcome().has_value(), change.what);
       QVERIFY2(year->Outcome().figures.has_value(), change.what);
-      QVERIFY2(panel->Outcome()->design.figures->energyKwh == year->Outcome().figures->energyKwh,
+      QVERIFY2(panel->Outcome()->annual.figures->energyKwh == year->Outcome().figures->energyKwh,
                change.what);
-      QVERIFY2(panel->Outcome()->design.figures->npv == year->Outcome().figures->npv, change.what);
+      QVERIFY2(panel->Outcome()->annual.figures->npv == year->Outcome().figures->npv, change.what);
       ExpectNoBrokenNumbers();
     }
     QCOMPARE(panel->Inputs().schedule.fromHour, 6);
     QCOMPARE(year->Inputs().investment, 250000.0);
   }
 
-  // What the user changes in the dialog is what a case file and a report hold; the seasons typed
-  // in the dialog stay the dialog's own.
+  // What the user changes in the dialog is what a case file and a report hold, the seasons typed
+  // in the dialog among them.
   void theDialogsEditsReachTheCaseAndTheReport() {
     using zarvik::Case;
     using zarvik::CaseDocument;
@@ -465,7 +466,7 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
                   c.climate->schedule.toHour == 22;
          }},
         {"a season's input typed in the dialog", [this] { Retype("edLatoTZew", "30"); },
-         [coldTZew](const Case& c) { return coldTZew(c) == 46.0; }},
+         [coldTZew](const Case& c) { return coldTZew(c) == 30.0; }},
     };
     OpenYear();
     // Nothing of the climate year is in a case that never used it.
@@ -477,8 +478,8 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
     }
   }
 
-  // The payback in the climate tab is written as the dialog writes it: the design column is the
-  // dialog's own text, and a fraction of a year is "roku" in both columns.
+  // The payback in the climate tab is written as the dialog writes it: with the climate method the
+  // climate column is the dialog's own text, and a fraction of a year is "roku" in both columns.
   void paybacksAreWrittenAsTheDialogWritesThem() {
     struct Row {
       const char* investment;
@@ -495,7 +496,7 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
     for (const Row& row : rows) {
       Retype("edInvestment", row.investment);
       QCOMPARE(Cell(5, 1), QString::fromUtf8(row.design));
-      QCOMPARE(Cell(5, 1), Text("lblSimplePayback"));
+      QCOMPARE(Cell(5, 0), Text("lblSimplePayback"));
       const QString climate = Cell(5, 0);
       QVERIFY2(!climate.isEmpty(), row.investment);
       if (row.climate != nullptr) QCOMPARE(climate, QString::fromUtf8(row.climate));

@@ -71,9 +71,11 @@ class FormAccessTest : public QObject {
     QCOMPARE(left->inputs[3].text.value_or(""), std::string("12345"));
     QCOMPARE(left->inputs[3].value, 12345.0);
     int heard = 0;
-    const int id = form->Document().Subscribe([&](unsigned, const void*) { ++heard; });
+    const QMetaObject::Connection connection =
+        QObject::connect(&form->Document(), &zarvik::CaseDocument::changed,
+                         [&](const zarvik::CaseChanges&) { ++heard; });
     form->SwitchRecoveryMode(false);  // already there
-    form->Document().Unsubscribe(id);
+    QObject::disconnect(connection);
     QCOMPARE(heard, 0);
   }
 
@@ -89,7 +91,7 @@ class FormAccessTest : public QObject {
   void theCaptionNamesAnOpenCaseAcrossAModeSwitch() {
     zarvik::Case value = form->Document().Snapshot();
     value.name = "AHU-1";
-    form->Document().Open(value, "/tmp/ahu-1.zarvik.json", nullptr);
+    form->Document().Open(value, "/tmp/ahu-1.zarvik.json");
     QCOMPARE(form->windowTitle(), QStringLiteral("Zarvik energii chłodu – AHU-1[*]"));
     QVERIFY(!form->isWindowModified());
     form->SwitchRecoveryMode(false);

@@ -15,8 +15,11 @@
 #include <QTest>
 #include <memory>
 
+#include "AnnualInputs.h"
+#include "AnnualSettings.h"
 #include "CaseDocument.h"
 #include "CaseFile.h"
+#include "QtText.h"
 #include "YearDialogFixture.h"
 #include "uYearForm.h"
 #include "uZarvikForm.h"
@@ -440,6 +443,33 @@ class YearFormTest : public QObject, protected YearDialogFixture {
     QCOMPARE(Text("edYears"), QString("20"));
     QCOMPARE(Text("edRate"), QString("7,5"));
     QCOMPARE(Text("edGridEmission"), QString("0,7"));
+  }
+
+  // Each factor's note names its declared default: a changed declaration changes the note.
+  void theFactorNotesNameTheDeclaredDefaults() {
+    OpenWindow();
+    OpenYearDialog();
+    const struct {
+      const char* edit;
+      const char* note;
+      const zarvik::SettingDecl& decl;
+      const zarvik::LabelledFactor& factor;
+    } factors[] = {
+        {"edGridEmission", "lblGridEmissionSource", zarvik::kGridEmissionSetting,
+         zarvik::kDefaultGridEmission},
+        {"edHeatEmission", "lblHeatEmissionSource", zarvik::kHeatEmissionSetting,
+         zarvik::kDefaultHeatEmission},
+        {"edEer", "lblEerSource", zarvik::kCoolingEerSetting, zarvik::kDefaultCoolingEer}};
+    for (const auto& f : factors) {
+      const QString source = zarvik::ToQString(f.factor.source);
+      const QString declared = zarvik::ShownGeneral(f.decl.defaultValue);
+      QCOMPARE(Text(f.edit), declared);
+      QCOMPARE(Text(f.note), "źródło: " + source);
+      Retype(f.edit, zarvik::ShownGeneral(f.decl.defaultValue * 2));
+      QCOMPARE(Text(f.note), "wartość własna; domyślnie " + declared + " – " + source);
+      Retype(f.edit, declared);
+      QCOMPARE(Text(f.note), "źródło: " + source);
+    }
   }
 
   void aFailedSaveIsReportedAndChangesNothing() {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "CaseDocument.h"
 #include "Catalog.h"
 #include "Translations.h"
 #include "UiTestSupport.h"
@@ -397,27 +398,27 @@ class ZarvikFormTest : public QObject {
     const QString r = QStringLiteral("recalc");
     QTest::newRow("T wew to °F moves T zew first")
         << false << "cbTWew"
-        << "°F" << QStringList{r, "edTZew °F", r, r, "edTWew °F", r};
+        << "°F" << QStringList{"edTZew °F", "edTWew °F", r};
     QTest::newRow("T zew to °F moves T wew first")
         << false << "cbTZew"
-        << "°F" << QStringList{r, "edTWew °F", r, r, "edTZew °F", r};
+        << "°F" << QStringList{"edTWew °F", "edTZew °F", r};
     QTest::newRow("N2 to W moves N1 first") << false << "cbN2"
-                                            << "W" << QStringList{r, "edN1 W", r, r, "edN2 W", r};
+                                            << "W" << QStringList{"edN1 W", "edN2 W", r};
     QTest::newRow("x 1 to minutes moves x 2 first")
         << false << "cbX1"
-        << "min" << QStringList{r, "edX2 min", r, r, "edX1 min", r};
+        << "min" << QStringList{"edX2 min", "edX1 min", r};
     QTest::newRow("i naw to kcal/kg moves i zew first")
         << false << "cbINaw"
-        << "kcal/kg" << QStringList{r, "edIZew kcal/kg", r, r, "edINaw kcal/kg", r};
+        << "kcal/kg" << QStringList{"edIZew kcal/kg", "edINaw kcal/kg", r};
     QTest::newRow("N1 to HP under IP moves N2 first")
         << true << "cbN1"
-        << "HP" << QStringList{r, "edN2 HP", r, r, "edN1 HP", r};
+        << "HP" << QStringList{"edN2 HP", "edN1 HP", r};
     QTest::newRow("a stand-alone slot") << false << "cbV"
-                                        << "m^3/s" << QStringList{r, "edV m^3/s", r};
-    QTest::newRow("the item already selected recalculates once") << false << "cbTWew"
-                                                                 << "°C" << QStringList{r};
-    QTest::newRow("the only item of n t recalculates once") << false << "cbNt"
-                                                            << "%" << QStringList{r};
+                                        << "m^3/s" << QStringList{"edV m^3/s", r};
+    QTest::newRow("the item already selected changes nothing") << false << "cbTWew"
+                                                               << "°C" << QStringList{};
+    QTest::newRow("the only item of n t changes nothing") << false << "cbNt"
+                                                          << "%" << QStringList{};
     QTest::newRow("money has no conversion and e1 no read-back") << false << "cbE1"
                                                                  << "EUR" << QStringList{r};
   }
@@ -813,7 +814,7 @@ class ZarvikFormTest : public QObject {
     OpenWindow();
     Retype(edit, typed);
     const int slot = Find<QLineEdit>(edit)->property("tag").toInt();
-    const double value = form->CurrentSlots()[static_cast<std::size_t>(slot)]->BaseValue;
+    const double value = form->Document().ShownValues()[static_cast<std::size_t>(slot)];
     const QStringList edits = Texts(kEdits);
     const QStringList results = Texts(kResultLabels);
     const QStringList units = ShownUnits();
@@ -829,7 +830,7 @@ class ZarvikFormTest : public QObject {
     QCOMPARE(Texts(kEdits), edits);
     QCOMPARE(ShownUnits(), units);
     QCOMPARE(Texts(kResultLabels), results);
-    QCOMPARE(form->CurrentSlots()[static_cast<std::size_t>(slot)]->BaseValue, value);
+    QCOMPARE(form->Document().ShownValues()[static_cast<std::size_t>(slot)], value);
   }
 
   void theEditMenuOfAnEditSpeaksPolish() {
