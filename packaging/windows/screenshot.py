@@ -23,10 +23,13 @@ def xwd_to_png(source: str, target: str) -> None:
     header_size, width, height = fields[0], fields[4], fields[5]
     bits_per_pixel, bytes_per_line, byte_order = fields[11], fields[12], fields[7]
     ncolors = fields[19]
-    if bits_per_pixel != 32:
-        raise SystemExit(f"expected a 32-bit TrueColor window dump, got {bits_per_pixel} bits")
+    if bits_per_pixel not in (24, 32):
+        raise SystemExit(f"expected a 24- or 32-bit TrueColor window dump, got {bits_per_pixel} bits")
     pixels = data[header_size + 12 * ncolors:]
-    raw = "BGRX" if byte_order == 0 else "XRGB"
+    if bits_per_pixel == 24:
+        raw = "BGR" if byte_order == 0 else "RGB"
+    else:
+        raw = "BGRX" if byte_order == 0 else "XRGB"
     image = Image.frombuffer("RGB", (width, height), pixels, "raw", raw, bytes_per_line, 1)
     image.save(target)
 
