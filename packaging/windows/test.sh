@@ -148,6 +148,21 @@ for run in 1 2 3 4 5; do
   wine_times+=("$(window_start "" "$proof/wine-window" wine "$exe")")
 done
 stats() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "median %.2f s (min %.2f, max %.2f, %d runs)", a[int((NR+1)/2)], a[1], a[NR], NR}'; }
+# The window's library stays out of the command line on Windows too (LoadLibrary on first use):
+# a subcommand that needs no window against one that loads it (the report's help).
+command_time() {
+  local begin
+  begin=$(date +%s.%N)
+  wine "$exe" "$@" >/dev/null 2>&1 || true
+  echo "$(date +%s.%N) - $begin" | bc -l
+}
+without_window=() with_window=()
+for run in 1 2 3 4 5 6 7 8 9 10; do
+  without_window+=("$(command_time stations)")
+  with_window+=("$(command_time report --help)")
+done
+echo "zarvik.exe stations under Wine (no window library): $(stats "${without_window[@]}")"
+echo "zarvik.exe report --help under Wine (window library loaded): $(stats "${with_window[@]}")"
 echo "window start-up on Linux: $(stats "${linux_times[@]}")"
 echo "window start-up under Wine: $(stats "${wine_times[@]}")"
 "$py" "$here/screenshot.py" png "$proof/linux-window.xwd" "$proof/linux-window.png"
