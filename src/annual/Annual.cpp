@@ -126,7 +126,7 @@ bool Finite(const OptionalFigure& figure) { return !figure.value || std::isfinit
 
 bool AllFinite(const AnnualFigures& f) {
   for (const double value : {f.energyKwh, f.moneySaved, f.fanCost, f.savingPerYear, f.chillerSaving,
-                             f.netInvestment, f.npv, f.co2KgPerYear}) {
+                             f.netInvestment, f.npv, f.co2KgPerYear, f.humidificationMoney}) {
     if (!std::isfinite(value)) return false;
   }
   for (const double value : f.cumulativeDiscounted) {
@@ -207,7 +207,7 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
       season.moneySaved = static_cast<double>(static_cast<Real>(price) * energy);
     };
     count(outcome.cold, counted->coldEnergyKwh, cold[kE1Slot]);
-    count(outcome.heat, counted->heatEnergyKwh, heat[kE1Slot]);
+    count(outcome.heat, counted->heatEnergyKwh, counted->heatPrice.value_or(heat[kE1Slot]));
   }
 
   AnnualFigures f;
@@ -218,6 +218,18 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
   f.fanCost = static_cast<double>(heat[kE2Slot] * fanHours * fanPower);
   f.savingPerYear = static_cast<double>(static_cast<Real>(outcome.cold.moneySaved) +
                                         outcome.heat.moneySaved - f.fanCost);
+  Real humidification = 0;
+  if (counted != nullptr && counted->humidificationKwh != 0.0) {
+    humidification = counted->humidificationKwh;
+    f.humidificationKwh = counted->humidificationKwh;
+    f.humidificationMoney =
+        static_cast<double>(humidification * static_cast<Real>(counted->humidificationPrice));
+    f.energyKwh += f.humidificationKwh;
+    f.moneySaved += f.humidificationMoney;
+    f.savingPerYear =
+        static_cast<double>(static_cast<Real>(outcome.cold.moneySaved) + outcome.heat.moneySaved +
+                            f.humidificationMoney - f.fanCost);
+  }
   f.chillerSaving = outcome.cold.chillerSaving;
   f.netInvestment = inputs.investment - f.chillerSaving;
 
@@ -239,8 +251,8 @@ AnnualOutcome AnnualOf(const SeasonInputs& cold, const SeasonInputs& heat,
 
   f.co2KgPerYear = static_cast<double>(
       static_cast<Real>(outcome.cold.energy) * inputs.gridEmission / inputs.coolingEer +
-      static_cast<Real>(outcome.heat.energy) * inputs.heatEmission -
-      fanHours * fanPower * inputs.gridEmission);
+      static_cast<Real>(outcome.heat.energy) * inputs.heatEmission +
+      humidification * inputs.gridEmission - fanHours * fanPower * inputs.gridEmission);
 
   f.ecodesignMinimum = inputs.exchanger == ExchangerKind::RunAroundCoil
                            ? kEcodesignMinimumRunAroundCoil

@@ -57,12 +57,14 @@ struct SeasonOutcome {
 };
 
 struct AnnualFigures {
-  double energyKwh = 0.0;      // E_cold + E_heat
-  double moneySaved = 0.0;     // C1_cold + C1_heat
-  double fanCost = 0.0;        // C2, counted once
-  double savingPerYear = 0.0;  // S
-  double chillerSaving = 0.0;  // C3_cold, once
-  double netInvestment = 0.0;  // I0
+  double energyKwh = 0.0;            // E_cold + E_heat (+ the humidification saved)
+  double moneySaved = 0.0;           // C1_cold + C1_heat (+ the humidification's money)
+  double humidificationKwh = 0.0;    // a counted year's humidification saved, kWh
+  double humidificationMoney = 0.0;  // PLN a year
+  double fanCost = 0.0;              // C2, counted once
+  double savingPerYear = 0.0;        // S
+  double chillerSaving = 0.0;        // C3_cold, once
+  double netInvestment = 0.0;        // I0
   double npv = 0.0;
   OptionalFigure simplePayback;
   OptionalFigure discountedPayback;
@@ -95,12 +97,17 @@ AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
                             const AnnualInputs& inputs, NumberStyle style);
 
 // The energies and fan hours of a year counted hour by hour elsewhere: they replace each season's
-// E = x1 · Qw (each priced with its season's e1) and the fans' yearly hours x2. The seasons'
-// checks, C3 and everything built on S follow as for the design method.
+// E = x1 · Qw (each priced with its season's e1, the heat at `heatPrice` when there is one) and
+// the fans' yearly hours x2. The humidification saved (electricity of a steam humidifier) adds its
+// energy at its own price to E and C1 and its emission at the grid's factor. The seasons' checks,
+// C3 and everything built on S follow as for the design method.
 struct CountedYear {
   double coldEnergyKwh = 0.0;
   double heatEnergyKwh = 0.0;
   double fanHours = 0.0;
+  std::optional<double> heatPrice = std::nullopt;  // PLN/kWh
+  double humidificationKwh = 0.0;
+  double humidificationPrice = 0.0;  // PLN/kWh
 };
 AnnualOutcome ComputeAnnual(const SeasonInputs& cold, const SeasonInputs& heat,
                             const AnnualInputs& inputs, const CountedYear& counted,

@@ -19,9 +19,17 @@ int RunStationsCommand(const QStringList& arguments) {
       QStringLiteral("json"),
       QStringLiteral("Lista jako tablica JSON obiektów o kluczach name, zone (1..5), zone_name "
                      "(I..V), latitude, longitude, altitude, source."));
+  const QCommandLineOption hourly(
+      QStringLiteral("hourly"),
+      QStringLiteral("Rok syntetyczny stacji jako godzinowy plik CSV (znacznik czasu;t;RH, rok "
+                     "2001, który zaczyna się w poniedziałek) na standardowe wyjście; "
+                     "„zarvik year --weather plik --altitude WYSOKOŚĆ” liczy z niego to samo co "
+                     "z --station."),
+      QStringLiteral("nazwa"));
   parser.addOption(json);
+  parser.addOption(hourly);
   if (const std::optional<int> answer = ParseOrAnswer(
-          parser, arguments, QStringLiteral("[--json]"),
+          parser, arguments, QStringLiteral("[--json] [--hourly <nazwa>]"),
           QStringLiteral("Wbudowane stacje roku klimatycznego: strefa klimatyczna, położenie i "
                          "źródło normalnych miesięcznych, z których powstaje rok syntetyczny.")))
     return *answer;
@@ -30,6 +38,18 @@ int RunStationsCommand(const QStringList& arguments) {
         QStringLiteral("stations"),
         QStringLiteral("nieoczekiwany argument „%1”.").arg(parser.positionalArguments().first()),
         false);
+  }
+  if (parser.isSet(hourly)) {
+    const Station* station = FindStation(parser.value(hourly).toStdString());
+    if (station == nullptr) {
+      return RefuseCommand(QStringLiteral("stations"),
+                           QStringLiteral("nieznana stacja „%1”. Listę stacji podaje polecenie "
+                                          "„zarvik stations”.")
+                               .arg(parser.value(hourly)),
+                           false);
+    }
+    PrintOut(ToQString(StationHourlyCsv(*station)));
+    return kExitOk;
   }
   if (parser.isSet(json)) {
     QJsonArray list;

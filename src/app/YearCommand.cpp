@@ -21,6 +21,7 @@
 #include "QtText.h"
 #include "SettingDecl.h"
 #include "SettingsStore.h"
+#include "WeatherFigures.h"
 #include "YearEvaluation.h"
 
 namespace zarvik {
@@ -62,7 +63,33 @@ QString YearText(const AnnualFigures& f, const AnnualInputs& in, const std::stri
   return text;
 }
 
-QString YearJson(const AnnualFigures& f, const std::string& warning, const ClimateYear* climate) {
+QJsonValue OptionalJson(const std::optional<double>& value) {
+  return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject WeatherJson(const WeatherFigures& w) {
+  QJsonArray months;
+  for (const double mean : w.monthlyMeans) months.append(mean);
+  return QJsonObject{{QStringLiteral("min"), w.minimum},
+                     {QStringLiteral("max"), w.maximum},
+                     {QStringLiteral("p1"), w.p1},
+                     {QStringLiteral("p99"), w.p99},
+                     {QStringLiteral("heating_degree_days"), w.heatingDegreeDays},
+                     {QStringLiteral("hours_below_minus_10"), w.hoursBelowMinus10},
+                     {QStringLiteral("monthly_means"), months}};
+}
+
+// The climate year's part of the JSON object: what it counted and its weather.
+struct ClimateJsonParts {
+  const ClimateYear* year = nullptr;
+  const WeatherFigures* weather = nullptr;
+  std::optional<double> heatPricePerKwh;
+  double humidifierPrice = 0.0;
+};
+
+QString YearJson(const AnnualFigures& f, const std::string& warning,
+                 const ClimateJsonParts& parts = {}) {
+  const ClimateYear* climate = parts.year;
   QJsonObject object{
       {QStringLiteral("energy_kwh"), f.energyKwh},
       {QStringLiteral("saving_per_year"), f.savingPerYear},
@@ -93,29 +120,62 @@ QString YearJson(const AnnualFigures& f, const std::string& warning, const Clima
                                 {QStringLiteral("cold_kwh"), month.coldKwh}});
     }
     object.insert(QStringLiteral("monthly"), months);
+    object.insert(QStringLiteral("humidification_kwh"), climate->humidificationKwh);
+    object.insert(QStringLiteral("heating_limit"), OptionalJson(climate->heatingLimit));
+    object.insert(QStringLiteral("heating_limit_hours"), climate->heatingLimitHours);
+    object.insert(QStringLiteral("heat_price_per_kwh"), OptionalJson(parts.heatPricePerKwh));
+    object.insert(QStringLiteral("humidifier_price_per_kwh"), parts.humidifierPrice);
+    if (parts.weather != nullptr)
+      object.insert(QStringLiteral("weather"), WeatherJson(*parts.weather));
   }
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
-QString ClimateText(const ClimateYear& y, const ClimateInputs& in, const WeatherYear& weather) {
+QString ClimateText(const ClimateYear& y, const ClimateInputs& in, const WeatherYear& weather,
+                    const WeatherFigures& w, const SeasonInputs& heat) {
   QString text;
   const auto line = [&text](const QString& label, const QString& value) {
     text += QStringLiteral("%1 %2\n").arg(label + QLatin1Char(':'), -44).arg(value);
   };
+  const QString degrees = QStringLiteral(" °C");
   line(QStringLiteral("Metoda"), QStringLiteral("rok klimatyczny, godzina po godzinie"));
   line(QStringLiteral("Pogoda"), QString::fromStdString(weather.sourceLabel));
+  line(QStringLiteral("  temperatura min / max"),
+       ShownFixed(w.minimum, 1) + QStringLiteral(" / ") + ShownFixed(w.maximum, 1) + degrees);
+  line(QStringLiteral("  percentyl 1 % / 99 %"),
+       ShownFixed(w.p1, 1) + QStringLiteral(" / ") + ShownFixed(w.p99, 1) + degrees);
+  line(QStringLiteral("  stopniodni grzania (18 °C, dni < 15 °C)"),
+       ShownFixed(w.heatingDegreeDays, 0) + QStringLiteral(" K·d"));
+  line(QStringLiteral("  godziny poniżej -10 °C"), QString::number(w.hoursBelowMinus10));
+  line(QStringLiteral("Granica ogrzewania"),
+       y.heatingLimit ? ShownFixed(*y.heatingLimit, 1) + QStringLiteral(" °C (średnia dobowa)")
+                      : QStringLiteral("brak: grzanie przez cały rok"));
+  const std::optional<double> heatPrice = HeatPricePerKwh(in);
+  line(QStringLiteral("Cena ciepła"),
+       heatPrice ? ShownFixed(*heatPrice, 4) + QStringLiteral(" PLN/kWh")
+                 : ShownFixed(heat[kE1Slot], 4) + QStringLiteral(" PLN/kWh (e1 zimy)"));
+  line(QStringLiteral("Cena energii elektrycznej e2"),
+       ShownFixed(heat[kE2Slot], 4) + QStringLiteral(" PLN/kWh"));
   line(QStringLiteral("Harmonogram"), QString::fromStdString(ScheduleDescription(in.schedule)));
   line(QStringLiteral("Temperatura nawiewu t zad"), ShownFixed(in.supplySetpoint, 1) + " °C");
   line(QStringLiteral("Ochrona przed szronieniem"),
        in.frostProtection ? QStringLiteral("tak") : QStringLiteral("nie"));
   line(QStringLiteral("Ciepło odzyskane"), ShownFixed(y.heatKwh, 1) + " kWh");
   line(QStringLiteral("Chłód odzyskany"), ShownFixed(y.coldKwh, 1) + " kWh");
+  if (in.winterIndoorRh) {
+    line(QStringLiteral("Nawilżanie zaoszczędzone"),
+         ShownFixed(y.humidificationKwh, 1) + QStringLiteral(" kWh (po ") +
+             ShownFixed(in.humidifierPrice.value_or(heat[kE2Slot]), 4) +
+             QStringLiteral(" PLN/kWh)"));
+  }
   line(QStringLiteral("Energia metodą obliczeniową (porównanie)"),
        ShownFixed(y.designEnergyKwh, 1) + " kWh");
   line(QStringLiteral("Godziny pracy"), QString::number(y.operatingHours));
   line(QStringLiteral("  w tym grzanie / chłodzenie / obejście"),
        QStringLiteral("%1 / %2 / %3").arg(y.heatingHours).arg(y.coolingHours).arg(y.bypassHours));
   line(QStringLiteral("  w tym z ochroną przed szronieniem"), QString::number(y.frostHours));
+  line(QStringLiteral("  obejście poniżej t zad poza sezonem"),
+       QString::number(y.heatingLimitHours));
   static const char* const kMonths[12] = {"styczeń",  "luty",        "marzec",   "kwiecień",
                                           "maj",      "czerwiec",    "lipiec",   "sierpień",
                                           "wrzesień", "październik", "listopad", "grudzień"};
@@ -129,6 +189,9 @@ QString ClimateText(const ClimateYear& y, const ClimateInputs& in, const Weather
                 .arg(ShownFixed(y.months[m].heatKwh, 1), 16)
                 .arg(ShownFixed(y.months[m].coldKwh, 1), 16);
   }
+  text += QStringLiteral("Średnie temperatury miesięcy [°C]:");
+  for (const double mean : w.monthlyMeans) text += QLatin1Char(' ') + ShownFixed(mean, 1);
+  text += QLatin1Char('\n');
   return text;
 }
 
@@ -166,7 +229,10 @@ int RunYearCommand(const QStringList& arguments) {
           "irr_percent, co2_kg_per_year, method, warning: ostrzeżenie o nieprawdopodobnych danych "
           "sezonów; null, gdy wielkość nie istnieje; z rokiem "
           "klimatycznym także heat_kwh, cold_kwh, operating_hours, heating_hours, "
-          "cooling_hours, bypass_hours, frost_hours, design_energy_kwh i monthly)."));
+          "cooling_hours, bypass_hours, frost_hours, design_energy_kwh i monthly, a także "
+          "humidification_kwh, heating_limit, heating_limit_hours, heat_price_per_kwh, "
+          "humidifier_price_per_kwh i weather: min, max, p1, p99, heating_degree_days, "
+          "hours_below_minus_10, monthly_means)."));
   const QCommandLineOption caseFile(
       QStringLiteral("case"),
       QStringLiteral("Sezony (i dane roczne, jeśli są) z pliku przypadku .zarvik.json zamiast "
@@ -174,8 +240,9 @@ int RunYearCommand(const QStringList& arguments) {
       QStringLiteral("plik"));
   const QCommandLineOption weather(
       QStringLiteral("weather"),
-      QStringLiteral("Rok klimatyczny z pliku pogodowego: EPW albo godzinowy CSV "
-                     "(znacznik czasu;t;RH)."),
+      QStringLiteral("Rok klimatyczny z pliku pogodowego: EPW, godzinowy CSV "
+                     "(znacznik czasu;t;RH) albo typowy rok meteorologiczny ministerstwa "
+                     "(plik tekstowy, 46 kolumn)."),
       QStringLiteral("plik"));
   const QCommandLineOption station(
       QStringLiteral("station"),
@@ -205,14 +272,63 @@ int RunYearCommand(const QStringList& arguments) {
       QStringLiteral("moisture-efficiency"),
       QStringLiteral("Sprawność odzysku wilgoci latem [%] (domyślnie 0: wymiennik płytowy)."),
       QStringLiteral("%"));
-  parser.addOptions({investment, years, rate, escalation, json, caseFile, weather, station, hours,
-                     days, setpoint, frost, exhaustRh, moisture});
+  const QCommandLineOption heatingLimit(
+      QStringLiteral("heating-limit"),
+      QStringLiteral("Granica ogrzewania [°C]: w dni o średniej temperaturze zewnętrznej nie "
+                     "niższej nawiew nie jest grzany (domyślnie 15, próg stopniodni Eurostatu); "
+                     "„nie”: grzanie przez cały rok."),
+      QStringLiteral("°C|nie"));
+  const QCommandLineOption winterRh(
+      QStringLiteral("winter-indoor-rh"),
+      QStringLiteral("Wilgotność względna powietrza wewnętrznego utrzymywana zimą nawilżaczem "
+                     "[%], przy T wew zimy; z --moisture-efficiency odzysk wilgoci zimą "
+                     "(domyślnie bez nawilżania)."),
+      QStringLiteral("%"));
+  const QCommandLineOption humidifierPrice(
+      QStringLiteral("humidifier-price"),
+      QStringLiteral("Cena energii nawilżania [PLN/kWh] (domyślnie e2 zimy: nawilżacz parowy "
+                     "elektryczny)."),
+      QStringLiteral("PLN/kWh"));
+  const QCommandLineOption summerRh(
+      QStringLiteral("summer-exhaust-rh"),
+      QStringLiteral("Wilgotność względna powietrza wywiewanego latem [%], przy T wew lata "
+                     "(domyślnie 50)."),
+      QStringLiteral("%"));
+  const QCommandLineOption summerX(
+      QStringLiteral("summer-exhaust-x"),
+      QStringLiteral("Zawartość wilgoci powietrza wywiewanego latem [g/kg] zamiast "
+                     "--summer-exhaust-rh."),
+      QStringLiteral("g/kg"));
+  const QCommandLineOption heatPrice(
+      QStringLiteral("heat-price"),
+      QStringLiteral("Cena ciepła odzyskanego w roku (domyślnie e1 zimy), w jednostce "
+                     "--heat-price-unit."),
+      QStringLiteral("cena"));
+  const QCommandLineOption heatPriceUnit(
+      QStringLiteral("heat-price-unit"),
+      QStringLiteral("Jednostka ceny ciepła: kWh (PLN/kWh, domyślnie) albo GJ (PLN/GJ)."),
+      QStringLiteral("kWh|GJ"));
+  const QCommandLineOption altitude(
+      QStringLiteral("altitude"),
+      QStringLiteral("Wysokość stacji pliku pogodowego bez ciśnienia [m n.p.m.] (domyślnie "
+                     "poziom morza)."),
+      QStringLiteral("m"));
+  parser.addOptions({investment,    years,           rate,      escalation, json,
+                     caseFile,      weather,         station,   hours,      days,
+                     setpoint,      frost,           exhaustRh, moisture,   heatingLimit,
+                     winterRh,      humidifierPrice, summerRh,  summerX,    heatPrice,
+                     heatPriceUnit, altitude});
   if (const std::optional<int> answer = ParseOrAnswer(
           parser, arguments,
           QStringLiteral("[--case <plik>] [--weather <plik> | --station <nazwa>] "
                          "[--hours <OD-DO>] [--days <dni>] [--supply-setpoint <°C>] "
                          "[--frost-protection <tak|nie>] [--exhaust-rh <%>] "
-                         "[--moisture-efficiency <%>] [--investment <PLN>] [--years <N>] "
+                         "[--moisture-efficiency <%>] [--heating-limit <°C|nie>] "
+                         "[--winter-indoor-rh <%>] [--humidifier-price <PLN/kWh>] "
+                         "[--summer-exhaust-rh <%> | --summer-exhaust-x <g/kg>] "
+                         "[--heat-price <cena>] "
+                         "[--heat-price-unit <kWh|GJ>] [--altitude <m>] "
+                         "[--investment <PLN>] [--years <N>] "
                          "[--rate <%>] [--escalation <%>] [--json]"),
           QStringLiteral("Opłacalność roczna: lato i zima z wartości startowych pliku "
                          "ustawień, okres zwrotu, NPV, IRR i uniknięta emisja CO2.")))
@@ -255,7 +371,8 @@ int RunYearCommand(const QStringList& arguments) {
     climate = chosen;
   }
   for (const QCommandLineOption* option :
-       {&hours, &days, &setpoint, &frost, &exhaustRh, &moisture}) {
+       {&hours, &days, &setpoint, &frost, &exhaustRh, &moisture, &heatingLimit, &winterRh,
+        &humidifierPrice, &summerRh, &summerX, &heatPrice, &heatPriceUnit, &altitude}) {
     if (parser.isSet(*option) && !climate) {
       return Refuse(QStringLiteral("opcja --%1 dotyczy roku klimatycznego: podaj też --weather "
                                    "albo --station.")
@@ -294,6 +411,49 @@ int RunYearCommand(const QStringList& arguments) {
     for (const auto& [option, target] : {std::pair{&setpoint, &climate->supplySetpoint},
                                          std::pair{&exhaustRh, &climate->exhaustRh},
                                          std::pair{&moisture, &climate->moistureEfficiency}}) {
+      if (!parser.isSet(*option)) continue;
+      const std::optional<double> value = CommandLineNumber(parser.value(*option));
+      if (!value) {
+        return Refuse(
+            QStringLiteral("wartość opcji --%1 nie jest liczbą.").arg(option->names().first()));
+      }
+      *target = *value;
+    }
+    if (parser.isSet(heatingLimit)) {
+      const QString value = parser.value(heatingLimit).trimmed();
+      if (value == QLatin1String("nie")) {
+        climate->heatingLimit.reset();
+      } else if (const std::optional<double> limit = CommandLineNumber(value)) {
+        climate->heatingLimit = *limit;
+      } else {
+        return Refuse(QStringLiteral("wartość opcji --heating-limit musi być liczbą (°C) albo "
+                                     "„nie”, a ma „%1”.")
+                          .arg(value));
+      }
+    }
+    if (parser.isSet(summerRh) && parser.isSet(summerX)) {
+      return Refuse(
+          QStringLiteral("podaj jedną wilgotność powietrza wywiewanego latem: "
+                         "--summer-exhaust-rh albo --summer-exhaust-x, nie obie."));
+    }
+    if (parser.isSet(heatPriceUnit)) {
+      const QString value = parser.value(heatPriceUnit).trimmed();
+      if (value.compare(QLatin1String("kWh"), Qt::CaseInsensitive) == 0) {
+        climate->heatPriceUnit = HeatPriceUnit::Kwh;
+      } else if (value.compare(QLatin1String("GJ"), Qt::CaseInsensitive) == 0) {
+        climate->heatPriceUnit = HeatPriceUnit::Gigajoule;
+      } else {
+        return Refuse(
+            QStringLiteral("wartość opcji --heat-price-unit musi być „kWh” albo „GJ”, a ma „%1”.")
+                .arg(value));
+      }
+    }
+    for (const auto& [option, target] :
+         {std::pair{&winterRh, &climate->winterIndoorRh},
+          std::pair{&humidifierPrice, &climate->humidifierPrice},
+          std::pair{&summerRh, &climate->summerExhaustRh},
+          std::pair{&summerX, &climate->summerExhaustX}, std::pair{&heatPrice, &climate->heatPrice},
+          std::pair{&altitude, &climate->weatherAltitude}}) {
       if (!parser.isSet(*option)) continue;
       const std::optional<double> value = CommandLineNumber(parser.value(*option));
       if (!value) {
@@ -342,16 +502,26 @@ int RunYearCommand(const QStringList& arguments) {
                    .arg(QString::fromStdString(evaluation.weatherNotice)));
   }
   const AnnualFigures& figures = *evaluation.Figures();
-  const std::string& warning = evaluation.Warning();
+  std::string warning = evaluation.Warning();
   if (evaluation.climate) {
     const ClimateYear& year = *evaluation.climate->year;
-    PrintOut(parser.isSet(json) ? YearJson(figures, warning, &year)
-                                : ClimateText(year, basis.climate, *evaluation.weather) +
+    const WeatherFigures weatherFigures = ComputeWeatherFigures(*evaluation.weather);
+    if (const std::string cold =
+            ColdestHourWarning(*evaluation.weather, weatherFigures, kScreenNumbers);
+        !cold.empty())
+      warning += (warning.empty() ? "" : " ") + cold;
+    ClimateJsonParts parts;
+    parts.year = &year;
+    parts.weather = &weatherFigures;
+    parts.heatPricePerKwh = HeatPricePerKwh(basis.climate);
+    parts.humidifierPrice = basis.climate.humidifierPrice.value_or(heatSeason[kE2Slot]);
+    PrintOut(parser.isSet(json) ? YearJson(figures, warning, parts)
+                                : ClimateText(year, basis.climate, *evaluation.weather,
+                                              weatherFigures, heatSeason) +
                                       YearText(figures, inputs, warning));
     return kExitOk;
   }
-  PrintOut(parser.isSet(json) ? YearJson(figures, warning, nullptr)
-                              : YearText(figures, inputs, warning));
+  PrintOut(parser.isSet(json) ? YearJson(figures, warning) : YearText(figures, inputs, warning));
   return kExitOk;
 }
 

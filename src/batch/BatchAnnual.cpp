@@ -57,7 +57,7 @@ std::optional<ClimateInputs> RowClimate(const InputColumns& columns, const RowCe
            Quoted(columns.headerCells[static_cast<std::size_t>(columns.climateColumn[k])]);
   };
   if (texts[0].empty() && texts[1].empty()) {
-    for (const std::size_t k : {std::size_t{2}, std::size_t{3}}) {
+    for (std::size_t k = 2; k < texts.size(); ++k) {
       if (!texts[k].empty())
         errors.push_back(where(k) +
                          ": harmonogram dotyczy roku klimatycznego; podaj stację "
@@ -85,6 +85,51 @@ std::optional<ClimateInputs> RowClimate(const InputColumns& columns, const RowCe
     } else {
       climate.schedule.days = *days;
     }
+  }
+  if (!texts[4].empty()) {
+    if (texts[4] == "nie") {
+      climate.heatingLimit.reset();
+    } else if (const std::optional<double> limit = ParseNumberEitherMark(texts[4])) {
+      climate.heatingLimit = *limit;
+    } else {
+      errors.push_back(where(4) + ": granica ogrzewania to liczba (°C) albo „nie”");
+    }
+  }
+  const std::array<std::pair<std::size_t, std::optional<double>*>, 5> numbers{
+      {{5, &climate.winterIndoorRh},
+       {6, &climate.humidifierPrice},
+       {7, &climate.summerExhaustRh},
+       {8, &climate.heatPrice},
+       {11, &climate.summerExhaustX}}};
+  for (const auto& [k, target] : numbers) {
+    if (texts[k].empty()) continue;
+    const std::optional<double> value = ParseNumberEitherMark(texts[k]);
+    if (!value) {
+      errors.push_back(where(k) + ": " + Quoted(texts[k]) + " nie jest liczbą");
+    } else {
+      *target = *value;
+    }
+  }
+  if (!texts[9].empty()) {
+    if (texts[9] == "kWh" || texts[9] == "kwh") {
+      climate.heatPriceUnit = HeatPriceUnit::Kwh;
+    } else if (texts[9] == "GJ" || texts[9] == "gj") {
+      climate.heatPriceUnit = HeatPriceUnit::Gigajoule;
+    } else {
+      errors.push_back(where(9) + ": jednostka ceny ciepła to kWh albo GJ");
+    }
+  }
+  if (!texts[10].empty()) {
+    const std::optional<double> value = ParseNumberEitherMark(texts[10]);
+    if (!value) {
+      errors.push_back(where(10) + ": " + Quoted(texts[10]) + " nie jest liczbą");
+    } else {
+      climate.moistureEfficiency = *value;
+    }
+  }
+  if (errors.empty()) {
+    if (const std::string problem = CheckClimateInputs(climate); !problem.empty())
+      errors.push_back(label + ": " + problem);
   }
   return climate;
 }
@@ -148,6 +193,7 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
     }
     ClimateOutcome year = hours->Compute(season, season, inputs, *climate, kFileNumbers);
     if (year.year) {
+      result.annual[9] = year.year->humidificationKwh;
       outcome = std::move(year.annual);
     } else {
       outcome.problem = year.problem;

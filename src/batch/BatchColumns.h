@@ -17,6 +17,9 @@ inline constexpr int kNoColumn = -1;
 
 // Where each input of a row is found. A problem of the header (an unknown unit, a missing or
 // doubled column) makes every row of the table fail with that message.
+// The number of the climate year's input columns (kClimateInputKeys).
+inline constexpr std::size_t kClimateInputCount = 12;
+
 struct InputColumns {
   int name = kNoColumn;
   int mode = kNoColumn;
@@ -26,8 +29,12 @@ struct InputColumns {
   std::array<std::int32_t, kLastInputSlot + 1> unitIndex{};
   // Whole-year columns (investment, years, rate, escalation), kNoColumn where absent.
   std::array<int, 4> annualColumn{kNoColumn, kNoColumn, kNoColumn, kNoColumn};
-  // Climate-year columns (station, weather, hours, days), kNoColumn where absent.
-  std::array<int, 4> climateColumn{kNoColumn, kNoColumn, kNoColumn, kNoColumn};
+  // Climate-year columns (kClimateInputKeys), kNoColumn where absent.
+  std::array<int, kClimateInputCount> climateColumn = [] {
+    std::array<int, kClimateInputCount> columns{};
+    columns.fill(kNoColumn);
+    return columns;
+  }();
   [[nodiscard]] bool HasClimate() const {
     for (const int column : climateColumn) {
       if (column != kNoColumn) return true;
@@ -68,20 +75,35 @@ std::string OutputColumnName(int slot);
 // The whole-year inputs as a table names them, their output columns and the figures after them.
 inline constexpr std::array<std::string_view, 4> kAnnualInputKeys{"investment", "years", "rate",
                                                                   "escalation"};
-inline constexpr std::array<std::string_view, 9> kAnnualColumnNames{"investment [PLN]",
-                                                                    "years",
-                                                                    "rate [%]",
-                                                                    "escalation [%]",
-                                                                    "saving_per_year [PLN]",
-                                                                    "npv [PLN]",
-                                                                    "simple_payback_years",
-                                                                    "discounted_payback_years",
-                                                                    "irr_percent"};
+inline constexpr std::array<std::string_view, 10> kAnnualColumnNames{"investment [PLN]",
+                                                                     "years",
+                                                                     "rate [%]",
+                                                                     "escalation [%]",
+                                                                     "saving_per_year [PLN]",
+                                                                     "npv [PLN]",
+                                                                     "simple_payback_years",
+                                                                     "discounted_payback_years",
+                                                                     "irr_percent",
+                                                                     "humidification_kwh [kWh]"};
 
 // The climate year's columns: a built-in station's name or a weather file's path (one of them per
-// row; both empty: the design method), the hours "8-18" and the days "pn-pt", "pn-sb", "pn-nd".
-inline constexpr std::array<std::string_view, 4> kClimateInputKeys{"station", "weather", "hours",
-                                                                   "days"};
+// row; both empty: the design method), the hours "8-18" and the days "pn-pt", "pn-sb", "pn-nd",
+// the heating limit (°C or "nie"), the winter indoor RH (%), the humidifier's price (PLN/kWh), the
+// summer exhaust RH (%), the heat price and its unit ("kWh" or "GJ"), the moisture efficiency (%),
+// the summer exhaust humidity ratio (g/kg, instead of its RH); an empty cell: the default.
+inline constexpr std::array<std::string_view, kClimateInputCount> kClimateInputKeys{
+    "station",
+    "weather",
+    "hours",
+    "days",
+    "heating_limit",
+    "winter_indoor_rh",
+    "humidifier_price",
+    "summer_exhaust_rh",
+    "heat_price",
+    "heat_price_unit",
+    "moisture_efficiency",
+    "summer_exhaust_x"};
 
 // Every output column: name, mode, the 14 inputs, the 9 results, the whole-year columns when
 // asked for, message.

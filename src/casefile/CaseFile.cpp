@@ -29,6 +29,7 @@ constexpr std::string_view kHeatKey = "heat";
 constexpr std::array<std::string_view, 4> kHumidityKindNames{"rh", "twb", "tdp", "x"};
 constexpr std::array<std::string_view, 2> kExchangerNames{"airToAir", "runAroundCoil"};
 constexpr std::array<std::string_view, 2> kYearMethodNames{"design", "climate"};
+constexpr std::array<std::string_view, 2> kHeatPriceUnitNames{"kWh", "GJ"};
 constexpr std::array<std::string_view, 3> kScheduleDaysNames{"pn-pt", "pn-sb", "pn-nd"};
 
 // The first problem found in a file; ends the reading.
@@ -231,6 +232,17 @@ class Reader {
       throw CaseProblem("wartość " + Quoted(fieldPath) + " przekracza zakres liczb");
   }
 
+  // A missing number or null leaves `target` empty; a present one must be a finite number.
+  static void ReadOptionalNumber(const Json& object, std::string_view key, const std::string& path,
+                                 std::optional<double>& target) {
+    const Json* found = Find(object, key);
+    target.reset();
+    if (found == nullptr || found->is_null()) return;
+    double value = 0.0;
+    ReadNumber(object, key, path, value);
+    target = value;
+  }
+
   static void ReadFlag(const Json& object, std::string_view key, const std::string& path,
                        bool& target) {
     const Json* found = Find(object, key);
@@ -332,8 +344,12 @@ class Reader {
     const std::string path = "climate";
     ReportUnknown(section, "climate.",
                   {"method", "station", "weatherPath", "weatherChecksum", "fromHour", "toHour",
-                   "days", "supplySetpoint", "frostProtection", "exhaustRh", "moistureEfficiency"});
-    ClimateInputs result;
+                   "days", "supplySetpoint", "frostProtection", "exhaustRh", "moistureEfficiency",
+                   "heatingLimit", "winterIndoorRh", "humidifierPrice", "summerExhaustRh",
+                   "summerExhaustX", "heatPrice", "heatPriceUnit", "weatherAltitude"});
+    // A file from before the heating limit, the summer exhaust humidity and the heat price keeps
+    // the figures it was saved with: what a key it lacks stood for then.
+    ClimateInputs result = EarlierClimateInputs();
     ReadChoice(section, "method", path, kYearMethodNames, result.method);
     result.station = OptionalString(section, "station");
     result.weatherPath = OptionalString(section, "weatherPath");
@@ -353,6 +369,14 @@ class Reader {
     ReadFlag(section, "frostProtection", path, result.frostProtection);
     ReadNumber(section, "exhaustRh", path, result.exhaustRh);
     ReadNumber(section, "moistureEfficiency", path, result.moistureEfficiency);
+    ReadOptionalNumber(section, "heatingLimit", path, result.heatingLimit);
+    ReadOptionalNumber(section, "winterIndoorRh", path, result.winterIndoorRh);
+    ReadOptionalNumber(section, "humidifierPrice", path, result.humidifierPrice);
+    ReadOptionalNumber(section, "summerExhaustRh", path, result.summerExhaustRh);
+    ReadOptionalNumber(section, "summerExhaustX", path, result.summerExhaustX);
+    ReadOptionalNumber(section, "heatPrice", path, result.heatPrice);
+    ReadChoice(section, "heatPriceUnit", path, kHeatPriceUnitNames, result.heatPriceUnit);
+    ReadOptionalNumber(section, "weatherAltitude", path, result.weatherAltitude);
     if (!result.station.empty() && !result.weatherPath.empty())
       throw CaseProblem("pola „climate.station” i „climate.weatherPath” wykluczają się");
     if (const std::string problem = CheckClimateInputs(result); !problem.empty())
@@ -484,6 +508,18 @@ Json ClimateJson(const ClimateInputs& climate) {
   result["frostProtection"] = climate.frostProtection;
   result["exhaustRh"] = climate.exhaustRh;
   result["moistureEfficiency"] = climate.moistureEfficiency;
+  // An empty input is written as null: read back, it stays empty.
+  const auto optional = [&result](const char* key, const std::optional<double>& value) {
+    result[key] = value ? Json(*value) : Json(nullptr);
+  };
+  optional("heatingLimit", climate.heatingLimit);
+  optional("winterIndoorRh", climate.winterIndoorRh);
+  optional("humidifierPrice", climate.humidifierPrice);
+  optional("summerExhaustRh", climate.summerExhaustRh);
+  optional("summerExhaustX", climate.summerExhaustX);
+  optional("heatPrice", climate.heatPrice);
+  result["heatPriceUnit"] = kHeatPriceUnitNames.at(static_cast<std::size_t>(climate.heatPriceUnit));
+  optional("weatherAltitude", climate.weatherAltitude);
   return result;
 }
 

@@ -14,6 +14,7 @@ namespace zarvik {
 struct MonthEnergy {
   double heatKwh = 0.0;
   double coldKwh = 0.0;
+  double humidificationKwh = 0.0;
 };
 
 // The energy side of a climate year.
@@ -25,6 +26,11 @@ struct ClimateYear {
   int coolingHours = 0;
   int bypassHours = 0;  // operating hours that are neither heating nor cooling hours
   int frostHours = 0;   // heating hours held at the frost onset (a subset of heatingHours)
+  // Operating hours below the set point on days at or above the heating limit: bypass hours (a
+  // subset of bypassHours).
+  int heatingLimitHours = 0;
+  // Humidification saved in heating hours by the winter moisture recovery, kWh.
+  double humidificationKwh = 0.0;
   std::array<MonthEnergy, 12> months{};
   // The design method's energy for comparison: E of the seasons counted (x1 · Qw each).
   double designHeatKwh = 0.0;
@@ -38,6 +44,7 @@ struct ClimateYear {
   std::optional<double> heatingBelow;
   std::optional<double> coolingAbove;
   std::optional<double> frostBelow;
+  std::optional<double> heatingLimit;  // the heating limit counted with, °C; nullopt: all year
 };
 
 struct ClimateOutcome {

@@ -20,6 +20,8 @@ namespace zarvik {
 // A Polish message when an input is out of range, empty when all are valid (the weather source
 // is not looked at).
 std::string CheckClimateInputs(const ClimateInputs& inputs);
+// The same for the heating limit, the humidities, the prices and the altitude only.
+std::string CheckSeasonClimateInputs(const ClimateInputs& inputs);
 
 // The year hour by hour over `weather` (the reference method). The seasons' inputs in base units,
 // the annual inputs as for ComputeAnnual; `climate.method` is not looked at. The warnings'

@@ -14,11 +14,36 @@ using namespace climate_detail;
 
 namespace {
 
+// Operating hours sorted by temperature: of a month, or of one day.
 struct MonthHours {
   std::vector<double> temperatures;    // ascending
   std::vector<double> prefix;          // prefix[i]: the sum of temperatures[0..i-1]
   std::vector<double> humidityRatios;  // in the order of `temperatures`
+  std::vector<double> pressures;       // in the order of `temperatures`
 };
+
+struct Hour {
+  double t;
+  double x;
+  double p;
+  // By temperature, then humidity: the order the sums of each piece are added in.
+  bool operator<(const Hour& other) const {
+    return t != other.t ? t < other.t : (x != other.x ? x < other.x : p < other.p);
+  }
+};
+
+MonthHours Sorted(std::vector<Hour> hours) {
+  std::sort(hours.begin(), hours.end());
+  MonthHours sorted;
+  sorted.prefix.push_back(0.0);
+  for (const Hour& hour : hours) {
+    sorted.temperatures.push_back(hour.t);
+    sorted.prefix.push_back(sorted.prefix.back() + hour.t);
+    sorted.humidityRatios.push_back(hour.x);
+    sorted.pressures.push_back(hour.p);
+  }
+  return sorted;
+}
 
 std::size_t FirstNotBelow(const MonthHours& month, double t) {
   return static_cast<std::size_t>(
@@ -32,17 +57,30 @@ std::size_t FirstAbove(const MonthHours& month, double t) {
       month.temperatures.begin());
 }
 
-// The heat of the month's heating hours: the recovered power is linear between the breakpoints
-// (frost onset, where the set point starts to cap, T wew), so each piece is α n + β Σt.
-double HeatOfMonth(const MonthHours& month, const UnitModel& model, std::size_t end) {
-  std::vector<double> breaks;
-  if (model.frostOnset) breaks.push_back(*model.frostOnset);
-  breaks.push_back(model.heatExhaust);
+// The breakpoints of the recovered heat, ascending: frost onset, T wew, where the set point starts
+// to cap. Made once per unit, used for each month or day.
+struct HeatBreaks {
+  std::array<double, 3> values{};
+  std::size_t count = 0;
+};
+
+HeatBreaks BreaksOf(const UnitModel& model) {
+  HeatBreaks breaks;
+  const auto add = [&breaks](double value) { breaks.values.at(breaks.count++) = value; };
+  if (model.frostOnset) add(*model.frostOnset);
+  add(model.heatExhaust);
   if (model.heatEfficiency != 1.0) {
-    breaks.push_back((model.setpoint - model.heatEfficiency * model.heatExhaust) /
-                     (1.0 - model.heatEfficiency));
+    add((model.setpoint - model.heatEfficiency * model.heatExhaust) / (1.0 - model.heatEfficiency));
   }
-  std::sort(breaks.begin(), breaks.end());
+  std::sort(breaks.values.begin(),
+            breaks.values.begin() + static_cast<std::ptrdiff_t>(breaks.count));
+  return breaks;
+}
+
+// The heat of the month's heating hours: the recovered power is linear between the breakpoints,
+// so each piece is α n + β Σt.
+double HeatOfMonth(const MonthHours& month, const UnitModel& model, const HeatBreaks& breaks,
+                   std::size_t end) {
   double energy = 0.0;
   double lo = -std::numeric_limits<double>::infinity();
   std::size_t first = 0;
@@ -68,7 +106,8 @@ double HeatOfMonth(const MonthHours& month, const UnitModel& model, std::size_t 
     lo = hi;
     first = std::max(first, last);
   };
-  for (const double b : breaks) {
+  for (std::size_t i = 0; i < breaks.count; ++i) {
+    const double b = breaks.values.at(i);
     if (!(b < model.setpoint) || !(b > lo)) continue;
     piece(b, std::min(FirstNotBelow(month, b), end));
   }
@@ -76,16 +115,45 @@ double HeatOfMonth(const MonthHours& month, const UnitModel& model, std::size_t 
   return energy;
 }
 
+// The heating hours of sorted hours (all of them heated): their count, frost hours, heat and
+// the humidification saved.
+struct Heating {
+  int hours = 0;
+  int frost = 0;
+  double heatKwh = 0.0;
+  double humidificationKwh = 0.0;
+};
+
+Heating HeatingOf(const MonthHours& hours, const UnitModel& model, const HeatBreaks& breaks) {
+  Heating heating;
+  const std::size_t end = FirstNotBelow(hours, model.setpoint);
+  heating.hours = static_cast<int>(end);
+  if (model.frostOnset)
+    heating.frost = static_cast<int>(std::min(FirstNotBelow(hours, *model.frostOnset), end));
+  heating.heatKwh = HeatOfMonth(hours, model, breaks, end);
+  if (model.winterMoistureFlow > 0.0) {
+    for (std::size_t i = 0; i < end; ++i)
+      heating.humidificationKwh +=
+          model.WinterMoisturePower(hours.humidityRatios[i], hours.pressures[i]);
+  }
+  return heating;
+}
+
 }  // namespace
 
 struct SortedClimateHours::Data {
   std::array<MonthHours, 12> months;
+  // Each day's operating hours, for the months whose days are not all heated.
+  std::vector<MonthHours> days;
+  std::vector<double> dayMeans;
+  std::array<int, 12> firstDay{};
   int operatingHours = 0;
 };
 
 SortedClimateHours::SortedClimateHours(const WeatherYear& weather, const Schedule& schedule)
     : data_(std::make_unique<Data>()) {
-  std::array<std::vector<std::pair<double, double>>, 12> hours;
+  std::array<std::vector<Hour>, 12> hours;
+  std::vector<std::vector<Hour>> days(kDaysPerYear);
   const int count = std::min(static_cast<int>(weather.hours.size()), kHoursPerYear);
   for (int h = 0; h < count; ++h) {
     const auto day = static_cast<std::size_t>(h / kHoursPerDay);
@@ -93,19 +161,21 @@ SortedClimateHours::SortedClimateHours(const WeatherYear& weather, const Schedul
         !RunsAt(schedule, weather.weekdays[day], h % kHoursPerDay))
       continue;
     const WeatherHour& air = weather.hours[static_cast<std::size_t>(h)];
-    hours[static_cast<std::size_t>(MonthOfHour(h))].emplace_back(
-        air.dryBulb, OutdoorHumidityRatio(air.dryBulb, air.relativeHumidity, air.pressure));
+    const Hour hour{air.dryBulb,
+                    OutdoorHumidityRatio(air.dryBulb, air.relativeHumidity, air.pressure),
+                    air.pressure};
+    hours[static_cast<std::size_t>(MonthOfHour(h))].push_back(hour);
+    days[day].push_back(hour);
     ++data_->operatingHours;
   }
+  for (std::size_t m = 0; m < 12; ++m) data_->months[m] = Sorted(std::move(hours[m]));
+  data_->days.reserve(days.size());
+  for (std::vector<Hour>& day : days) data_->days.push_back(Sorted(std::move(day)));
+  data_->dayMeans = DailyMeans(weather);
+  int first = 0;
   for (std::size_t m = 0; m < 12; ++m) {
-    std::sort(hours[m].begin(), hours[m].end());
-    MonthHours& month = data_->months[m];
-    month.prefix.push_back(0.0);
-    for (const auto& [t, x] : hours[m]) {
-      month.temperatures.push_back(t);
-      month.prefix.push_back(month.prefix.back() + t);
-      month.humidityRatios.push_back(x);
-    }
+    data_->firstDay[m] = first;
+    first += kDaysInMonth[m];
   }
 }
 
@@ -127,6 +197,7 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
   ClimateYear year;
   year.operatingHours = data_->operatingHours;
   const double coolingLimit = model.CoolingLimit();
+  const HeatBreaks breaks = BreaksOf(model);
   for (std::size_t m = 0; m < 12; ++m) {
     const MonthHours& month = data_->months[m];
     const std::size_t n = month.temperatures.size();
@@ -135,11 +206,41 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
     int heating = 0;
     int cooling = 0;
     if (model.heatOn) {
-      heating = static_cast<int>(heatingEnd);
-      if (model.frostOnset)
-        year.frostHours +=
-            static_cast<int>(std::min(FirstNotBelow(month, *model.frostOnset), heatingEnd));
-      year.months[m].heatKwh = HeatOfMonth(month, model, heatingEnd);
+      // The month at once when each of its days is heated; else the heated days added, or the
+      // month less its days off, whichever takes fewer days.
+      const auto firstDay = static_cast<std::size_t>(data_->firstDay[m]);
+      const auto days = static_cast<std::size_t>(kDaysInMonth[m]);
+      std::size_t heated = 0;
+      for (std::size_t d = firstDay; d < firstDay + days; ++d)
+        heated += model.HeatingDay(data_->dayMeans[d]) ? 1U : 0U;
+      Heating sum;
+      const auto add = [&sum](const Heating& part, int sign) {
+        sum.hours += sign * part.hours;
+        sum.frost += sign * part.frost;
+        sum.heatKwh += sign * part.heatKwh;
+        sum.humidificationKwh += sign * part.humidificationKwh;
+      };
+      if (heatingEnd == 0 || heated == 0) {
+        // no heating hour in the month
+      } else if (heated == days) {
+        sum = HeatingOf(month, model, breaks);
+      } else {
+        const bool fromMonth = 2 * heated >= days;
+        if (fromMonth) sum = HeatingOf(month, model, breaks);
+        for (std::size_t d = firstDay; d < firstDay + days; ++d) {
+          if (model.HeatingDay(data_->dayMeans[d]) == fromMonth) continue;
+          add(HeatingOf(data_->days[d], model, breaks), fromMonth ? -1 : 1);
+        }
+        // What is left after the subtraction is never below 0 but for rounding.
+        sum.heatKwh = std::max(0.0, sum.heatKwh);
+        sum.humidificationKwh = std::max(0.0, sum.humidificationKwh);
+      }
+      heating = sum.hours;
+      year.frostHours += sum.frost;
+      year.heatingLimitHours += static_cast<int>(heatingEnd) - sum.hours;
+      year.months[m].heatKwh = sum.heatKwh;
+      year.months[m].humidificationKwh = sum.humidificationKwh;
+      year.humidificationKwh += sum.humidificationKwh;
     }
     if (model.coldOn) {
       cooling = static_cast<int>(n - coolingStart);
@@ -148,7 +249,7 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
       double recovered = model.coldMc * model.coldEfficiency * (sum - model.coldExhaust * count);
       if (model.moistureFlow > 0.0) {
         for (std::size_t i = coolingStart; i < n; ++i)
-          recovered += model.MoisturePower(month.humidityRatios[i]);
+          recovered += model.MoisturePower(month.humidityRatios[i], month.pressures[i]);
       }
       year.months[m].coldKwh = recovered;
     }

@@ -18,8 +18,6 @@ namespace {
 constexpr int kLeapHours = kHoursPerYear + kHoursPerDay;  // 8784
 constexpr int kLeapDayIndex = 31 + 28;                    // 29 February, counted from 0
 constexpr int kEpwHeaderLines = 8;
-constexpr double kMinWeatherDryBulb = -70.0;
-constexpr double kMaxWeatherDryBulb = 70.0;
 
 // The month and day of each day of the year, with or without 29 February.
 struct CalendarDay {
@@ -326,7 +324,7 @@ WeatherRead ParseHourlyCsv(std::string_view text, const std::string& displayName
   return read;
 }
 
-WeatherRead ReadWeatherFile(const std::filesystem::path& path) {
+WeatherRead ReadWeatherFile(const std::filesystem::path& path, std::optional<double> altitude) {
   const std::optional<std::string> text = ReadSmallFile(path, kMaxWeatherFileSize);
   if (!text) {
     WeatherRead read;
@@ -334,11 +332,18 @@ WeatherRead ReadWeatherFile(const std::filesystem::path& path) {
                  "”: brak pliku, brak dostępu, to nie zwykły plik albo jest większy niż 64 MiB.";
     return read;
   }
+  if (LooksLikeMinistryYear(*text)) return ParseMinistryYear(*text, path.string(), altitude);
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension == ".csv" ? ParseHourlyCsv(*text, path.string())
-                             : ParseEpw(*text, path.string());
+  if (extension != ".csv") return ParseEpw(*text, path.string());
+  WeatherRead read = ParseHourlyCsv(*text, path.string());
+  // An hourly CSV has no pressure either: the standard atmosphere at the station's altitude.
+  if (read.year && altitude) {
+    for (WeatherHour& hour : read.year->hours)
+      hour.pressure = StandardAtmospherePressure(*altitude);
+  }
+  return read;
 }
 
 std::string ChecksumOfBytes(std::string_view bytes) {

@@ -15,6 +15,9 @@ inline constexpr int kDaysPerYear = 365;
 inline constexpr int kHoursPerDay = 24;
 inline constexpr int kHoursPerYear = kDaysPerYear * kHoursPerDay;  // 8760
 inline constexpr std::array<int, 12> kDaysInMonth{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// The outdoor temperatures a weather file may hold, °C.
+inline constexpr double kMinWeatherDryBulb = -70.0;
+inline constexpr double kMaxWeatherDryBulb = 70.0;
 
 // Days of the week, Monday first (the Polish calendar's order).
 enum class Weekday : std::uint8_t {
@@ -43,6 +46,7 @@ struct WeatherYear {
   std::vector<Weekday> weekdays;   // kDaysPerYear entries: the weekday of each day
   std::string sourceLabel;         // Polish: what the year is and where it comes from
   bool synthetic = false;          // made from monthly normals, not measured
+  int zone = 0;                    // climate zone of heating design 1..5 (I..V), 0 when unknown
 };
 
 // The month (0..11) of an hour of a WeatherYear.
@@ -71,8 +75,22 @@ WeatherRead ParseEpw(std::string_view text, const std::string& displayName);
 // Pressure is the standard atmosphere at sea level.
 WeatherRead ParseHourlyCsv(std::string_view text, const std::string& displayName);
 
-// Reads a weather file: ".csv" (any letter case) as an hourly CSV, anything else as EPW.
-WeatherRead ReadWeatherFile(const std::filesystem::path& path);
+// The ministry's typical meteorological year (the text files named after the WMO station, e.g.
+// wmo122950iso.txt): 8760 lines without a header, 46 columns separated by blanks: the hour of the
+// year (1..8760), month, day, hour (0-23; 1-24 also read), dry bulb °C, RH %, humidity ratio
+// g/kg, wind, solar radiation and sky temperature columns, which are not read. The file has no
+// pressure, taken as the standard atmosphere at `altitude` (m; sea level without it), and no
+// calendar: 1 January is taken as a Monday, which the schedule then uses.
+WeatherRead ParseMinistryYear(std::string_view text, const std::string& displayName,
+                              std::optional<double> altitude);
+// True when the text's first line is a ministry line: ten or more blank-separated fields, the
+// first a whole number, no semicolon.
+bool LooksLikeMinistryYear(std::string_view text);
+
+// Reads a weather file: a ministry typical year by its content, else ".csv" (any letter case) as
+// an hourly CSV, anything else as EPW. `altitude` is the station's, for a file without pressure.
+WeatherRead ReadWeatherFile(const std::filesystem::path& path,
+                            std::optional<double> altitude = std::nullopt);
 
 // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits; nullopt when the file
 // cannot be read.

@@ -3,6 +3,7 @@
 #include "CaseDocument.h"
 
 #include <QUndoCommand>
+#include <array>
 #include <utility>
 
 #include "AnnualDefaults.h"
@@ -66,6 +67,60 @@ class StateCommand : public QUndoCommand {
   bool applied_ = true;
 };
 
+// Typing in one edit: only the season shown and the results change, and only they are kept.
+class SeasonCommand : public QUndoCommand {
+ public:
+  SeasonCommand(CaseDocument& document, CaseSeason season, const SeasonResult& results, int slot)
+      : QUndoCommand(TypingText(slot)),
+        document_(document),
+        season_(std::move(season)),
+        results_(results),
+        slot_(slot) {}
+  void redo() override {
+    if (applied_) {
+      applied_ = false;  // pushed after the change was made
+      return;
+    }
+    document_.SwapShownSeason(season_, results_);
+  }
+  void undo() override { document_.SwapShownSeason(season_, results_); }
+  [[nodiscard]] int id() const override { return slot_; }
+  // Typing on in the same edit: this command keeps the season before the first keystroke; typing
+  // back to it leaves no command at all.
+  bool mergeWith(const QUndoCommand* other) override {
+    if (other->id() != slot_) return false;
+    // Typing in one edit changes its input and e1, nothing else of the season.
+    const CaseSeason& shown = *document_.Value().Season(document_.ColdRecovery());
+    const auto slot = static_cast<std::size_t>(slot_);
+    if (shown.inputs[slot] == season_.inputs[slot] &&
+        shown.inputs[kE1Slot] == season_.inputs[kE1Slot])
+      setObsolete(true);
+    return true;
+  }
+
+ private:
+  static QString TypingText(int slot) {
+    static const std::array<QString, kLastInputSlot + 1> texts = [] {
+      std::array<QString, kLastInputSlot + 1> made;
+      for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
+        const std::string_view caption = Slot(n).caption;
+        made.at(static_cast<std::size_t>(n)) =
+            QStringLiteral("wpisanie %1")
+                .arg(QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size()))
+                         .trimmed());
+      }
+      return made;
+    }();
+    return texts.at(static_cast<std::size_t>(slot));
+  }
+
+  CaseDocument& document_;
+  CaseSeason season_;
+  SeasonResult results_;
+  int slot_;
+  bool applied_ = true;
+};
+
 }  // namespace
 
 // The edits' rules on the held inputs of the season shown, with the quantity objects that
@@ -74,7 +129,7 @@ class StateCommand : public QUndoCommand {
 class CaseDocument::Edit {
  public:
   Edit(CaseDocument& document, CaseSeason& season)
-      : document_(document), season_(season), slots_(document.work_) {}
+      : document_(document), season_(season), slots_(document.Slots) {}
 
   [[nodiscard]] std::uint32_t Touched() const { return touched_; }
   // The change's parts with the inputs touched, in the order they were touched.
@@ -235,7 +290,7 @@ CaseDocument::CaseDocument(std::function<AnnualInputs()> annualDefaults, QObject
     state_.value.cold->inputs[static_cast<std::size_t>(n)].unit =
         DefaultUnitName(n, UnitStandard::ISO);
   state_.value.programVersion = std::string(ProgramVersion());
-  work_ = CreateSlots();
+  Slots = CreateSlots();
   RebuildWork();
   connect(&undo_, &QUndoStack::cleanChanged, this, [this] {
     if (HasFile()) Announce({kFileChanged, 0});
@@ -243,7 +298,8 @@ CaseDocument::CaseDocument(std::function<AnnualInputs()> annualDefaults, QObject
 }
 
 CaseDocument::~CaseDocument() {
-  // The commands go first: none may reach the document while it is being destroyed.
+  // The commands go first, and a document that goes announces nothing more.
+  disconnect(&undo_, nullptr, this, nullptr);
   undo_.clear();
 }
 
@@ -265,7 +321,7 @@ const CaseInput& CaseDocument::ShownInput(int slot) const {
 }
 
 std::int32_t CaseDocument::ShownUnitIndex(int slot) const {
-  return work_[static_cast<std::size_t>(slot)]->UnitIndex;
+  return Slots[static_cast<std::size_t>(slot)]->UnitIndex;
 }
 
 int CaseDocument::ShownUnitItem(int slot) const {
@@ -284,9 +340,9 @@ int CaseDocument::ShownUnitItem(int slot) const {
 
 std::string CaseDocument::ResultText(int slot) const {
   const auto index = static_cast<std::size_t>(slot);
-  TMetricClass& quantity = *work_[index];
+  TMetricClass& quantity = *Slots[index];
   const int source = DisplayUnitSource(slot);
-  quantity.UnitIndex = source == 0 ? 0 : work_[static_cast<std::size_t>(source)]->UnitIndex;
+  quantity.UnitIndex = source == 0 ? 0 : Slots[static_cast<std::size_t>(source)]->UnitIndex;
   quantity.BaseValue = state_.results.values[index];
   return zarvik::ResultText(quantity, settings_.Precisions[index], kScreenNumbers);
 }
@@ -294,7 +350,7 @@ std::string CaseDocument::ResultText(int slot) const {
 SlotValues CaseDocument::ShownValues() const {
   SlotValues values = state_.results.values;
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
-    values[static_cast<std::size_t>(n)] = work_[static_cast<std::size_t>(n)]->BaseValue;
+    values[static_cast<std::size_t>(n)] = Slots[static_cast<std::size_t>(n)]->BaseValue;
   return values;
 }
 
@@ -317,8 +373,8 @@ void CaseDocument::RebuildWork() {
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     const auto index = static_cast<std::size_t>(n);
     const CaseInput& input = season.inputs.at(index);
-    work_[index]->UnitIndex = UnitIndexIn(n, value.standard, input.unit);
-    work_[index]->BaseValue = input.value;
+    Slots[index]->UnitIndex = UnitIndexIn(n, value.standard, input.unit);
+    Slots[index]->BaseValue = input.value;
   }
 }
 
@@ -352,7 +408,7 @@ void CaseDocument::Change(const QString& what, int mergeKey,
   State before = state_;
   Edit edit(*this, *state_.value.Season(state_.value.coldRecovery));
   unsigned parts = change(edit);
-  if (state_ == before) return;
+  if (parts == 0) return;  // nothing changed
   if ((parts & (kShownInputsChanged | kModeChanged)) != 0U) Recalculate(parts);
   undo_.push(new StateCommand(*this, std::move(before), what, mergeKey));
   Announce(edit.Changes(parts));
@@ -362,14 +418,27 @@ void CaseDocument::TypeInput(int slot, std::string_view text) {
   if (!IsInputSlot(slot)) return;
   const CaseInput& held = ShownInput(slot);
   if (held.text && *held.text == text) return;  // what the edit shows already
-  Change(QStringLiteral("wpisanie %1")
-             .arg(QString::fromUtf8(Slot(slot).caption.data(),
-                                    static_cast<int>(Slot(slot).caption.size()))
-                      .trimmed()),
-         slot, [slot, text](Edit& edit) {
-           edit.WriteText(slot, text);
-           return unsigned{kShownInputsChanged};
-         });
+  // A keystroke copies the season shown and the results only, and not even those when it goes on
+  // the typing of the command before, which keeps the season before its first keystroke.
+  CaseSeason& shown = *state_.value.Season(ColdRecovery());
+  const int index = undo_.index();
+  const QUndoCommand* last = index > 0 ? undo_.command(index - 1) : nullptr;
+  const bool typingOn = last != nullptr && last->id() == slot && index != undo_.cleanIndex();
+  CaseSeason before = typingOn ? CaseSeason{} : shown;
+  const SeasonResult results = state_.results;
+  Edit edit(*this, shown);
+  edit.WriteText(slot, text);
+  unsigned parts = kShownInputsChanged;
+  Recalculate(parts);
+  undo_.push(new SeasonCommand(*this, std::move(before), results, slot));
+  Announce(edit.Changes(parts));
+}
+
+void CaseDocument::SwapShownSeason(CaseSeason& season, SeasonResult& results) {
+  std::swap(*state_.value.Season(ColdRecovery()), season);
+  std::swap(state_.results, results);
+  RebuildWork();
+  Announce({kShownInputsChanged | kResultsChanged, kAllInputs});
 }
 
 bool CaseDocument::PickUnit(int slot, int item) {
@@ -377,7 +446,7 @@ bool CaseDocument::PickUnit(int slot, int item) {
   bool accepted = true;
   Change(QStringLiteral("zmiana jednostki"), -1, [&](Edit& edit) {
     accepted = edit.PickUnit(slot, item);
-    return unsigned{kShownInputsChanged};
+    return edit.Touched() != 0U ? unsigned{kShownInputsChanged} : 0U;
   });
   return accepted;
 }
@@ -429,14 +498,14 @@ void CaseDocument::SwitchStandard(UnitStandard standard) {
 void CaseDocument::InsertShownSeason(const CaseSeason& season, const QString& what) {
   Change(what, -1, [&season](Edit& edit) {
     edit.ShowSeason(season);
-    return unsigned{kShownInputsChanged};
+    return edit.Touched() != 0U ? unsigned{kShownInputsChanged} : 0U;
   });
 }
 
 void CaseDocument::LoadStartValues() {
   Change(QStringLiteral("wartości startowe"), -1, [this](Edit& edit) {
     edit.LoadStartValues(ColdRecovery());
-    return unsigned{kShownInputsChanged};
+    return edit.Touched() != 0U ? unsigned{kShownInputsChanged} : 0U;
   });
 }
 

@@ -179,6 +179,8 @@ class CaseDocument : public QObject {
   // Puts `state` in place and tells the views (undo and redo of a command).
   void Restore(const State& state);
   [[nodiscard]] State CurrentStateForUndo() const;
+  // Swaps the season shown and the results with the ones given (undo and redo of typing).
+  void SwapShownSeason(CaseSeason& season, SeasonResult& results);
 
  private:
   class Edit;
@@ -193,7 +195,7 @@ class CaseDocument : public QObject {
   State state_;
   // The season shown as quantity objects (unit indices and base values, always those of the held
   // inputs), and the results' converters for display.
-  mutable SlotArray work_;
+  mutable SlotArray Slots;
   Settings settings_;
   std::string path_;
   QUndoStack undo_;

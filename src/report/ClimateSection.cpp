@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "AnnualText.h"
 #include "ClimateCharts.h"
@@ -14,6 +15,7 @@
 #include "NumberText.h"
 #include "ReportText.h"
 #include "ShownDecimals.h"
+#include "WeatherFigures.h"
 
 namespace zarvik {
 namespace {
@@ -101,7 +103,10 @@ void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
   const WeatherSource source = LoadWeatherSource(climate);
   const std::string sourceText =
       source.year ? source.year->sourceLabel : WeatherSourceLabel(climate);
-  const std::vector<Input> inputs{
+  const auto [cold, heat] = AnnualSeasons(value, defaults.startValues);
+  const auto general = [](double number) { return FormatGeneral(number, kScreenNumbers); };
+  const std::optional<double> heatPrice = HeatPricePerKwh(climate);
+  std::vector<Input> inputs{
       {"", "Dane pogodowe", sourceText, ""},
       {"", "Czas pracy", ScheduleDescription(climate.schedule), ""},
       {"t zad", "Temperatura zadana nawiewu", FormatGeneral(climate.supplySetpoint, kScreenNumbers),
@@ -111,7 +116,29 @@ void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
        FormatGeneral(climate.exhaustRh, kScreenNumbers), "%"},
       {"ε x", "Skuteczność odzysku wilgoci",
        FormatGeneral(climate.moistureEfficiency, kScreenNumbers), "%"},
+      {"t gr", "Granica ogrzewania (średnia dobowa temperatura zewnętrzna)",
+       climate.heatingLimit ? general(*climate.heatingLimit) : "brak: grzanie przez cały rok",
+       climate.heatingLimit ? "°C" : ""},
+      {"φ wew", "Wilgotność względna powietrza wewnętrznego zimą (nawilżanie)",
+       climate.winterIndoorRh ? general(*climate.winterIndoorRh) : "bez nawilżania",
+       climate.winterIndoorRh ? "%" : ""},
+      climate.summerExhaustX ? Input{"x wyw,l", "Zawartość wilgoci powietrza wywiewanego latem",
+                                     general(*climate.summerExhaustX), "g/kg"}
+                             : Input{"φ wyw,l", "Wilgotność względna powietrza wywiewanego latem",
+                                     climate.summerExhaustRh ? general(*climate.summerExhaustRh)
+                                                             : "z i naw i T wew lata",
+                                     climate.summerExhaustRh ? "%" : ""},
+      {"c q", "Cena ciepła",
+       heatPrice ? general(*climate.heatPrice) : general(heat[kE1Slot]) + " (e1 zimy)",
+       heatPrice && climate.heatPriceUnit == HeatPriceUnit::Gigajoule ? "PLN/GJ" : "PLN/kWh"},
+      {"e 2", "Cena energii elektrycznej", general(heat[kE2Slot]), "PLN/kWh"},
   };
+  if (climate.winterIndoorRh) {
+    inputs.push_back({"c nawil", "Cena energii nawilżania",
+                      climate.humidifierPrice ? general(*climate.humidifierPrice)
+                                              : general(heat[kE2Slot]) + " (e2)",
+                      "PLN/kWh"});
+  }
   html += QStringLiteral("<h3>Dane roku</h3>") +
           TableStart({QStringLiteral("Symbol"), QStringLiteral("Opis"), QStringLiteral("Wartość"),
                       QStringLiteral("Jednostka")});
@@ -137,7 +164,6 @@ void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
   if (!source.year) return fail(source.error);
   if (const std::string problem = CheckClimateInputs(climate); !problem.empty())
     return fail(problem);
-  const auto [cold, heat] = AnnualSeasons(value, defaults.startValues);
   const AnnualInputs annual = value.annual.value_or(defaults.annual);
   const ClimateOutcome outcome =
       ComputeClimateYear(*source.year, cold, heat, annual, climate, kScreenNumbers);
@@ -188,6 +214,8 @@ void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
   compare("Ciepło odzyskane", Fixed(year.heatKwh, energy), Fixed(year.designHeatKwh, energy),
           "kWh");
   compare("Chłód odzyskany", Fixed(year.coldKwh, energy), Fixed(year.designColdKwh, energy), "kWh");
+  if (climate.winterIndoorRh)
+    compare("Nawilżanie zaoszczędzone", Fixed(year.humidificationKwh, energy), "–", "kWh");
   for (const Figure& figure : figures) {
     compare(figure.description, either(outcome.annual.figures, outcome.annual, figure.text),
             either(outcome.design.figures, outcome.design, figure.text), figure.unit);
@@ -202,6 +230,7 @@ void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
       {"w tym z ochroną przed szronieniem", year.frostHours},
       {"chłodzenia (odzysk chłodu)", year.coolingHours},
       {"bypassu (bez odzysku)", year.bypassHours},
+      {"w tym poniżej t zad poza sezonem grzewczym", year.heatingLimitHours},
   };
   for (const auto& [name, count] : hours) {
     html += TableRow({name, std::to_string(count)});
@@ -210,19 +239,52 @@ void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
   }
   html += QStringLiteral("</table>");
 
+  const WeatherFigures weather = ComputeWeatherFigures(*source.year);
+  html += QStringLiteral("<h3>Rok pogodowy</h3>") +
+          TableStart(
+              {QStringLiteral("Wielkość"), QStringLiteral("Wartość"), QStringLiteral("Jednostka")});
+  const std::vector<std::tuple<std::string, double, int, std::string>> weatherRows{
+      {"Temperatura najniższa", weather.minimum, 1, "°C"},
+      {"Temperatura najwyższa", weather.maximum, 1, "°C"},
+      {"Percentyl 1 % (chłodniejsze jest 1 % godzin)", weather.p1, 1, "°C"},
+      {"Percentyl 99 % (cieplejsze jest 1 % godzin)", weather.p99, 1, "°C"},
+      {"Stopniodni grzania (18 °C, dni o średniej poniżej 15 °C)", weather.heatingDegreeDays, 0,
+       "K·d"},
+      {"Godziny poniżej -10 °C", weather.hoursBelowMinus10, 0, "h"},
+  };
+  for (const auto& [name, number, decimals, unit] : weatherRows) {
+    const std::string text = Fixed(number, decimals);
+    html += TableRow({name, text, unit});
+    sections.csv.push_back({kSection, "rok pogodowy", "", name, number, text, unit});
+  }
+  html += QStringLiteral("</table>");
+  if (const std::string warning = ColdestHourWarning(*source.year, weather, kScreenNumbers);
+      !warning.empty()) {
+    html += QStringLiteral("<p><b>Uwaga:</b> %1</p>").arg(Html(warning));
+    sections.csv.push_back({kSection, "komunikat", "", warning, std::nullopt, "", ""});
+  }
+
   html += QStringLiteral("<h3>Miesiące</h3>") +
-          TableStart({QStringLiteral("Miesiąc"), QStringLiteral("Ciepło [kWh]"),
-                      QStringLiteral("Chłód [kWh]")});
+          TableStart({QStringLiteral("Miesiąc"), QStringLiteral("Średnia temperatura [°C]"),
+                      QStringLiteral("Ciepło [kWh]"), QStringLiteral("Chłód [kWh]"),
+                      QStringLiteral("Nawilżanie [kWh]")});
   for (std::size_t m = 0; m < 12; ++m) {
+    const std::string meanText = Fixed(weather.monthlyMeans.at(m), 1);
     const std::string heatText = Fixed(year.months.at(m).heatKwh, energy);
     const std::string coldText = Fixed(year.months.at(m).coldKwh, energy);
-    html += TableRow({kMonthNames.at(m), heatText, coldText});
+    const std::string humidText = Fixed(year.months.at(m).humidificationKwh, energy);
+    html += TableRow({kMonthNames.at(m), meanText, heatText, coldText, humidText});
+    sections.csv.push_back({kSection, "miesiąc", "średnia temperatura", kMonthNames.at(m),
+                            weather.monthlyMeans.at(m), meanText, "°C"});
+    sections.csv.push_back({kSection, "miesiąc", "nawilżanie", kMonthNames.at(m),
+                            year.months.at(m).humidificationKwh, humidText, "kWh"});
     sections.csv.push_back({kSection, "miesiąc", "ciepło", kMonthNames.at(m),
                             year.months.at(m).heatKwh, heatText, "kWh"});
     sections.csv.push_back({kSection, "miesiąc", "chłód", kMonthNames.at(m),
                             year.months.at(m).coldKwh, coldText, "kWh"});
   }
-  html += TableRow({"razem", Fixed(year.heatKwh, energy), Fixed(year.coldKwh, energy)});
+  html += TableRow({"razem", "", Fixed(year.heatKwh, energy), Fixed(year.coldKwh, energy),
+                    Fixed(year.humidificationKwh, energy)});
   html += QStringLiteral("</table>");
 
   if (dotsPerMillimetre > 0.0) {

@@ -115,10 +115,10 @@ QString CaseSession::ProposedFolder() const {
   if (document_.HasFile()) return QFileInfo(ToQString(document_.Path())).absolutePath();
   const auto recent = ReadRecentCases(FsPath(RecentCasesFile()));
   if (!recent.empty()) {
-    const QString folder = QFileInfo(ToQString(recent.front())).absolutePath();
+    QString folder = QFileInfo(ToQString(recent.front())).absolutePath();
     if (QFileInfo(folder).isDir()) return folder;
   }
-  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
   return QDir::homePath();
 }
@@ -227,7 +227,9 @@ WindowReport ReportOfDocument(const CaseDocument& document) {
 }
 
 void CaseSession::ReportEntry() {
-  const auto [value, defaults] = ReportOfDocument(document_);
+  const WindowReport report = ReportOfDocument(document_);
+  const Case& value = report.value;
+  const ReportDefaults& defaults = report.defaults;
   QString error;
   auto* preview = LoadPlugin<ReportPreviewInterface>(QStringLiteral("printpreview"), &error);
   if (preview == nullptr) {

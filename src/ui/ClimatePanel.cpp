@@ -61,6 +61,21 @@ void SetText(QLabel* label, const QString& text) {
   AnnounceTextChange(*label, old);
 }
 
+// The name of a row of the comparison table as its header shows it, money in `unit`.
+QString RowName(int row, const QString& unit) {
+  switch (row) {
+    case kHeatRow: return QStringLiteral("Ciepło odzyskane [kWh]");
+    case kColdRow: return QStringLiteral("Chłód odzyskany [kWh]");
+    case kEnergyRow: return QStringLiteral("Energia razem [kWh]");
+    case kSavingRow: return QStringLiteral("Oszczędność roczna S [%1]").arg(unit);
+    case kNpvRow: return QStringLiteral("NPV [%1]").arg(unit);
+    case kPaybackRow: return QStringLiteral("Prosty okres zwrotu");
+    case kIrrRow: return QStringLiteral("IRR [%]");
+    case kCo2Row:
+    default: return QStringLiteral("Unikn. emisja CO2 [kg/rok]");
+  }
+}
+
 ScheduleDays DaysOfIndex(int index) {
   switch (index) {
     case 0: return ScheduleDays::MondayToFriday;
@@ -411,13 +426,15 @@ void TClimatePanel::ShowOutcome(const ClimateOutcome& outcome) {
   const ClimateYear& year = *outcome.year;
   SetText(ui->lblClimateProblem, QString());
   const QString unit = MoneyUnit();
-  ui->tblClimate->verticalHeaderItem(kSavingRow)
-      ->setText(QStringLiteral("Oszczędność roczna S [%1]").arg(unit));
-  ui->tblClimate->verticalHeaderItem(kNpvRow)->setText(QStringLiteral("NPV [%1]").arg(unit));
-  const auto fill = [this, years](int column, double heat, double cold,
-                                  const std::optional<AnnualFigures>& figures) {
+  ui->tblClimate->verticalHeaderItem(kSavingRow)->setText(RowName(kSavingRow, unit));
+  ui->tblClimate->verticalHeaderItem(kNpvRow)->setText(RowName(kNpvRow, unit));
+  // The cells' texts, [column][row], also for the tooltips that name both.
+  std::array<std::array<QString, kRows>, 2> texts;
+  const auto fill = [this, years, &texts](int column, double heat, double cold,
+                                          const std::optional<AnnualFigures>& figures) {
     const auto cell = [&](int row, const QString& text) {
       ui->tblClimate->item(row, column)->setText(text);
+      texts.at(static_cast<std::size_t>(column)).at(static_cast<std::size_t>(row)) = text;
     };
     const int energy = Decimals(Document, kEnergySlot);
     cell(kHeatRow, ShownFixed(heat, energy));
@@ -437,10 +454,10 @@ void TClimatePanel::ShowOutcome(const ClimateOutcome& outcome) {
   fill(0, year.heatKwh, year.coldKwh, outcome.annual.figures);
   fill(1, year.designHeatKwh, year.designColdKwh, outcome.design.figures);
   for (int row = 0; row < kRows; ++row) {
-    QTableWidgetItem* item = ui->tblClimate->item(row, 0);
-    item->setToolTip(QStringLiteral("%1: %2 (obliczeniowo: %3)")
-                         .arg(ui->tblClimate->verticalHeaderItem(row)->text(), item->text(),
-                              ui->tblClimate->item(row, 1)->text()));
+    const auto index = static_cast<std::size_t>(row);
+    ui->tblClimate->item(row, 0)->setToolTip(
+        QStringLiteral("%1: %2 (obliczeniowo: %3)")
+            .arg(RowName(row, unit), texts.at(0).at(index), texts.at(1).at(index)));
   }
   SetText(ui->lblHoursSummary,
           QStringLiteral("Godziny pracy %1: grzanie %2 (w tym szronienie %3), chłodzenie %4, "

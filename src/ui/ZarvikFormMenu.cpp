@@ -22,14 +22,21 @@ void TZarvikForm::CreateMenuActions() {
     connect(action, &QAction::triggered, this, &TZarvikForm::ShowSettingsDialog,
             Qt::QueuedConnection);
   }
-  // Undo and redo of the case. In an edit Ctrl+Z stays the edit's own undo of its text.
+  // Undo and redo of the case. In an edit Ctrl+Z stays the edit's own undo of its text. The
+  // entries follow the stack's state at once and name its commands when the menu opens.
   QUndoStack& stack = document_->UndoStack();
-  actUndo = stack.createUndoAction(this, QStringLiteral("&Cofnij"));
+  actUndo = new QAction(QStringLiteral("&Cofnij"), this);
   actUndo->setObjectName(QStringLiteral("actUndo"));
   actUndo->setShortcut(QKeySequence::Undo);
-  actRedo = stack.createRedoAction(this, QStringLiteral("&Ponów"));
+  actRedo = new QAction(QStringLiteral("&Ponów"), this);
   actRedo->setObjectName(QStringLiteral("actRedo"));
   actRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence::Redo});
+  actUndo->setEnabled(stack.canUndo());
+  actRedo->setEnabled(stack.canRedo());
+  connect(&stack, &QUndoStack::canUndoChanged, actUndo, &QAction::setEnabled);
+  connect(&stack, &QUndoStack::canRedoChanged, actRedo, &QAction::setEnabled);
+  connect(actUndo, &QAction::triggered, &stack, &QUndoStack::undo);
+  connect(actRedo, &QAction::triggered, &stack, &QUndoStack::redo);
   for (QAction* action : {actUndo, actRedo}) {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
@@ -43,6 +50,12 @@ void TZarvikForm::contextMenuEvent(QContextMenuEvent* event) {
   menu.addAction(QStringLiteral("Mi&nimalizuj"), this, &QWidget::showMinimized);
   menu.addAction(QStringLiteral("&Zamknij"), this, &QWidget::close);
   menu.addSeparator();
+  const QUndoStack& stack = document_->UndoStack();
+  const auto named = [](const QString& entry, const QString& command) {
+    return command.isEmpty() ? entry : entry + QLatin1Char(' ') + command;
+  };
+  actUndo->setText(named(QStringLiteral("&Cofnij"), stack.undoText()));
+  actRedo->setText(named(QStringLiteral("&Ponów"), stack.redoText()));
   menu.addAction(actUndo);
   menu.addAction(actRedo);
   menu.addSeparator();

@@ -47,7 +47,9 @@ constexpr int kEnergySlot = kESlot;  // decimals of energy figures
 
 std::size_t Index(int n) { return static_cast<std::size_t>(n); }
 
-// The chart as exported: its size in pixels of 96 per inch and the pixel ratio of the PNG.
+// The chart as exported: its title, its size in pixels of 96 per inch and the pixel ratio of the
+// PNG.
+const QString kCashFlowTitle = QStringLiteral("Skumulowane zdyskontowane przepływy pieniężne");
 constexpr QSize kExportSize(900, 560);
 constexpr qreal kPngPixelRatio = 2.0;
 constexpr double kExportPixelsPerMillimetre = 96.0 / 25.4;
@@ -277,9 +279,14 @@ void TYearForm::ShowSeasonRow(const SeasonRow& row) {
     return quantity->BaseValue == input.value;
   }();
   if (!kept || typed.isEmpty()) {
-    const std::unique_ptr<TMetricClass> quantity = InputQuantity(row.slot, input);
-    const QString text =
-        ShownFixed(quantity->GetValue(), Decimals(Document, row.slot), kInputPrecision);
+    // A text that is no number is shown as it is, for the dialog asks to mend it.
+    QString text;
+    if (input.text && !ParseNumber(*input.text, kScreenNumbers).has_value()) {
+      text = QString::fromStdString(*input.text);
+    } else {
+      const std::unique_ptr<TMetricClass> quantity = InputQuantity(row.slot, input);
+      text = ShownFixed(quantity->GetValue(), Decimals(Document, row.slot), kInputPrecision);
+    }
     if (typed != text) row.edit->setText(text);
   }
   row.unit->setText(QStringLiteral("[%1]").arg(ToQString(shown.unit)));
@@ -398,7 +405,16 @@ QString TYearForm::InputProblem() const {
   for (const SeasonRow& row : Rows) {
     const bool counted = row.slot == kX2Slot || row.slot == kN1Slot || row.slot == kN2Slot ||
                          (row.block == kColdBlock ? inputs.coldSeason : inputs.heatSeason);
-    if (counted && !ShownNumber(row.edit->text()).has_value()) {
+    // The text as the document holds it: the window's edit for the season shown, the text typed
+    // here for the other season.
+    const bool coldSeason = row.block == kColdBlock;
+    std::optional<std::string> held;
+    if (coldSeason == Document.ColdRecovery()) {
+      held = Document.ShownInput(row.slot).text;
+    } else if (const std::optional<CaseSeason> season = Document.Season(coldSeason)) {
+      held = season->inputs.at(Index(row.slot)).text;
+    }
+    if (counted && held && !ParseNumber(*held, kScreenNumbers).has_value()) {
       return QStringLiteral("Popraw: %1 (%2)").arg(ToQString(Slot(row.slot).caption), row.season);
     }
   }
@@ -415,10 +431,11 @@ void TYearForm::ShowYear() {
   const YearEvaluation& year = Document.Year();
   const QString problem = InputProblem();
   const std::string& warning = year.Warning();
-  SetText(ui->lblWarning, warning.empty() || !problem.isEmpty()
-                              ? QString()
-                              : QStringLiteral("Uwaga: ") + QString::fromStdString(warning));
-  ui->lblWarning->setToolTip(ui->lblWarning->text());
+  const QString warningText = warning.empty() || !problem.isEmpty()
+                                  ? QString()
+                                  : QStringLiteral("Uwaga: ") + QString::fromStdString(warning);
+  SetText(ui->lblWarning, warningText);
+  ui->lblWarning->setToolTip(warningText);
   if (!problem.isEmpty()) {
     ShowProblem(problem);
   } else if (const AnnualFigures* figures = year.Figures()) {
@@ -545,7 +562,7 @@ bool TYearForm::SaveChartTo(const QString& path, QString* error) const {
   const CashFlowPicture& picture = Chart->Picture();
   const QFont font = Chart->font();
   return SaveChartFile(
-      path, kExportSize, kPngPixelRatio, Chart->accessibleName(),
+      path, kExportSize, kPngPixelRatio, kCashFlowTitle,
       [&picture, &font](QPainter& painter) {
         PaintCashFlow(painter, QRectF(QPointF(0, 0), QSizeF(kExportSize)), picture, font,
                       kExportPixelsPerMillimetre);

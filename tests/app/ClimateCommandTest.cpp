@@ -203,6 +203,25 @@ TEST_F(ClimateCommand, RefusesBadSourcesAndSchedulesInPolishWithExitTwo) {
         QStringLiteral("ciepło")},
        QStringLiteral("nie jest liczbą")},
       {{QStringLiteral("--days"), QStringLiteral("pn-pt")}, QStringLiteral("--weather")},
+      {{QStringLiteral("--heat-price"), QStringLiteral("90")}, QStringLiteral("--weather")},
+      {{station, QStringLiteral("Warszawa"), QStringLiteral("--heating-limit"),
+        QStringLiteral("tak")},
+       QStringLiteral("„nie”")},
+      {{station, QStringLiteral("Warszawa"), QStringLiteral("--heat-price-unit"),
+        QStringLiteral("MJ")},
+       QStringLiteral("„kWh” albo „GJ”")},
+      {{station, QStringLiteral("Warszawa"), QStringLiteral("--winter-indoor-rh"),
+        QStringLiteral("0")},
+       QStringLiteral("zimą")},
+      {{station, QStringLiteral("Warszawa"), QStringLiteral("--summer-exhaust-rh"),
+        QStringLiteral("mokro")},
+       QStringLiteral("--summer-exhaust-rh nie jest liczbą")},
+      {{station, QStringLiteral("Warszawa"), QStringLiteral("--summer-exhaust-rh"),
+        QStringLiteral("50"), QStringLiteral("--summer-exhaust-x"), QStringLiteral("9")},
+       QStringLiteral("nie obie")},
+      {{station, QStringLiteral("Warszawa"), QStringLiteral("--humidifier-price"),
+        QStringLiteral("-1")},
+       QStringLiteral("nawilżania")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -213,6 +232,135 @@ TEST_F(ClimateCommand, RefusesBadSourcesAndSchedulesInPolishWithExitTwo) {
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("zarvik year: "))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(c.fragment)) << run.err.toStdString();
   }
+}
+
+// What a year's JSON counts: the energies, the hours and the weather's figures.
+QJsonObject Counted(QJsonObject year) {
+  for (const char* key : {"warning"}) year.remove(QString::fromLatin1(key));
+  return year;
+}
+
+TEST_F(ClimateCommand, AStationsHourlyFileReadsBackToTheSameFigures) {
+  const ProgramRun hourly =
+      Run({QStringLiteral("stations"), QStringLiteral("--hourly"), QStringLiteral("Białystok")});
+  ASSERT_EQ(hourly.exitCode, 0) << hourly.err.toStdString();
+  EXPECT_TRUE(hourly.out.startsWith(QStringLiteral("czas;"))) << hourly.out.left(200).toStdString();
+  EXPECT_TRUE(hourly.out.left(300).contains(QStringLiteral("rok syntetyczny")));
+  const QString file = Write(QStringLiteral("bialystok.csv"), hourly.out.toUtf8());
+  const QStringList options{QStringLiteral("--moisture-efficiency"),
+                            QStringLiteral("60"),
+                            QStringLiteral("--winter-indoor-rh"),
+                            QStringLiteral("40"),
+                            QStringLiteral("--hours"),
+                            QStringLiteral("8-18"),
+                            QStringLiteral("--days"),
+                            QStringLiteral("pn-pt")};
+  const QJsonObject station =
+      Year(QStringList{QStringLiteral("--station"), QStringLiteral("Białystok")} + options);
+  const QJsonObject read = Year(QStringList{QStringLiteral("--weather"), file,
+                                            QStringLiteral("--altitude"), QStringLiteral("148")} +
+                                options);
+  EXPECT_EQ(Counted(read), Counted(station));
+  EXPECT_GT(station[QStringLiteral("humidification_kwh")].toDouble(), 0.0);
+  const QJsonObject weather = station[QStringLiteral("weather")].toObject();
+  for (const char* key : {"min", "max", "p1", "p99", "heating_degree_days", "hours_below_minus_10"})
+    EXPECT_TRUE(weather[QString::fromLatin1(key)].isDouble()) << key;
+  EXPECT_LT(weather[QStringLiteral("min")].toDouble(), -10.0);
+  const ProgramRun unknown =
+      Run({QStringLiteral("stations"), QStringLiteral("--hourly"), QStringLiteral("Atlantyda")});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_TRUE(unknown.err.contains(QStringLiteral("Atlantyda"))) << unknown.err.toStdString();
+}
+
+TEST_F(ClimateCommand, TheSeasonsOptionsReachTheFigures) {
+  const QStringList warsaw{QStringLiteral("--station"), QStringLiteral("Warszawa")};
+  const QJsonObject base = Year(warsaw);
+  EXPECT_EQ(base[QStringLiteral("heating_limit")].toDouble(), 15.0);
+  EXPECT_DOUBLE_EQ(base[QStringLiteral("humidification_kwh")].toDouble(), 0.0);
+  // Heating all year adds the summer's heat; the hours below t zad out of season become heating.
+  const QJsonObject allYear =
+      Year(warsaw + QStringList{QStringLiteral("--heating-limit"), QStringLiteral("nie")});
+  EXPECT_TRUE(allYear[QStringLiteral("heating_limit")].isNull());
+  EXPECT_GT(allYear[QStringLiteral("heat_kwh")].toDouble(),
+            base[QStringLiteral("heat_kwh")].toDouble());
+  EXPECT_EQ(allYear[QStringLiteral("heating_hours")].toInt(),
+            base[QStringLiteral("heating_hours")].toInt() +
+                base[QStringLiteral("heating_limit_hours")].toInt());
+  // The heat price: PLN/GJ and its equal in PLN/kWh give the same saving.
+  const QJsonObject gigajoule =
+      Year(warsaw + QStringList{QStringLiteral("--heat-price"), QStringLiteral("90"),
+                                QStringLiteral("--heat-price-unit"), QStringLiteral("GJ")});
+  const QJsonObject kilowattHour =
+      Year(warsaw + QStringList{QStringLiteral("--heat-price"), QStringLiteral("0,324")});
+  EXPECT_NEAR(gigajoule[QStringLiteral("saving_per_year")].toDouble(),
+              kilowattHour[QStringLiteral("saving_per_year")].toDouble(), 1e-6);
+  EXPECT_NE(gigajoule[QStringLiteral("saving_per_year")].toDouble(),
+            base[QStringLiteral("saving_per_year")].toDouble());
+  EXPECT_NEAR(gigajoule[QStringLiteral("heat_price_per_kwh")].toDouble(), 0.324, 1e-12);
+  // The summer exhaust humidity moves a wheel's cold and nothing else.
+  const QStringList wheel{QStringLiteral("--moisture-efficiency"), QStringLiteral("60")};
+  const QJsonObject dry = Year(
+      warsaw + wheel + QStringList{QStringLiteral("--summer-exhaust-rh"), QStringLiteral("40")});
+  const QJsonObject humid = Year(
+      warsaw + wheel + QStringList{QStringLiteral("--summer-exhaust-rh"), QStringLiteral("60")});
+  EXPECT_GT(dry[QStringLiteral("cold_kwh")].toDouble(),
+            humid[QStringLiteral("cold_kwh")].toDouble());
+  EXPECT_EQ(dry[QStringLiteral("heat_kwh")].toDouble(),
+            humid[QStringLiteral("heat_kwh")].toDouble());
+  // Or as a humidity ratio: 4 g/kg is drier exhaust air than 40 % at 24 °C (7,4 g/kg).
+  const QJsonObject byRatio =
+      Year(warsaw + wheel + QStringList{QStringLiteral("--summer-exhaust-x"), QStringLiteral("4")});
+  EXPECT_GT(byRatio[QStringLiteral("cold_kwh")].toDouble(),
+            dry[QStringLiteral("cold_kwh")].toDouble());
+  // Winter moisture: priced by the humidifier's price.
+  const QStringList humidified =
+      warsaw + wheel + QStringList{QStringLiteral("--winter-indoor-rh"), QStringLiteral("40")};
+  const QJsonObject atE2 = Year(humidified);
+  const QJsonObject dear =
+      Year(humidified + QStringList{QStringLiteral("--humidifier-price"), QStringLiteral("1")});
+  const double humidification = atE2[QStringLiteral("humidification_kwh")].toDouble();
+  EXPECT_GT(humidification, 0.0);
+  EXPECT_NEAR(dear[QStringLiteral("saving_per_year")].toDouble() -
+                  atE2[QStringLiteral("saving_per_year")].toDouble(),
+              humidification * (1.0 - atE2[QStringLiteral("humidifier_price_per_kwh")].toDouble()),
+              1e-6 * humidification);
+  // The text shows them too.
+  const ProgramRun text = Run(QStringList{QStringLiteral("year")} + humidified);
+  for (const char* part : {"Granica ogrzewania", "Nawilżanie zaoszczędzone", "percentyl 1 %",
+                           "godziny poniżej -10 °C", "Cena ciepła", "e2"})
+    EXPECT_TRUE(text.out.contains(QString::fromUtf8(part))) << part;
+  // Without a weather option the year keeps the design method.
+  EXPECT_EQ(Year({})[QStringLiteral("method")].toString(), QStringLiteral("design"));
+}
+
+TEST_F(ClimateCommand, AMinistryTypicalYearIsReadWhereAWeatherFileIs) {
+  // Every hour -10 °C at 50 %, in the ministry's 46 columns, the last line without its end.
+  QByteArray text;
+  const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  int index = 1;
+  for (int m = 1; m <= 12; ++m) {
+    for (int d = 1; d <= days[m - 1]; ++d) {
+      for (int h = 0; h < 24; ++h, ++index) {
+        if (index > 1) text += '\n';
+        text +=
+            QStringLiteral("%1 %2 %3 %4 -10.0 50.0 0.8").arg(index).arg(m).arg(d).arg(h).toUtf8();
+        for (int c = 8; c <= 46; ++c) text += " 0";
+      }
+    }
+  }
+  const QString ministry = Write(QStringLiteral("wmo123450iso.txt"), text);
+  const QString epw = Write(QStringLiteral("zimno.epw"), ConstantEpw(-10.0));
+  const QStringList options{QStringLiteral("--frost-protection"), QStringLiteral("nie")};
+  const QJsonObject fromMinistry =
+      Year(QStringList{QStringLiteral("--weather"), ministry} + options);
+  const QJsonObject fromEpw = Year(QStringList{QStringLiteral("--weather"), epw} + options);
+  EXPECT_NEAR(fromMinistry[QStringLiteral("heat_kwh")].toDouble(), 8760 * kHeatMc * 27.36, 1e-3);
+  EXPECT_EQ(fromMinistry[QStringLiteral("heat_kwh")].toDouble(),
+            fromEpw[QStringLiteral("heat_kwh")].toDouble());
+  const ProgramRun shown =
+      Run(QStringList{QStringLiteral("year"), QStringLiteral("--weather"), ministry});
+  EXPECT_TRUE(shown.out.contains(QStringLiteral("1 stycznia przyjęty jako poniedziałek")))
+      << shown.out.toStdString();
 }
 
 TEST_F(ClimateCommand, StationsListEveryZoneWithItsSource) {

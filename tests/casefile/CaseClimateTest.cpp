@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "CaseFile.h"
 #include "WeatherYear.h"
 
@@ -86,6 +88,57 @@ TEST_F(CaseClimate, AMovedOrChangedWeatherFileIsANoticeAndTheCaseStillOpens) {
   EXPECT_EQ(read.value->climate, value.climate);
 }
 
+TEST_F(CaseClimate, KeepsTheSeasonsInputsAndAnOlderFileItsFigures) {
+  ClimateInputs full = FileClimate(weather.string(), *WeatherFileChecksum(weather));
+  full.heatingLimit = 13.5;
+  full.winterIndoorRh = 40.0;
+  full.humidifierPrice = 0.95;
+  full.summerExhaustRh = 55.0;
+  full.summerExhaustX = 10.5;
+  full.heatPrice = 92.5;
+  full.heatPriceUnit = HeatPriceUnit::Gigajoule;
+  full.weatherAltitude = 148.0;
+  ClimateInputs empty = full;
+  empty.heatingLimit.reset();
+  empty.winterIndoorRh.reset();
+  empty.humidifierPrice.reset();
+  empty.summerExhaustRh.reset();
+  empty.summerExhaustX.reset();
+  empty.heatPrice.reset();
+  empty.weatherAltitude.reset();
+  for (const ClimateInputs& climate : {full, empty}) {
+    Case value = SmallCase();
+    value.climate = climate;
+    ASSERT_TRUE(SaveCase(file, value, nullptr));
+    const CaseReadResult read = LoadCase(file);
+    ASSERT_TRUE(read.value) << read.error;
+    EXPECT_EQ(read.value->climate, climate);
+  }
+  // A climate section saved before these inputs: heating all year, the summer exhaust of i naw,
+  // heat at e1, no humidification, so that it computes what it computed when saved.
+  Case saved = SmallCase();
+  saved.climate = ClimateInputs{};
+  saved.climate->method = YearMethod::Climate;
+  saved.climate->station = "Warszawa";
+  saved.climate->moistureEfficiency = 60.0;
+  nlohmann::ordered_json json = nlohmann::ordered_json::parse(CaseToJson(saved));
+  for (const char* key : {"heatingLimit", "winterIndoorRh", "humidifierPrice", "summerExhaustRh",
+                          "heatPrice", "heatPriceUnit", "weatherAltitude"}) {
+    ASSERT_TRUE(json["climate"].contains(key)) << key;
+    json["climate"].erase(key);
+  }
+  const CaseReadResult old = ParseCase(json.dump(), "stary.zarvik.json");
+  ASSERT_TRUE(old.value) << old.error;
+  ASSERT_TRUE(old.value->climate);
+  ClimateInputs expected = EarlierClimateInputs();
+  expected.method = YearMethod::Climate;
+  expected.station = "Warszawa";
+  expected.moistureEfficiency = 60.0;
+  EXPECT_EQ(*old.value->climate, expected);
+  EXPECT_FALSE(expected.heatingLimit || expected.summerExhaustRh || expected.heatPrice ||
+               expected.winterIndoorRh);
+}
+
 TEST_F(CaseClimate, RefusesBadClimateInputsNamingTheField) {
   struct Case {
     const char* from;
@@ -105,7 +158,12 @@ TEST_F(CaseClimate, RefusesBadClimateInputsNamingTheField) {
         Case{"\"days\": \"pn-nd\"", "\"days\": \"sb-nd\"", "climate.days"},
         Case{"\"exhaustRh\": 40.0", "\"exhaustRh\": 140.0", "wywiewanego"},
         Case{"\"station\": \"Warszawa\"", "\"station\": \"Warszawa\", \"weatherPath\": \"x.epw\"",
-             "wykluczają"}}) {
+             "wykluczają"},
+        Case{"\"heatingLimit\": 15.0", "\"heatingLimit\": \"15\"", "climate.heatingLimit"},
+        Case{"\"heatingLimit\": 15.0", "\"heatingLimit\": 99.0", "Granica ogrzewania"},
+        Case{"\"heatPriceUnit\": \"kWh\"", "\"heatPriceUnit\": \"MJ\"", "climate.heatPriceUnit"},
+        Case{"\"summerExhaustRh\": 50.0", "\"summerExhaustRh\": 0.0", "latem"},
+        Case{"\"winterIndoorRh\": null", "\"winterIndoorRh\": 120", "zimą"}}) {
     std::string text = good;
     ASSERT_NE(text.find(c.from), std::string::npos) << c.from << "\n" << text;
     text.replace(text.find(c.from), std::string(c.from).size(), c.to);

@@ -1,6 +1,7 @@
 // Weather years and weather files made in the tests, and a small unit with round numbers.
 #pragma once
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -62,6 +63,56 @@ inline std::string EpwText(
     }
   }
   return text;
+}
+
+// The outdoor air of the test years in text: hour h of the year (0-based) at `MadeTemperature`
+// °C and `MadeHumidity` %, both with one decimal.
+inline std::string MadeTemperature(int h) {
+  const int tenths = -150 + (h * 37) % 450;  // -15,0 .. 29,9 °C
+  return std::to_string(tenths / 10) + "." + std::to_string(std::abs(tenths % 10));
+}
+inline std::string MadeHumidity(int h) {
+  return std::to_string(30 + (h * 13) % 70) + "." + std::to_string(h % 10);
+}
+// The sign is lost above for -0,x: those hours are written as -0.x.
+inline std::string SignedTemperature(int h) {
+  const int tenths = -150 + (h * 37) % 450;
+  return (tenths < 0 && tenths > -10 ? "-" : "") + MadeTemperature(h);
+}
+
+// A ministry typical year: 8760 lines of 46 blank-separated columns; the hour column counts from
+// `firstHour` (0 or 1); `row(index, text)` may replace a line; no line end after the last line.
+inline std::string MinistryText(
+    int firstHour = 0, const std::function<std::string(int, const std::string&)>& row =
+                           [](int, const std::string& text) { return text; }) {
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  std::string text;
+  int index = 0;
+  for (int m = 1; m <= 12; ++m) {
+    for (int d = 1; d <= kDays[m - 1]; ++d) {
+      for (int h = 0; h < 24; ++h) {
+        std::string line = std::to_string(index + 1) + "  " + std::to_string(m) + " " +
+                           std::to_string(d) + "\t" + std::to_string(h + firstHour) + " " +
+                           SignedTemperature(index) + " " + MadeHumidity(index) + " 3.1 2.5 270";
+        for (int c = 10; c <= 46; ++c) line += " " + std::to_string(c * 3 % 17);
+        if (index > 0) text += "\n";
+        text += row(index++, line);
+      }
+    }
+  }
+  return text;
+}
+
+// The same hours as an EPW file starting on a Monday, without pressure (999999).
+inline std::string MadeEpwText() {
+  return EpwText(false, "Monday", [](int index, const std::string& line) {
+    std::string out = line;
+    // Fields 7 (t), 9 (RH) and 10 (p) of the made line ",0.0,-5.0,70,100000,".
+    const std::size_t at = out.find(",0.0,-5.0,70,100000,");
+    out.replace(at, 20,
+                "," + SignedTemperature(index) + ",99.9," + MadeHumidity(index) + ",999999,");
+    return out;
+  });
 }
 
 }  // namespace zarvik::test

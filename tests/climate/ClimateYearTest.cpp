@@ -5,6 +5,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "ClimateTestSupport.h"
 #include "Stations.h"
@@ -72,6 +75,7 @@ TEST(ClimateYearHeating, TheSetPointCapsWhatTheExchangerGives) {
     heat[kNtSlot] = c.efficiency;
     ClimateInputs climate = NoFrost();
     climate.supplySetpoint = c.setpoint;
+    climate.heatingLimit.reset();  // every day heated, whatever its mean
     const ClimateYear year = YearOf(ConstantYear(c.outdoor), climate, ColdSeason(), heat);
     EXPECT_NEAR(year.heatKwh, kHoursPerYear * kMc * c.kelvins, 1e-6);
     EXPECT_EQ(year.heatingHours, kHoursPerYear);
@@ -169,6 +173,7 @@ TEST(ClimateYearFrost, HoldsRecoveryAtTheOnsetAndCountsTheHours) {
 TEST(ClimateYearSorption, AddsLatentColdOnlyWhenTheOutdoorAirIsMoister) {
   ClimateInputs climate = NoFrost();
   climate.moistureEfficiency = 60;
+  climate.summerExhaustRh.reset();
   // Exhaust: 24 °C with the enthalpy 45 kJ/kg; x = (45 - 1,006 · 24) / (2501 + 1,86 · 24).
   const double exhaustX = (45.0 - 1.006 * 24.0) / (2501.0 + 1.86 * 24.0);
   const double sensible = kHoursPerYear * kMc * 0.5 * 6.0;  // 30 °C outdoors
@@ -238,8 +243,11 @@ TEST(ClimateSensitivity, EachRowVariesItsInputOnTheCountedYear) {
   annual.investment = 2000.0;
   const SortedClimateHours sorted(weather, climate.schedule);
   const auto countedOf = [](const ClimateOutcome& outcome) {
-    return CountedYear{outcome.year->coldKwh, outcome.year->heatKwh,
-                       static_cast<double>(outcome.year->operatingHours)};
+    CountedYear counted;
+    counted.coldEnergyKwh = outcome.year->coldKwh;
+    counted.heatEnergyKwh = outcome.year->heatKwh;
+    counted.fanHours = static_cast<double>(outcome.year->operatingHours);
+    return counted;
   };
   const ClimateOutcome base =
       sorted.Compute(ColdSeason(), HeatSeason(), annual, climate, kScreenNumbers);
@@ -304,12 +312,15 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
     ScheduleDays days;
     double setpoint, heatEfficiency, moisture;
     bool frost;
+    std::optional<double> heatingLimit, winterRh, summerRh;
   };
   const Variant variants[] = {
-      {"0-24", ScheduleDays::EveryDay, 20, 50, 0, true},
-      {"8-18", ScheduleDays::MondayToFriday, 18, 80, 0, true},
-      {"6-22", ScheduleDays::MondayToSaturday, 22, 100, 40, false},
-      {"0-24", ScheduleDays::EveryDay, 5, 65, 70, true},
+      {"0-24", ScheduleDays::EveryDay, 20, 50, 0, true, std::nullopt, std::nullopt, std::nullopt},
+      {"8-18", ScheduleDays::MondayToFriday, 18, 80, 0, true, 15, std::nullopt, 50},
+      {"6-22", ScheduleDays::MondayToSaturday, 22, 100, 40, false, 12, 40, std::nullopt},
+      {"0-24", ScheduleDays::EveryDay, 5, 65, 70, true, std::nullopt, 30, 60},
+      {"0-24", ScheduleDays::EveryDay, 21, 75, 70, true, 16, 45, 45},
+      {"8-18", ScheduleDays::EveryDay, 5, 70, 60, true, 15, 35, std::nullopt},
   };
   for (const Station& station : BuiltInStations()) {
     for (const Variant& v : variants) {
@@ -321,6 +332,9 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       climate.supplySetpoint = v.setpoint;
       climate.frostProtection = v.frost;
       climate.moistureEfficiency = v.moisture;
+      climate.heatingLimit = v.heatingLimit;
+      climate.winterIndoorRh = v.winterRh;
+      climate.summerExhaustRh = v.summerRh;
       SeasonInputs heat = HeatSeason();
       heat[kNtSlot] = v.heatEfficiency;
       SeasonInputs cold = ColdSeason();
@@ -343,7 +357,14 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       EXPECT_EQ(a.coolingHours, b.coolingHours);
       EXPECT_EQ(a.bypassHours, b.bypassHours);
       EXPECT_EQ(a.frostHours, b.frostHours);
+      EXPECT_EQ(a.heatingLimitHours, b.heatingLimitHours);
+      // Days off have hours below the set point when it lies above the limit.
+      EXPECT_EQ(a.heatingLimitHours > 0, v.heatingLimit && v.setpoint > *v.heatingLimit);
+      EXPECT_NEAR(a.humidificationKwh, b.humidificationKwh, 1e-9 * a.heatKwh);
+      EXPECT_EQ(a.humidificationKwh > 0, v.winterRh && v.moisture > 0);
       for (std::size_t m = 0; m < 12; ++m) {
+        EXPECT_NEAR(a.months[m].humidificationKwh, b.months[m].humidificationKwh, 1e-9 * a.heatKwh)
+            << m;
         EXPECT_NEAR(a.months[m].heatKwh, b.months[m].heatKwh, 1e-9 * a.heatKwh) << m;
         EXPECT_NEAR(a.months[m].coldKwh, b.months[m].coldKwh, 1e-9 * a.heatKwh) << m;
       }
@@ -351,6 +372,205 @@ TEST(SortedClimateHours, GivesTheHourlyLoopsFiguresOnEveryStation) {
       EXPECT_NEAR(loop.annual.figures->npv, fast.annual.figures->npv,
                   1e-6 * std::fabs(loop.annual.figures->npv) + 1e-6);
     }
+  }
+}
+
+}  // namespace
+}  // namespace zarvik
+
+namespace zarvik {
+namespace {
+
+using test::ColdSeason;
+using test::ConstantYear;
+using test::HeatSeason;
+using test::kMc;
+
+// Winter days at -5 °C; from day 150 to 249 summer days of 12 °C nights (0-11) and 24 °C days
+// (mean 18 °C): their nights lie below the set point but are no heating season.
+WeatherYear SummerNightsYear() {
+  return test::MadeYear([](int h) {
+    const int day = h / 24;
+    const bool summer = day >= 150 && day < 250;
+    const double t = summer ? (h % 24 < 12 ? 12.0 : 24.0) : -5.0;
+    return WeatherHour{t, 50.0, 101325.0};
+  });
+}
+
+TEST(ClimateYearHeatingLimit, RemovesTheHeatOfDaysAboveIt) {
+  ClimateInputs climate;
+  climate.method = YearMethod::Climate;
+  climate.frostProtection = false;
+  AnnualInputs annual;
+  annual.coldSeason = false;  // the 24 °C hours are bypass
+  const SeasonInputs cold = ColdSeason();
+  const WeatherYear weather = SummerNightsYear();
+  const double winter = 265 * 24 * kMc * 12.5;  // 0,5 · (20 - (-5))
+  const double nights = 100 * 12 * kMc * 4.0;   // 0,5 · (20 - 12)
+  struct Case {
+    std::optional<double> limit;
+    double heat;
+    int limitHours;
+  };
+  for (const Case c : {Case{15.0, winter, 1200}, Case{18.5, winter + nights, 0},
+                       Case{std::nullopt, winter + nights, 0}, Case{18.0, winter, 1200}}) {
+    SCOPED_TRACE(c.limit.value_or(-1));
+    climate.heatingLimit = c.limit;
+    const ClimateOutcome loop =
+        ComputeClimateYear(weather, cold, HeatSeason(), annual, climate, kScreenNumbers);
+    const ClimateOutcome fast = SortedClimateHours(weather, climate.schedule)
+                                    .Compute(cold, HeatSeason(), annual, climate, kScreenNumbers);
+    for (const ClimateOutcome* outcome : {&loop, &fast}) {
+      ASSERT_TRUE(outcome->year) << outcome->problem;
+      EXPECT_NEAR(outcome->year->heatKwh, c.heat, 1e-6);
+      EXPECT_EQ(outcome->year->heatingLimitHours, c.limitHours);
+      EXPECT_EQ(outcome->year->heatingHours, 265 * 24 + 1200 - c.limitHours);
+      EXPECT_EQ(outcome->year->bypassHours, 100 * 12 + c.limitHours);
+      EXPECT_EQ(outcome->year->heatingLimit, c.limit);
+      // June and July: only nights of the summer days; no heat with the limit.
+      EXPECT_EQ(outcome->year->months[6].heatKwh > 0.0, c.limitHours == 0);
+    }
+  }
+}
+
+TEST(ClimateYearWinterMoisture, RecoversTheHumidificationOfHeatingHours) {
+  // -5 °C, 80 %: 0,8 · 401,7 Pa over ice; indoors 20 °C, 40 %: 0,4 · 2338,8 Pa.
+  const double outdoorX = 0.622 * 321.36 / (101325.0 - 321.36);
+  const double indoorX = 0.622 * 935.52 / (101325.0 - 935.52);
+  const double saved = kHoursPerYear * 1.0 * 0.6 * (indoorX - outdoorX) * 2501.0;
+  ClimateInputs climate;
+  climate.method = YearMethod::Climate;
+  climate.frostProtection = false;
+  climate.moistureEfficiency = 60.0;
+  climate.winterIndoorRh = 40.0;
+  const WeatherYear weather = ConstantYear(-5.0, 80.0);
+  const ClimateOutcome loop =
+      ComputeClimateYear(weather, ColdSeason(), HeatSeason(), {}, climate, kScreenNumbers);
+  const ClimateOutcome fast = SortedClimateHours(weather, climate.schedule)
+                                  .Compute(ColdSeason(), HeatSeason(), {}, climate, kScreenNumbers);
+  for (const ClimateOutcome* outcome : {&loop, &fast}) {
+    ASSERT_TRUE(outcome->year && outcome->annual.figures) << outcome->problem;
+    EXPECT_NEAR(outcome->year->humidificationKwh, saved, 0.002 * saved);
+    EXPECT_NEAR(outcome->year->months[0].humidificationKwh, saved * 31 / 365, 0.002 * saved);
+    const AnnualFigures& f = *outcome->annual.figures;
+    // Priced at e2 (0,5 PLN/kWh) beside the heat at e1 (0,2), emitting at the grid's factor.
+    EXPECT_NEAR(f.humidificationKwh, outcome->year->humidificationKwh, 1e-9);
+    EXPECT_NEAR(f.energyKwh, outcome->year->heatKwh + f.humidificationKwh, 1e-6);
+    EXPECT_NEAR(f.moneySaved, 0.2 * outcome->year->heatKwh + 0.5 * f.humidificationKwh, 1e-6);
+  }
+  // Its own price; none without an indoor humidity, a moisture efficiency, or when the outdoor
+  // air is moister than the indoor air.
+  climate.humidifierPrice = 0.8;
+  const ClimateOutcome priced =
+      ComputeClimateYear(weather, ColdSeason(), HeatSeason(), {}, climate, kScreenNumbers);
+  ASSERT_TRUE(priced.annual.figures);
+  EXPECT_NEAR(priced.annual.figures->humidificationMoney, 0.8 * priced.year->humidificationKwh,
+              1e-6);
+  EXPECT_LT(loop.annual.figures->co2KgPerYear - priced.annual.figures->co2KgPerYear, 1e-9);
+  for (const auto& change : std::vector<std::function<void(ClimateInputs&, WeatherYear&)>>{
+           [](ClimateInputs&in, WeatherYear&) { in.winterIndoorRh.reset(); },
+           [](ClimateInputs&in, WeatherYear&) { in.moistureEfficiency = 0.0; },
+           [](ClimateInputs&, WeatherYear&w) { w = ConstantYear(15.0, 90.0); }}) {
+    ClimateInputs in = climate;
+    in.heatingLimit.reset();
+    WeatherYear w = weather;
+    change(in, w);
+    const ClimateOutcome none =
+        ComputeClimateYear(w, ColdSeason(), HeatSeason(), {}, in, kScreenNumbers);
+    ASSERT_TRUE(none.year);
+    EXPECT_GT(none.year->heatKwh, 0.0);
+    EXPECT_DOUBLE_EQ(none.year->humidificationKwh, 0.0);
+  }
+}
+
+TEST(ClimateYearSummerExhaust, ItsHumiditySetsTheLatentCold) {
+  // 30 °C, 60 % outdoors; the exhaust at 24 °C (2985 Pa) and 50 %.
+  const double outdoorX = 0.622 * 0.6 * 4246.03 / (101325.0 - 0.6 * 4246.03);
+  const double exhaustX = 0.622 * 0.5 * 2985.0 / (101325.0 - 0.5 * 2985.0);
+  const double sensible = kHoursPerYear * kMc * 0.5 * 6.0;
+  ClimateInputs climate;
+  climate.method = YearMethod::Climate;
+  climate.moistureEfficiency = 60.0;
+  for (const double rh : {50.0, 90.0}) {
+    climate.summerExhaustRh = rh;
+    const ClimateYear year = *ComputeClimateYear(ConstantYear(30.0, 60.0), ColdSeason(),
+                                                 HeatSeason(), {}, climate, kScreenNumbers)
+                                  .year;
+    if (rh == 50.0) {
+      EXPECT_NEAR(year.coldKwh, sensible + kHoursPerYear * 0.6 * (outdoorX - exhaustX) * 2501.0,
+                  0.002 * year.coldKwh);
+    } else {
+      // 90 % at 24 °C is moister than the outdoor air: sensible cold only.
+      EXPECT_NEAR(year.coldKwh, sensible, 1e-6);
+    }
+  }
+  // Given as a humidity ratio instead: the same exhaust air.
+  climate.summerExhaustRh = 90.0;
+  climate.summerExhaustX = exhaustX * 1000.0;
+  const ClimateYear byRatio = *ComputeClimateYear(ConstantYear(30.0, 60.0), ColdSeason(),
+                                                  HeatSeason(), {}, climate, kScreenNumbers)
+                                   .year;
+  EXPECT_NEAR(byRatio.coldKwh, sensible + kHoursPerYear * 0.6 * (outdoorX - exhaustX) * 2501.0,
+              0.002 * byRatio.coldKwh);
+}
+
+TEST(ClimateYearHeatPrice, PricesTheHeatInKwhOrGigajoules) {
+  const WeatherYear weather = ConstantYear(-10.0);
+  ClimateInputs climate;
+  climate.method = YearMethod::Climate;
+  climate.frostProtection = false;
+  const auto money = [&](std::optional<double> price, HeatPriceUnit unit) {
+    ClimateInputs in = climate;
+    in.heatPrice = price;
+    in.heatPriceUnit = unit;
+    const ClimateOutcome outcome =
+        ComputeClimateYear(weather, ColdSeason(), HeatSeason(), {}, in, kScreenNumbers);
+    EXPECT_TRUE(outcome.annual.figures) << outcome.problem;
+    return std::pair{outcome.year->heatKwh, outcome.annual.figures->moneySaved};
+  };
+  const auto [heat, atE1] = money(std::nullopt, HeatPriceUnit::Kwh);
+  EXPECT_NEAR(atE1, 0.2 * heat, 1e-6);
+  EXPECT_NEAR(money(0.35, HeatPriceUnit::Kwh).second, 0.35 * heat, 1e-6);
+  // 90 PLN/GJ = 0,324 PLN/kWh.
+  EXPECT_NEAR(money(90.0, HeatPriceUnit::Gigajoule).second, 0.324 * heat, 1e-6);
+  // The energy prices' row of the sensitivity table varies the heat price too.
+  ClimateInputs in = climate;
+  in.heatPrice = 90.0;
+  in.heatPriceUnit = HeatPriceUnit::Gigajoule;
+  const SensitivityTable table =
+      ComputeClimateSensitivity(weather, ColdSeason(), HeatSeason(), {}, in);
+  AnnualInputs annual;
+  SeasonInputs cold = ColdSeason();
+  SeasonInputs heatSeason = HeatSeason();
+  for (SeasonInputs* season : {&cold, &heatSeason}) {
+    (*season)[kE1Slot] *= 0.8;
+    (*season)[kE2Slot] *= 0.8;
+  }
+  CountedYear counted;
+  counted.heatEnergyKwh = heat;
+  counted.fanHours = kHoursPerYear;
+  counted.heatPrice = 0.324 * 0.8;
+  const AnnualOutcome expected = ComputeAnnual(cold, heatSeason, annual, counted, kScreenNumbers);
+  ASSERT_TRUE(table[0][0].npv && expected.figures);
+  EXPECT_NEAR(*table[0][0].npv, expected.figures->npv, 1e-6 * std::fabs(expected.figures->npv));
+}
+
+TEST(ClimateYearInputs, RefusesSeasonInputsOutOfRange) {
+  struct Case {
+    void (*change)(ClimateInputs&);
+    const char* fragment;
+  };
+  for (const Case c :
+       {Case{[](ClimateInputs& in) { in.heatingLimit = NAN; }, "Granica ogrzewania"},
+        Case{[](ClimateInputs& in) { in.winterIndoorRh = 0.0; }, "wewnętrznego zimą"},
+        Case{[](ClimateInputs& in) { in.summerExhaustRh = 101.0; }, "wywiewanego latem"},
+        Case{[](ClimateInputs& in) { in.summerExhaustX = 51.0; }, "Zawartość wilgoci"},
+        Case{[](ClimateInputs& in) { in.humidifierPrice = -1.0; }, "nawilżania"},
+        Case{[](ClimateInputs& in) { in.heatPrice = INFINITY; }, "Cena ciepła"},
+        Case{[](ClimateInputs& in) { in.weatherAltitude = 10000.0; }, "Wysokość stacji"}}) {
+    ClimateInputs in;
+    c.change(in);
+    EXPECT_NE(CheckClimateInputs(in).find(c.fragment), std::string::npos) << CheckClimateInputs(in);
   }
 }
 

@@ -1,6 +1,7 @@
 // Weather files read and refused, the schedule's texts, and the built-in stations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -258,16 +259,28 @@ TEST(SyntheticYears, KeepTheMonthlyMeansAndTheDailyRange) {
     EXPECT_NE(year.sourceLabel.find(station.name), std::string::npos);
     ASSERT_EQ(year.hours.size(), static_cast<std::size_t>(kHoursPerYear));
     std::array<double, 12> sums{};
+    std::array<double, 12> ranges{};
     for (int h = 0; h < kHoursPerYear; ++h)
       sums[static_cast<std::size_t>(MonthOfHour(h))] +=
           year.hours[static_cast<std::size_t>(h)].dryBulb;
+    for (int d = 0; d < kDaysPerYear; ++d) {
+      const auto first = year.hours.begin() + std::ptrdiff_t{d} * 24;
+      const auto [low, high] = std::minmax_element(
+          first, first + 24,
+          [](const WeatherHour& a, const WeatherHour& b) { return a.dryBulb < b.dryBulb; });
+      ranges[static_cast<std::size_t>(MonthOfHour(d * 24))] += high->dryBulb - low->dryBulb;
+    }
     for (std::size_t m = 0; m < 12; ++m) {
       EXPECT_NEAR(sums[m] / (kDaysInMonth[m] * 24), station.months[m].meanTemperature, 1e-9) << m;
+      // The days swing by a part of the month's mean (maximum - minimum): the rest is the
+      // weather's change from day to day.
+      const double range = ranges[m] / kDaysInMonth[m];
+      EXPECT_GT(range, 0.6 * station.months[m].dailyRange) << m;
+      EXPECT_LT(range, 1.0 * station.months[m].dailyRange) << m;
     }
-    // 15 January: the day swings by about the month's range, warmest in the afternoon.
+    // 15 January: warmest in the afternoon, coldest before dawn.
     const auto at = [&](std::size_t hour) { return year.hours[14U * 24U + hour].dryBulb; };
-    EXPECT_NEAR(at(14) - at(2), station.months[0].dailyRange, 0.1 * station.months[0].dailyRange);
-    EXPECT_DOUBLE_EQ(year.hours[0].relativeHumidity, station.months[0].relativeHumidity);
+    EXPECT_GT(at(14), at(2));
     EXPECT_LT(year.hours[0].pressure, 101325.0 + 1.0);
     // The year is made the same way every time.
     const WeatherYear again = MakeSyntheticYear(station);

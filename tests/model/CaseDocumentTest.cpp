@@ -45,8 +45,9 @@ class CaseDocumentTest : public ::testing::Test {
     return document.ShownInput(slot).text.value_or("<none>");
   }
 
-  CaseDocument document;
+  // Declared before the document, which announces its last changes while it goes.
   std::vector<CaseChanges> heard;
+  CaseDocument document;
 };
 
 TEST_F(CaseDocumentTest, ATypedTextIsReadBackWithE1FollowingE2AndAnnouncedOnce) {

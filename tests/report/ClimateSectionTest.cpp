@@ -17,6 +17,7 @@
 #include "ClimateYear.h"
 #include "NumberText.h"
 #include "Stations.h"
+#include "WeatherFigures.h"
 
 namespace zarvik {
 namespace {
@@ -151,6 +152,45 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
     image.save(url.host());  // left in the working folder to be looked at
     EXPECT_TRUE(sections.html.contains(url.toString()));
   }
+}
+
+TEST_F(ClimateSectionTest, TheSectionShowsTheWeatherYearTheSeasonsInputsAndBothPrices) {
+  Case value = Example();
+  value.climate = Warsaw();
+  value.climate->heatingLimit = 14.0;
+  value.climate->winterIndoorRh = 40.0;
+  value.climate->moistureEfficiency = 60.0;
+  value.climate->heatPrice = 95.0;
+  value.climate->heatPriceUnit = HeatPriceUnit::Gigajoule;
+  const auto [cold, heat] = AnnualSeasons(value, BuiltInStartValues());
+  const WeatherYear& weather = StationYear(*FindStation("Warszawa"));
+  const ClimateOutcome expected = ComputeClimateYear(
+      weather, cold, heat, value.annual.value_or(AnnualInputs{}), *value.climate, kScreenNumbers);
+  ASSERT_TRUE(expected.year && expected.annual.figures);
+  const WeatherFigures figures = ComputeWeatherFigures(weather);
+  const int energy = Decimals(value, 19);
+  const QString text = BuildReportDocument(value, ReportDefaults{}, when_)->toPlainText();
+  for (const std::string& part : {
+           std::string("Granica ogrzewania"),
+           std::string("14"),
+           std::string("PLN/GJ"),
+           std::string("95"),
+           std::string("Cena energii elektrycznej"),
+           FormatGeneral(heat[kE2Slot], kScreenNumbers),
+           std::string("Nawilżanie zaoszczędzone"),
+           Fixed(expected.year->humidificationKwh, energy),
+           Fixed(figures.minimum, 1),
+           Fixed(figures.p1, 1),
+           Fixed(figures.p99, 1),
+           Fixed(figures.heatingDegreeDays, 0),
+           std::to_string(figures.hoursBelowMinus10),
+           Fixed(figures.monthlyMeans[0], 1),
+           std::to_string(expected.year->heatingLimitHours),
+           Fixed(expected.annual.figures->npv, Decimals(value, 23)),
+       }) {
+    EXPECT_TRUE(text.contains(QString::fromStdString(part))) << part;
+  }
+  EXPECT_GT(expected.year->humidificationKwh, 0.0);
 }
 
 // A weather file that is gone: the section says so, the rest of the report stands, and the PDF

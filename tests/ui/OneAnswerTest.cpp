@@ -1,7 +1,8 @@
 // One case, one answer: the annual dialog, its climate tab, the cash-flow chart, the window's
 // report and the command line give the same year for the same case; a case opened after another
 // holds nothing of it; the settings dialog leaves an open case alone; a failed save keeps what
-// was typed; the window menu undoes and redoes every change.
+// was typed; the window menu undoes and redoes every change. Leaves a screenshot of the settings
+// dialog over an open case (settings-case-open.png) in the working folder.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -233,6 +234,7 @@ class OneAnswerTest : public QObject, protected YearDialogFixture {
     dialogs->Expect([&noted](QDialog* dialog) {
       auto* note = dialog->findChild<QLabel*>(QStringLiteral("lblCaseNote"));
       noted = note != nullptr && note->isVisibleTo(dialog);
+      dialog->grab().save(QStringLiteral("settings-case-open.png"));
       auto* ok = dialog->findChild<QLabel*>(QStringLiteral("lblOk"));
       QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
     });
