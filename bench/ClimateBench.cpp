@@ -3,6 +3,7 @@
 // screened against the built-in stations on one core.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "ClimateYear.h"
@@ -35,13 +36,25 @@ void BM_ClimateYearHourly(benchmark::State& state) {
 }
 BENCHMARK(BM_ClimateYearHourly)->Unit(benchmark::kMicrosecond);
 
+long sortedYears = 0;  // what bench/count_instructions.py divides the collected count by
+
+// One unit's year from the sorted hours, with its warning: bench/count_instructions.py counts the
+// instructions inside this function.
+[[gnu::noinline]] ClimateOutcome SortedYear(const SortedClimateHours& hours,
+                                            const SeasonInputs& heat,
+                                            const ClimateInputs& climate) {
+  ++sortedYears;
+  return hours.Compute(kCold, heat, AnnualInputs{}, climate, kFileNumbers);
+}
+
 void BM_ClimateYearSorted(benchmark::State& state) {
   const Station& station = *FindStation("Warszawa");
   const ClimateInputs climate = Inputs(station);
   const SortedClimateHours hours(StationYear(station), climate.schedule);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(hours.Compute(kCold, kHeat, AnnualInputs{}, climate, kScreenNumbers));
-  }
+  // Both seasons and an efficiency above 100 %: the warning is written, as a portfolio row's is.
+  SeasonInputs heat = kHeat;
+  heat[7] = 120.5;
+  for (auto _ : state) benchmark::DoNotOptimize(SortedYear(hours, heat, climate));
 }
 BENCHMARK(BM_ClimateYearSorted)->Unit(benchmark::kMicrosecond);
 
@@ -93,3 +106,11 @@ BENCHMARK(BM_PortfolioOfAMillionUnits)->Unit(benchmark::kSecond)->Iterations(1)-
 
 }  // namespace
 }  // namespace zarvik
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (zarvik::sortedYears > 0) std::fprintf(stderr, "sorted years: %ld\n", zarvik::sortedYears);
+  return 0;
+}

@@ -36,6 +36,8 @@ if(ZARVIK_BUILD_TESTS)
                    tests/casefile/CaseFileTest.cpp tests/casefile/CaseFileLimitsTest.cpp
                    tests/casefile/CaseWorksheetTest.cpp)
   file(GLOB zarvik_climate_tests ${CMAKE_SOURCE_DIR}/tests/climate/*Test.cpp)
+  # Weather files that are FIFOs or devices: made with POSIX calls.
+  list(REMOVE_ITEM zarvik_climate_tests ${CMAKE_SOURCE_DIR}/tests/climate/WeatherFilesTest.cpp)
   if(TARGET zarvik_evaluation)
     zarvik_core_test(evaluation_tests LIBS zarvik_evaluation zarvik_settings SOURCES
                      tests/evaluation/YearEvaluationTest.cpp)

@@ -39,15 +39,17 @@ SeasonOutcome ComputeSeason(const SeasonInputs& own, const SeasonInputs& fan, bo
   outcome.enabled = enabled;
   outcome.efficiency = own[kNtSlot];
   if (!enabled) return outcome;
-  SlotArray slots = CreateSlots();
-  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n)
-    slots[Index(n)]->BaseValue = own[Index(n)];
-  for (const int n : kYearlyFanSlots) slots[Index(n)]->BaseValue = fan[Index(n)];
-  outcome.verdict = Calculate(slots, cold);  // units are all 0: results stay in base units
+  // The pure calculation on base values: no quantity objects to make for every season counted.
+  SlotValues values{};
+  for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) values[Index(n)] = own[Index(n)];
+  for (const int n : kYearlyFanSlots) values[Index(n)] = fan[Index(n)];
+  const SeasonResult result = zarvik::ComputeSeason(values, cold);
+  if (result.overflowed) throw FloatingPointOverflow();
+  outcome.verdict = result.verdict;
   if (outcome.verdict == Verdict::Results) {
-    outcome.energy = slots[kESlot]->BaseValue;
-    outcome.moneySaved = slots[kC1Slot]->BaseValue;
-    if (cold) outcome.chillerSaving = slots[kC3Slot]->BaseValue;
+    outcome.energy = result.values[kESlot];
+    outcome.moneySaved = result.values[kC1Slot];
+    if (cold) outcome.chillerSaving = result.values[kC3Slot];
   }
   return outcome;
 }

@@ -27,7 +27,9 @@ double FieldValue(const AnnualInputs& inputs, AnnualField field) {
   }
 }
 
-std::string Hours(double value, NumberStyle style) { return FormatGeneral(value, style) + " h"; }
+// The warning's numbers are inputs: their shortest round-trip digits, which for any value typed
+// with up to 15 significant digits are exactly that value's 15-digit text.
+std::string Number(double value, NumberStyle style) { return FormatShortest(value, style); }
 
 }  // namespace
 
@@ -71,9 +73,15 @@ std::string CheckAnnualInputs(const AnnualInputs& inputs) {
 
 std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
                                 const AnnualInputs& inputs, NumberStyle style, bool hoursCounted) {
+  // Every piece goes straight into the one text: this runs for every unit of a portfolio.
   std::string text;
-  const auto add = [&text](const std::string& finding) {
-    text += (text.empty() ? "" : "; ") + finding;
+  const auto finding = [&text](std::string_view start) {
+    if (!text.empty()) text += "; ";
+    text += start;
+  };
+  const auto hours = [&text, style](double value) {
+    text += Number(value, style);
+    text += " h";
   };
   const double yearlyHours = heat[kX2Slot];
   struct Counted {
@@ -84,22 +92,36 @@ std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& he
   for (const Counted& s :
        {Counted{cold, inputs.coldSeason, "lato"}, Counted{heat, inputs.heatSeason, "zima"}}) {
     if (!s.counted) continue;
-    const std::string where = " (" + std::string(s.name) + ")";
-    if (s.season[kNtSlot] > 100)
-      add("n t" + where + " ponad 100 %: " + FormatGeneral(s.season[kNtSlot], style) + " %");
+    if (s.season[kNtSlot] > 100) {
+      finding("n t (");
+      text += s.name;
+      text += ") ponad 100 %: ";
+      text += Number(s.season[kNtSlot], style);
+      text += " %";
+    }
     if (!hoursCounted && s.season[kX1Slot] > yearlyHours) {
-      add("x 1" + where + " większe od x 2: " + Hours(s.season[kX1Slot], style) + " > " +
-          Hours(yearlyHours, style));
+      finding("x 1 (");
+      text += s.name;
+      text += ") większe od x 2: ";
+      hours(s.season[kX1Slot]);
+      text += " > ";
+      hours(yearlyHours);
     }
   }
   if (hoursCounted) return text;
   if (yearlyHours > kHoursOfAYear) {
-    add("x 2 ponad liczbę godzin w roku: " + Hours(yearlyHours, style) + " > " +
-        Hours(kHoursOfAYear, style));
+    finding("x 2 ponad liczbę godzin w roku: ");
+    hours(yearlyHours);
+    text += " > ";
+    hours(kHoursOfAYear);
   }
   if (inputs.coldSeason && inputs.heatSeason && cold[kX1Slot] + heat[kX1Slot] > kHoursOfAYear) {
-    add("x 1 lata i zimy razem ponad liczbę godzin w roku: " + Hours(cold[kX1Slot], style) + " + " +
-        Hours(heat[kX1Slot], style) + " > " + Hours(kHoursOfAYear, style));
+    finding("x 1 lata i zimy razem ponad liczbę godzin w roku: ");
+    hours(cold[kX1Slot]);
+    text += " + ";
+    hours(heat[kX1Slot]);
+    text += " > ";
+    hours(kHoursOfAYear);
   }
   return text;
 }

@@ -40,7 +40,8 @@ std::string CheckAnnualInputs(const AnnualInputs& inputs);
 // efficiency above 100 %, a season's hours x1 above the yearly fan hours x2, x2 above the hours
 // of a year, both seasons' x1 adding up to more than a year. Only the seasons counted are looked
 // at; x2 is the heat season's, as the year counts it. Empty when nothing is implausible, else one
-// Polish text with every finding, separated by "; ", its numbers written in `style`.
+// Polish text with every finding, separated by "; ", its numbers written in `style` by their
+// shortest round-trip digits (FormatShortest).
 // A year counted hour by hour (`hoursCounted`) uses neither x1 nor x2: their findings are left out.
 std::string PlausibilityWarning(const SeasonInputs& cold, const SeasonInputs& heat,
                                 const AnnualInputs& inputs, NumberStyle style,

@@ -99,7 +99,14 @@ int RunBatchCommand(const QStringList& arguments) {
   const QCommandLineOption decimalComma(QStringLiteral("decimal-comma"),
                                         QStringLiteral("Liczby w wyniku CSV z przecinkiem "
                                                        "dziesiętnym."));
-  parser.addOptions({out, format, jobs, separator, decimalComma});
+  const QCommandLineOption weatherMemory(
+      QStringLiteral("weather-memory"),
+      QStringLiteral("Ile MiB pamięci najwyżej zajmują wczytane pliki pogodowe i ich godziny "
+                     "(domyślnie %1); po przekroczeniu zwalniane są te, których nie potrzebują "
+                     "wiersze w toku.")
+          .arg(batch::kDefaultWeatherMemory >> 20U),
+      QStringLiteral("MiB"));
+  parser.addOptions({out, format, jobs, separator, decimalComma, weatherMemory});
   parser.addPositionalArgument(
       QStringLiteral("WEJŚCIE"),
       QStringLiteral("Tabela CSV (jedna centrala w wierszu; - czyta standardowe wejście) albo "
@@ -108,7 +115,7 @@ int RunBatchCommand(const QStringList& arguments) {
   if (const std::optional<int> answer = ParseOrAnswer(
           parser, arguments,
           QStringLiteral("WEJŚCIE... [--out PLIK] [--format csv|xlsx|json] [--jobs N] "
-                         "[--separator ,|;] [--decimal-comma]"),
+                         "[--separator ,|;] [--decimal-comma] [--weather-memory MiB]"),
           QStringLiteral(
               "Przegląd portfela: opłacalność odzysku dla każdej centrali z tabeli CSV.\n"
               "Nagłówek nazywa kolumny kluczami parametrów z jednostkami, np.\n"
@@ -177,6 +184,16 @@ int RunBatchCommand(const QStringList& arguments) {
                         .arg(parser.value(jobs), QString::number(kMaxJobs)));
     }
     options.jobs = count;
+  }
+  if (parser.isSet(weatherMemory)) {
+    bool ok = false;
+    const qulonglong mebibytes = parser.value(weatherMemory).toULongLong(&ok);
+    constexpr qulonglong kMaxMebibytes = qulonglong{1} << 20U;  // 1 TiB
+    if (!ok || mebibytes < 1 || mebibytes > kMaxMebibytes) {
+      return Refuse(QStringLiteral("--weather-memory „%1”: podaj liczbę MiB od 1 do %2.")
+                        .arg(parser.value(weatherMemory), QString::number(kMaxMebibytes)));
+    }
+    options.weatherMemory = static_cast<std::size_t>(mebibytes) << 20U;
   }
 
   Terminal terminal;

@@ -21,25 +21,6 @@ constexpr std::array kAnnualInputFields{AnnualField::Investment, AnnualField::Ye
 
 }  // namespace
 
-const SortedClimateHours* ClimateCache::Hours(const ClimateInputs& inputs, std::string& error) {
-  Source& source = sources_[{inputs.station, inputs.weatherPath}];
-  if (!source.year && source.error.empty()) {
-    WeatherSource loaded = LoadWeatherSource(inputs);
-    source.year = std::move(loaded.year);
-    source.error = std::move(loaded.error);
-  }
-  if (!source.year) {
-    error = source.error;
-    return nullptr;
-  }
-  const Schedule& s = inputs.schedule;
-  const auto key = std::make_tuple(inputs.station, inputs.weatherPath, s.fromHour, s.toHour,
-                                   static_cast<int>(s.days));
-  auto found = hours_.find(key);
-  if (found == hours_.end()) found = hours_.emplace(key, SortedClimateHours(*source.year, s)).first;
-  return &found->second;
-}
-
 namespace {
 
 // The climate inputs of a row's cells; nullopt when the row names no weather source.
@@ -185,13 +166,28 @@ void RowCalculator::CalculateAnnual(const RowCells& cells, bool cold, const std:
   const zarvik::SeasonInputs season = SeasonInputsOf(slots_);
   AnnualOutcome outcome;
   if (climate) {
-    std::string error;
-    const SortedClimateHours* hours = climate_->Hours(*climate, error);
-    if (hours == nullptr) {
-      result.message = label + ": " + error;
-      return;
+    std::string key = ClimateCache::SourceKey(climate->station, climate->weatherPath);
+    const Schedule& s = climate->schedule;
+    key += '\n';
+    key += std::to_string(s.fromHour) + '-' + std::to_string(s.toHour) + '/' +
+           std::to_string(static_cast<int>(s.days));
+    if (!lastHours_ || key != lastKey_) {
+      std::string error;
+      lastHours_ = climate_->Hours(*climate, error);
+      lastKey_ = lastHours_ ? std::move(key) : std::string();
+      if (!lastHours_) {
+        // A weather source that cannot be used fails the row, as a bad cell does.
+        result.outcome = RowOutcome::Failed;
+        for (int n = kFirstResultSlot; n <= kLastSlot; ++n) {
+          result.values[static_cast<std::size_t>(n)].reset();
+        }
+        result.message = label + ": " + error;
+        return;
+      }
     }
-    ClimateOutcome year = hours->Compute(season, season, inputs, *climate, kFileNumbers);
+    const SortedClimateHours* hours = lastHours_.get();
+    ClimateOutcome year = hours->Compute(season, season, inputs, *climate, kFileNumbers,
+                                         /*compareDesign=*/false);
     if (year.year) {
       result.annual[9] = year.year->humidificationKwh;
       outcome = std::move(year.annual);

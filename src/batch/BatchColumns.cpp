@@ -172,10 +172,12 @@ std::string OutputColumnName(int slot) {
   return name;
 }
 
-std::vector<std::string> OutputColumnNames(bool annual) {
+std::vector<std::string> OutputColumnNames(bool annual, bool climate) {
   std::vector<std::string> names{"name", "mode"};
   for (int n = kFirstInputSlot; n <= kLastSlot; ++n) names.push_back(OutputColumnName(n));
   if (annual) names.insert(names.end(), kAnnualColumnNames.begin(), kAnnualColumnNames.end());
+  // The climate inputs as read, so that the output read back computes the same climate years.
+  if (climate) names.insert(names.end(), kClimateInputKeys.begin(), kClimateInputKeys.end());
   names.emplace_back("message");
   // What makes the inputs implausible for a whole year, beside the figures still computed.
   if (annual) names.emplace_back("warning");

@@ -106,7 +106,8 @@ inline constexpr std::array<std::string_view, kClimateInputCount> kClimateInputK
     "summer_exhaust_x"};
 
 // Every output column: name, mode, the 14 inputs, the 9 results, the whole-year columns when
-// asked for, message.
-std::vector<std::string> OutputColumnNames(bool annual = false);
+// asked for, the climate columns (kClimateInputKeys) when asked for, message, and the warning
+// with the whole-year columns.
+std::vector<std::string> OutputColumnNames(bool annual = false, bool climate = false);
 
 }  // namespace zarvik::batch

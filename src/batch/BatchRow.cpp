@@ -13,6 +13,7 @@
 #include "BatchText.h"
 #include "CaseFile.h"
 #include "NumberText.h"
+#include "SafeFile.h"
 #include "ShortestText.h"
 
 namespace zarvik::batch {
@@ -43,6 +44,20 @@ std::string FoldedMode(std::string_view text) {
   return folded;
 }
 
+// Where the text stops being UTF-8 (npos when it is UTF-8 throughout).
+std::size_t FirstInvalidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(text.substr(i));
+    if (length == 0) return i;
+    i += length;
+  }
+  return std::string_view::npos;
+}
+
 bool ComputedInMode(int slot, bool cold) {
   // Heat recovery leaves TOdz, Qr and Cr alone; the window hides them.
   return cold || (slot != kTOdzSlot && slot != kQrSlot && slot != kCrSlot);
@@ -59,11 +74,26 @@ std::optional<bool> ParseMode(std::string_view text) {
   return std::nullopt;
 }
 
-RowCalculator::RowCalculator(const InputColumns& columns)
-    : columns_(columns), slots_(CreateSlots()), climate_(std::make_unique<ClimateCache>()) {}
+RowCalculator::RowCalculator(const InputColumns& columns, ClimateCache* climate)
+    : columns_(columns),
+      slots_(CreateSlots()),
+      ownClimate_(climate == nullptr ? std::make_unique<ClimateCache>(kDefaultWeatherMemory)
+                                     : nullptr),
+      climate_(climate == nullptr ? ownClimate_.get() : climate) {}
 
 RowCalculator::~RowCalculator() = default;
 RowCalculator::RowCalculator(RowCalculator&&) noexcept = default;
+
+std::string RowSourceKey(const InputColumns& columns, const RowCells& cells) {
+  std::string_view texts[2];
+  for (std::size_t k = 0; k < 2; ++k) {
+    const int column = columns.climateColumn[k];
+    if (column == kNoColumn || static_cast<std::size_t>(column) >= cells.Count()) continue;
+    texts[k] = Trimmed(cells.Cell(static_cast<std::size_t>(column)));
+  }
+  if (texts[0].empty() && texts[1].empty()) return {};
+  return ClimateCache::SourceKey(texts[0], texts[1]);
+}
 
 void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& result) {
   result.name.clear();
@@ -74,6 +104,13 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
   result.outcome = RowOutcome::Failed;
   result.message.clear();
   result.warning.clear();
+  for (std::size_t k = 0; k < kClimateInputKeys.size(); ++k) {
+    const int column = columns_.climateColumn[k];
+    std::string& text = result.climate[k];
+    text.clear();
+    if (column != kNoColumn && static_cast<std::size_t>(column) < cells.Count())
+      text = Trimmed(cells.Cell(static_cast<std::size_t>(column)));
+  }
 
   // "wiersz N", built only for a row that needs a message.
   const auto row = [rowNumber] { return "wiersz " + std::to_string(rowNumber); };
@@ -93,7 +130,21 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
     return column != kNoColumn && static_cast<std::size_t>(column) < count;
   };
 
-  if (present(columns_.name)) result.name = cells.Cell(static_cast<std::size_t>(columns_.name));
+  if (present(columns_.name)) {
+    result.name = cells.Cell(static_cast<std::size_t>(columns_.name));
+    // A table read as UTF-8 may hold a damaged byte: the row that holds it says so.
+    if (const std::size_t at = FirstInvalidUtf8(result.name); at != std::string_view::npos) {
+      constexpr std::string_view kHex = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(result.name[at]);
+      std::string hex = "0x";
+      hex += kHex[byte >> 4U];
+      hex += kHex[byte & 0x0FU];
+      errors.push_back(cellLabel(columns_.name) + ": bajt " + hex + " (bajt " +
+                       std::to_string(at + 1) +
+                       " nazwy) nie jest znakiem UTF-8, a plik jest czytany jako UTF-8: popraw "
+                       "ten znak");
+    }
+  }
   std::optional<bool> cold;
   if (present(columns_.mode)) {
     const std::string_view text = cells.Cell(static_cast<std::size_t>(columns_.mode));
@@ -208,6 +259,7 @@ void RowCalculator::CalculateCase(const Case& value, const std::string& title, R
   result.values.fill(std::nullopt);
   for (ShortText& text : result.inputTexts) text.size = 0;
   result.annual.fill(std::nullopt);
+  for (std::string& text : result.climate) text.clear();
   result.outcome = RowOutcome::Failed;
   result.message.clear();
   const auto& season = value.Season(value.coldRecovery);

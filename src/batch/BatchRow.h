@@ -14,6 +14,7 @@
 
 namespace zarvik {
 struct Case;
+class SortedClimateHours;
 }  // namespace zarvik
 
 namespace zarvik::batch {
@@ -60,7 +61,13 @@ struct RowResult {
   std::array<ShortText, kLastInputSlot + 1> inputTexts{};
   // The whole-year columns in the order of kAnnualColumnNames, when the table has them.
   std::array<std::optional<double>, kAnnualColumnNames.size()> annual{};
+  // The climate cells as read (kClimateInputKeys), so that the output reads back as the input.
+  std::array<std::string, kClimateInputKeys.size()> climate{};
 };
+
+// The key of the weather source a row's cells name (ClimateCache::SourceKey); empty when the row
+// names none.
+std::string RowSourceKey(const InputColumns& columns, const RowCells& cells);
 
 // Reads "chlod"/"cieplo" in any letter case, with or without the Polish letters.
 std::optional<bool> ParseMode(std::string_view text);
@@ -68,7 +75,9 @@ std::optional<bool> ParseMode(std::string_view text);
 // Turns rows into results. Holds its own quantity objects, so one calculator per thread.
 class RowCalculator {
  public:
-  explicit RowCalculator(const InputColumns& columns);
+  // `climate` holds the weather sources the calculator reads, shared with other calculators of
+  // the run; without it the calculator keeps its own.
+  explicit RowCalculator(const InputColumns& columns, ClimateCache* climate = nullptr);
   ~RowCalculator();
   RowCalculator(const RowCalculator&) = delete;
   RowCalculator& operator=(const RowCalculator&) = delete;
@@ -90,8 +99,13 @@ class RowCalculator {
 
   const InputColumns& columns_;
   SlotArray slots_;
-  // The climate years this calculator has met, sorted once per source and schedule.
-  std::unique_ptr<ClimateCache> climate_;
+  // The weather sources of the run, and the calculator's own when it was given none.
+  std::unique_ptr<ClimateCache> ownClimate_;
+  ClimateCache* climate_;
+  // The sorted hours of the last row, reused without asking the shared cache while the rows name
+  // the same source and schedule.
+  std::shared_ptr<const SortedClimateHours> lastHours_;
+  std::string lastKey_;
 };
 
 }  // namespace zarvik::batch

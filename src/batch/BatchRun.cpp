@@ -9,7 +9,9 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <unordered_set>
 
+#include "BatchClimate.h"
 #include "BatchText.h"
 #include "CaseFile.h"
 #include "CsvInput.h"
@@ -93,6 +95,7 @@ class Run {
   Run(const BatchOptions& options, const BatchReport& report, RowWriter& writer)
       : report_(report),
         writer_(writer),
+        climate_(options.weatherMemory),
         jobs_(std::max(1U, options.jobs)),
         texts_(jobs_),
         scratch_(jobs_),
@@ -130,7 +133,7 @@ class Run {
              std::uint64_t bytesBefore, std::uint64_t bytesTotal) {
     std::vector<RowCalculator> calculators;
     calculators.reserve(jobs_);
-    for (unsigned j = 0; j < jobs_; ++j) calculators.emplace_back(columns);
+    for (unsigned j = 0; j < jobs_; ++j) calculators.emplace_back(columns, &climate_);
 
     // With more than one job the next block is read while the current one is calculated.
     struct Read {
@@ -164,6 +167,7 @@ class Run {
       }
       RowBlock& block = blocks[current];
       if (block.RowCount() == 0) return true;
+      if (columns.HasClimate()) NeedSources(block, columns);
       next = std::async(launch, read, std::ref(blocks[1 - current]));
       Calculate(block, calculators);
       if (!Write(block.RowCount(), input.Name())) return false;
@@ -221,6 +225,16 @@ class Run {
     for (std::thread& thread : threads) thread.join();
   }
 
+  // Tells the weather cache which sources the block's rows name, so that those stay.
+  void NeedSources(const RowBlock& block, const InputColumns& columns) {
+    std::unordered_set<std::string> sources;
+    for (std::size_t i = 0; i < block.RowCount(); ++i) {
+      std::string key = RowSourceKey(columns, block.At(i));
+      if (!key.empty()) sources.insert(std::move(key));
+    }
+    climate_.Need(std::move(sources));
+  }
+
   void NoteFailure(const std::string& message, const std::string& inputName) {
     ++failedRows_;
     if (failedRows_ <= kReportedRowErrors) Report(DisplayName(inputName) + ": " + message);
@@ -253,6 +267,7 @@ class Run {
 
   const BatchReport& report_;
   RowWriter& writer_;
+  ClimateCache climate_;  // the weather sources every thread reads
   unsigned jobs_;
   std::vector<std::string> texts_;  // each thread's formatted rows of the current block
   std::vector<RowResult> scratch_;  // each thread's row being formatted
@@ -285,6 +300,7 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
   std::uint64_t bytesTotal = 0;
   bool sizesKnown = true;
   bool annual = false;
+  bool climate = false;
   for (const std::string& name : options.inputs) {
     Source source;
     source.input = std::make_unique<Input>();
@@ -305,6 +321,7 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
                   ": to nie jest tabela portfela: nagłówek nie ma kolumn mode, TWew, TZew, V ...");
     }
     annual = annual || source.columns.HasAnnual();
+    climate = climate || source.columns.HasClimate();
     sources.push_back(std::move(source));
   }
   if (!sizesKnown) bytesTotal = 0;
@@ -320,7 +337,7 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
     }
   }
   const std::unique_ptr<RowWriter> writer = MakeWriter(options.output, std::move(output));
-  if (!writer->Begin(OutputColumnNames(annual))) return fail(writer->Error());
+  if (!writer->Begin(OutputColumnNames(annual, climate))) return fail(writer->Error());
 
   Run run(options, report, *writer);
   std::uint64_t bytesBefore = 0;

@@ -1,12 +1,14 @@
 // One run of portfolio screening: every input table, row by row, into one output.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "BatchClimate.h"
 #include "BatchWriters.h"
 #include "Progress.h"
 
@@ -17,6 +19,9 @@ struct BatchOptions {
   OutputOptions output;
   std::string outPath;  // empty: standard output
   unsigned jobs = 1;    // threads that calculate and format rows
+  // The most bytes the run keeps of weather sources and their sorted hours (besides what each
+  // thread holds of the source it calculates with).
+  std::size_t weatherMemory = kDefaultWeatherMemory;
 };
 
 struct BatchReport {

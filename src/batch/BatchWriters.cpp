@@ -21,6 +21,11 @@
 namespace zarvik::batch {
 namespace {
 
+// True when the columns hold the climate inputs (OutputColumnNames with `climate`).
+bool HasClimateColumns(const std::vector<std::string>& columns) {
+  return std::find(columns.begin(), columns.end(), kClimateInputKeys[0]) != columns.end();
+}
+
 std::string WriteFailure(const ByteSink& sink) {
   std::string message = "nie można zapisać wyniku";
   if (sink.ErrorNumber() != 0) message += ": " + SystemErrorText(sink.ErrorNumber());
@@ -120,6 +125,12 @@ class CsvWriter final : public TextRowWriter {
     }
     *end++ = separator;
     out.append(figures.data(), end);
+    if (climate_) {
+      for (const std::string& text : row.climate) {
+        AppendCsvField(text, separator, out);
+        out.push_back(separator);
+      }
+    }
     AppendCsvField(row.message, separator, out);
     if (annual_) {
       out.push_back(separator);
@@ -130,6 +141,7 @@ class CsvWriter final : public TextRowWriter {
 
   bool Begin(const std::vector<std::string>& columns) override {
     annual_ = columns.size() > OutputColumnNames(false).size();
+    climate_ = HasClimateColumns(columns);
     // The byte order mark tells a spreadsheet program that the file is UTF-8 ("°C", Polish
     // letters).
     std::string line = options_.byteOrderMark ? "\xEF\xBB\xBF" : "";
@@ -144,6 +156,7 @@ class CsvWriter final : public TextRowWriter {
  private:
   OutputOptions options_;
   bool annual_ = false;
+  bool climate_ = false;
 };
 
 // --- JSON lines ---------------------------------------------------------------------------------
@@ -168,6 +181,8 @@ class JsonLinesWriter final : public TextRowWriter {
         AppendString(row.message, out);
       } else if (i == warningKey_) {
         AppendString(row.warning, out);
+      } else if (i >= climateKey_ && i < climateKey_ + kClimateInputKeys.size()) {
+        AppendString(row.climate[i - climateKey_], out);
       } else {
         const std::size_t slot = i - 1;
         const auto& value = slot <= kLastSlot ? row.values[slot] : row.annual[slot - kLastSlot - 1];
@@ -194,6 +209,7 @@ class JsonLinesWriter final : public TextRowWriter {
     };
     messageKey_ = key("message");
     warningKey_ = key("warning");
+    climateKey_ = key(kClimateInputKeys[0]);
     return true;
   }
 
@@ -205,6 +221,7 @@ class JsonLinesWriter final : public TextRowWriter {
   std::vector<std::string> keys_;  // the column names as JSON strings
   std::size_t messageKey_ = 0;     // the keys of the texts; keys_.size() when absent
   std::size_t warningKey_ = 0;
+  std::size_t climateKey_ = 0;  // the first of the climate columns
 };
 
 // --- XLSX ---------------------------------------------------------------------------------------
@@ -352,6 +369,9 @@ class XlsxWriter final : public RowWriter {
     if (annual_) {
       for (const auto& value : row.annual) AppendNumberCell(value, "", out);
     }
+    if (climate_) {
+      for (const std::string& text : row.climate) AppendStringCell(text, out);
+    }
     AppendStringCell(row.message, out);
     if (annual_) AppendStringCell(row.warning, out);
     out += "</row>";
@@ -368,6 +388,7 @@ class XlsxWriter final : public RowWriter {
   bool Begin(const std::vector<std::string>& columns) override {
     columns_ = columns;
     annual_ = columns.size() > OutputColumnNames(false).size();
+    climate_ = HasClimateColumns(columns);
     return Check(zip_.BeginEntry("[Content_Types].xml") && zip_.AddText(kContentTypes) &&
                  zip_.EndEntry() && zip_.BeginEntry("_rels/.rels") &&
                  zip_.AddText(kPackageRelationships) && zip_.EndEntry() && NewSheet());
@@ -467,6 +488,7 @@ class XlsxWriter final : public RowWriter {
   int sheets_ = 0;
   std::vector<std::string> columns_;
   bool annual_ = false;
+  bool climate_ = false;
 };
 
 }  // namespace

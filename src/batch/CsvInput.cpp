@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -46,6 +47,50 @@ bool LooksLikeUtf8(std::string_view text) {
   }
   return true;
 }
+
+// What a text says of its encoding: the sequences of several bytes that are valid UTF-8, and the
+// bytes outside ASCII that are not. A sequence cut by the end of one piece is completed by the
+// next one.
+class Utf8Evidence {
+ public:
+  void Add(std::string_view piece) {
+    tail_.append(piece);
+    std::string_view text(tail_);
+    std::size_t i = 0;
+    while (i < text.size()) {
+      if (static_cast<unsigned char>(text[i]) < 0x80) {
+        ++i;
+        continue;
+      }
+      const std::size_t length = Utf8SequenceLength(text.substr(i));
+      if (length == 0) {
+        if (text.size() - i < 4 && LooksLikeUtf8(text.substr(i))) break;  // may go on
+        ++invalid_;
+        ++i;
+      } else {
+        ++valid_;
+        i += length;
+      }
+    }
+    tail_.erase(0, i);
+  }
+  // A cut sequence at the very end is one invalid byte.
+  void Finish() {
+    if (!tail_.empty()) ++invalid_;
+    tail_.clear();
+  }
+  // UTF-8 unless bytes that are not outnumber the valid sequences four to one: a text in
+  // Windows-1250 makes valid sequences of several bytes only by chance (an upper-case letter
+  // with a diacritic before one of a few others), and a text in UTF-8 has an invalid byte only
+  // where something damaged it.
+  [[nodiscard]] bool SaysUtf8() const { return valid_ > 0 && valid_ * 4 >= invalid_; }
+  [[nodiscard]] bool SaysNothing() const { return valid_ == 0 && invalid_ == 0; }
+
+ private:
+  std::string tail_;
+  std::uint64_t valid_ = 0;
+  std::uint64_t invalid_ = 0;
+};
 
 std::string SizeText(std::size_t bytes) {
   constexpr std::size_t kKiB = 1024;
@@ -180,10 +225,32 @@ void CsvReader::Decode() {
                                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (outside == chunk_.end()) return;
     const auto from = static_cast<std::size_t>(outside - chunk_.begin());
-    encoding_ = LooksLikeUtf8(std::string_view(chunk_).substr(from)) ? Encoding::Utf8
-                                                                     : Encoding::Windows1250;
+    encoding_ = WholeFileSaysUtf8(std::string_view(chunk_).substr(from)) ? Encoding::Utf8
+                                                                         : Encoding::Windows1250;
   }
   if (encoding_ == Encoding::Windows1250) chunk_ = platform::FromWindows1250(chunk_);
+}
+
+bool CsvReader::WholeFileSaysUtf8(std::string_view rest) const {
+  // A regular file is read through once more from its start, so that the whole of it decides;
+  // a stream only shows what has come so far.
+  Utf8Evidence evidence;
+  if (platform::StatusOfDescriptor(fd_).kind == platform::FileKind::Regular) {
+    std::string buffer(std::size_t{1} << 20, '\0');
+    std::uint64_t offset = 0;
+    for (;;) {
+      const std::ptrdiff_t n = platform::ReadAt(fd_, buffer.data(), buffer.size(), offset);
+      if (n <= 0) break;
+      evidence.Add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+      offset += static_cast<std::uint64_t>(n);
+    }
+    evidence.Finish();
+    if (!evidence.SaysNothing()) return evidence.SaysUtf8();
+  }
+  Utf8Evidence seen;
+  seen.Add(rest);
+  if (ended_) seen.Finish();
+  return seen.SaysUtf8();
 }
 
 bool CsvReader::Feed(std::string_view bytes, std::string& error) {

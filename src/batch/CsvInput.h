@@ -59,8 +59,10 @@ inline constexpr std::size_t kMaxCellBytes = std::size_t{64} << 10;
 inline constexpr std::size_t kMaxRecordCells = 4096;
 
 // Reads one table from a file descriptor (not owned). The first record is the header. The text is
-// UTF-8, with or without a byte order mark; a table whose first bytes outside ASCII are not UTF-8
-// is read as Windows-1250, what Polish spreadsheet programs save as "CSV".
+// UTF-8, with or without a byte order mark, or Windows-1250, what Polish spreadsheet programs save
+// as "CSV": the whole of a regular file decides (the rest of the input that has come, for a
+// stream), so that a stray invalid byte in a UTF-8 table stays where it is, for the row that
+// holds it to report.
 class CsvReader {
  public:
   explicit CsvReader(int fd);
@@ -95,6 +97,9 @@ class CsvReader {
   bool ReadChunk(std::string& error);
   // Decides the encoding at the first bytes outside ASCII and turns chunk_ into UTF-8.
   void Decode();
+  // True when the input's bytes outside ASCII are UTF-8 on the whole; `rest` is the chunk from its
+  // first such byte.
+  [[nodiscard]] bool WholeFileSaysUtf8(std::string_view rest) const;
 
   enum class Encoding { Undecided, Utf8, Windows1250 };
 

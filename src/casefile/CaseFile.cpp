@@ -529,8 +529,19 @@ void NoticeWeatherFile(const Case& value, std::vector<std::string>& notices) {
   const std::string& path = value.climate->weatherPath;
   const std::optional<std::string> checksum = WeatherFileChecksum(path);
   if (!checksum) {
-    notices.push_back("Nie ma pliku pogodowego przypadku „" + path +
-                      "” (przeniesiony albo usunięty?): wybierz go ponownie albo wybierz stację.");
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+      notices.push_back(
+          "Nie ma pliku pogodowego przypadku „" + path +
+          "” (przeniesiony albo usunięty?): wybierz go ponownie albo wybierz stację.");
+    } else {
+      // Something is there under the name, but not a weather file this program can read.
+      std::string problem = WeatherFileProblem(path);
+      if (problem.empty()) problem = "plik nie daje się odczytać";
+      notices.push_back("Plik pogodowy przypadku „" + path + "”: " + problem +
+                        "; wybierz inny plik albo wybierz stację.");
+    }
   } else if (!value.climate->weatherChecksum.empty() &&
              *checksum != value.climate->weatherChecksum) {
     notices.push_back("Plik pogodowy przypadku „" + path +
@@ -675,6 +686,12 @@ CaseReadResult LoadCase(const std::filesystem::path& path) {
     return result;
   }
   CaseReadResult result = ParseCase(*text, displayName);
+  if (result.value && result.value->climate) {
+    // A relative weather path names a file beside the case, wherever the program was started.
+    std::string& weather = result.value->climate->weatherPath;
+    if (!weather.empty() && std::filesystem::path(weather).is_relative())
+      weather = (path.parent_path() / weather).lexically_normal().string();
+  }
   if (result.value) NoticeWeatherFile(*result.value, result.notices);
   return result;
 }
@@ -738,9 +755,32 @@ std::string SaveFailureReason(const std::filesystem::path& path, int failure) {
 
 }  // namespace
 
+namespace {
+
+// The weather path as the case file at `casePath` stores it: the bare file name when the weather
+// file lies in the case's folder (so that the two can be moved or sent together), else as given.
+std::string StoredWeatherPath(const std::filesystem::path& casePath, const std::string& weather) {
+  std::error_code error;
+  const std::filesystem::path caseFolder =
+      std::filesystem::absolute(casePath, error).lexically_normal().parent_path();
+  const std::filesystem::path file = std::filesystem::absolute(weather, error).lexically_normal();
+  if (error || caseFolder.empty() || file.parent_path() != caseFolder) return weather;
+  return file.filename().string();
+}
+
+}  // namespace
+
 bool SaveCase(const std::filesystem::path& path, const Case& value, std::string* error) {
   errno = 0;
-  if (WriteFileSafely(path, CaseToJson(value))) return true;
+  std::optional<Case> stored;
+  if (value.climate && !value.climate->weatherPath.empty()) {
+    const std::string relative = StoredWeatherPath(path, value.climate->weatherPath);
+    if (relative != value.climate->weatherPath) {
+      stored = value;
+      stored->climate->weatherPath = relative;
+    }
+  }
+  if (WriteFileSafely(path, CaseToJson(stored ? *stored : value))) return true;
   const int failure = errno;
   if (error != nullptr)
     *error = "Nie można zapisać przypadku " + Quoted(path.string()) + ": " +

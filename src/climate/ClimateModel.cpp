@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Annual.h"
 #include "FrostCheck.h"
@@ -76,8 +77,13 @@ UnitModel MakeUnitModel(const SeasonInputs& cold, const SeasonInputs& heat,
   m.heatExhaust = heat[kTWewSlot];
   if (climate.frostProtection && m.heatOn) {
     const double vapour = climate.exhaustRh / 100.0 * SaturationPressure(m.heatExhaust);
+    // The onset reads the dew point only below 0 °C (the limit is the lower of the two): above
+    // the vapour pressure of saturation at 0 °C the dew point's search is skipped.
+    static const double kVapourAboveFreezing = SaturationPressure(0.0) * (1.0 + 1e-6);
+    const std::optional<double> dewPoint =
+        vapour > kVapourAboveFreezing ? std::optional<double>(0.0) : DewPoint(vapour);
     const FrostOutcome frost =
-        CheckFrost(m.heatExhaust, DewPoint(vapour), heat[kNtSlot], m.heatExhaust - 1.0);
+        CheckFrost(m.heatExhaust, dewPoint, heat[kNtSlot], m.heatExhaust - 1.0);
     if (frost.verdict) m.frostOnset = frost.verdict->frostOnsetOutdoor;
   }
   m.coldMc = cold[kVSlot] * cold[kGSlot] / kSecondsPerHour * kAirSpecificHeat;
@@ -132,12 +138,20 @@ CountedYear CountedYearOf(const ClimateYear& year, const SeasonInputs& heat,
 ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const SeasonInputs& heat,
                              const AnnualInputs& annual, const ClimateInputs& climate,
                              NumberStyle style) {
+  return FinishOutcome(std::move(year), MakeUnitModel(cold, heat, annual, climate), cold, heat,
+                       annual, climate, style);
+}
+
+ClimateOutcome FinishOutcome(ClimateYear year, const UnitModel& model, const SeasonInputs& cold,
+                             const SeasonInputs& heat, const AnnualInputs& annual,
+                             const ClimateInputs& climate, NumberStyle style, bool compareDesign) {
   ClimateOutcome outcome;
-  outcome.design = ComputeAnnual(cold, heat, annual, style);
-  year.designColdKwh = outcome.design.cold.energy;
-  year.designHeatKwh = outcome.design.heat.energy;
-  year.designEnergyKwh = year.designColdKwh + year.designHeatKwh;
-  const UnitModel model = MakeUnitModel(cold, heat, annual, climate);
+  if (compareDesign) {
+    outcome.design = ComputeAnnual(cold, heat, annual, style);
+    year.designColdKwh = outcome.design.cold.energy;
+    year.designHeatKwh = outcome.design.heat.energy;
+    year.designEnergyKwh = year.designColdKwh + year.designHeatKwh;
+  }
   if (annual.heatSeason) year.heatingBelow = model.setpoint;
   if (annual.coldSeason) year.coolingAbove = model.CoolingLimit();
   year.frostBelow = model.frostOnset;

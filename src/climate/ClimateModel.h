@@ -85,5 +85,11 @@ CountedYear CountedYearOf(const ClimateYear& year, const SeasonInputs& heat,
 ClimateOutcome FinishOutcome(ClimateYear year, const SeasonInputs& cold, const SeasonInputs& heat,
                              const AnnualInputs& annual, const ClimateInputs& climate,
                              NumberStyle style);
+// The same with the model of those inputs already made (MakeUnitModel); without `compareDesign`
+// the design method's outcome and energy are left empty.
+ClimateOutcome FinishOutcome(ClimateYear year, const UnitModel& model, const SeasonInputs& cold,
+                             const SeasonInputs& heat, const AnnualInputs& annual,
+                             const ClimateInputs& climate, NumberStyle style,
+                             bool compareDesign = true);
 
 }  // namespace zarvik::climate_detail

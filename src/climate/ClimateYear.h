@@ -42,9 +42,11 @@ class SortedClimateHours {
   SortedClimateHours(SortedClimateHours&&) noexcept;
   SortedClimateHours& operator=(SortedClimateHours&&) noexcept;
 
+  // Without `compareDesign` the design method's outcome and energy (ClimateOutcome::design, the
+  // year's design* fields) are left empty, for callers that show only the climate year.
   [[nodiscard]] ClimateOutcome Compute(const SeasonInputs& cold, const SeasonInputs& heat,
                                        const AnnualInputs& annual, const ClimateInputs& climate,
-                                       NumberStyle style) const;
+                                       NumberStyle style, bool compareDesign = true) const;
   [[nodiscard]] int OperatingHours() const;
 
  private:

@@ -2,8 +2,10 @@
 // temperature with prefix sums, so that each linear piece of the recovered power is one count
 // and one sum between two binary searches.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "ClimateModel.h"
 #include "ClimateYear.h"
@@ -187,7 +189,7 @@ int SortedClimateHours::OperatingHours() const { return data_->operatingHours; }
 
 ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const SeasonInputs& heat,
                                            const AnnualInputs& annual, const ClimateInputs& climate,
-                                           NumberStyle style) const {
+                                           NumberStyle style, bool compareDesign) const {
   if (std::string problem = CheckClimateInputs(climate); !problem.empty()) {
     ClimateOutcome outcome;
     outcome.problem = std::move(problem);
@@ -259,7 +261,7 @@ ClimateOutcome SortedClimateHours::Compute(const SeasonInputs& cold, const Seaso
     year.heatKwh += year.months[m].heatKwh;
     year.coldKwh += year.months[m].coldKwh;
   }
-  return FinishOutcome(std::move(year), cold, heat, annual, climate, style);
+  return FinishOutcome(std::move(year), model, cold, heat, annual, climate, style, compareDesign);
 }
 
 }  // namespace zarvik

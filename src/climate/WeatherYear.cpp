@@ -4,11 +4,13 @@
 #include <sha2.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
 #include "NumberText.h"
+#include "Platform.h"
 #include "Psychrometrics.h"
 #include "SafeFile.h"
 
@@ -37,7 +39,9 @@ std::vector<CalendarDay> Calendar(bool leap) {
 // A year read row by row; Finish drops 29 February and sets the weekdays.
 class YearBuilder {
  public:
-  YearBuilder(std::string displayName) : name_(std::move(displayName)) {}
+  YearBuilder(std::string displayName) : name_(std::move(displayName)) {
+    hours_.reserve(kLeapHours);  // what a year keeps is what it holds, never twice that
+  }
 
   std::string Problem(int line, std::string_view reason) const {
     std::string text = "Plik pogodowy „" + name_ + "”";
@@ -139,6 +143,10 @@ std::optional<int> WholeNumber(std::string_view text) {
 // The lines of a text without line ends; a UTF-8 signature and a last empty line dropped.
 std::vector<std::string_view> Lines(std::string_view text) {
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  // Trailing empty lines go before the split: however many there are, they cost nothing.
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+  if (text.empty()) return {};
   std::vector<std::string_view> lines = Split(text, '\n');
   for (std::string_view& line : lines) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
@@ -324,20 +332,184 @@ WeatherRead ParseHourlyCsv(std::string_view text, const std::string& displayName
   return read;
 }
 
+namespace {
+
+// An open file descriptor, closed when it goes.
+class OpenFile {
+ public:
+  explicit OpenFile(const std::filesystem::path& path) : fd_(platform::OpenForReading(path)) {}
+  ~OpenFile() {
+    if (fd_ >= 0) platform::CloseDescriptor(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  OpenFile(OpenFile&&) = delete;
+  OpenFile& operator=(OpenFile&&) = delete;
+  [[nodiscard]] int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Opens a weather file for reading: only a regular file of at most kMaxWeatherFileSize bytes,
+// without blocking on a FIFO or touching a device. Empty `problem` when it opened.
+std::string OpenWeatherFile(const OpenFile& file, const std::filesystem::path& path) {
+  using platform::FileKind;
+  if (file.Get() < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return "plik nie istnieje";
+    // Something under the name that does not open is told by what it is.
+    const platform::FileStatus named = platform::StatusOfPath(path);
+    if (named.kind != FileKind::Missing && named.kind != FileKind::Regular)
+      return named.kind == FileKind::Folder ? "to folder, a nie plik" : "to nie jest zwykły plik";
+    return "plik nie daje się odczytać: " + SystemErrorText(error);
+  }
+  const platform::FileStatus info = platform::StatusOfDescriptor(file.Get());
+  if (info.kind == FileKind::Missing)
+    return "plik nie daje się odczytać: " + SystemErrorText(info.error);
+  if (info.kind == FileKind::Folder) return "to folder, a nie plik";
+  if (info.kind == FileKind::Pipe) return "to potok (FIFO), a nie zwykły plik";
+  if (info.kind == FileKind::CharacterDevice || info.kind == FileKind::BlockDevice)
+    return "to urządzenie, a nie zwykły plik";
+  if (info.kind != FileKind::Regular) return "to gniazdo albo inny obiekt, a nie zwykły plik";
+  if (info.size > kMaxWeatherFileSize)
+    return "plik jest większy niż 64\u00A0MiB, a rok godzinowy zajmuje 1–3 MB: to nie jest plik "
+           "pogodowy";
+  platform::MakeBlocking(file.Get());
+  return {};
+}
+
+// Lines a weather file may have besides trailing empty ones: a leap year's rows, a header and
+// room for the reader of each format to count and name what it finds.
+constexpr std::size_t kMaxWeatherLines = kLeapHours + 64;
+// The text a weather file may take in memory (a year of the widest rows is about 3 MB).
+constexpr std::size_t kMaxWeatherText = std::size_t{16} << 20;
+constexpr std::size_t kReadChunk = std::size_t{64} << 10;
+
+std::string HexDigits(const std::array<std::uint8_t, SHA256_DIGEST_LENGTH>& digest) {
+  constexpr std::string_view kHex = "0123456789abcdef";
+  std::string text;
+  for (const std::uint8_t octet : digest) {
+    text += kHex[octet >> 4U];
+    text += kHex[octet & 0x0FU];
+  }
+  return text;
+}
+
+bool Blank(std::string_view line) {
+  return line.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+// UTF-16 text, with or without its byte order mark: the zero bytes of its ASCII characters fall
+// all on even or all on odd places.
+bool LooksLikeUtf16(std::string_view start) {
+  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) return true;
+  std::size_t even = 0;
+  std::size_t odd = 0;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    if (start[i] == '\0') ++(i % 2 == 0 ? even : odd);
+  }
+  const std::size_t zeros = even + odd;
+  return zeros * 4 >= start.size() && (even == 0 || odd == 0) && zeros > 0;
+}
+
+// The text of a weather file, read piece by piece so that memory follows the text kept, never
+// the file's size: trailing empty lines are counted, not kept, and a file with more lines or text
+// than a year has is refused as soon as that is known. Empty `problem` when the text was read.
+std::string ReadWeatherText(const std::filesystem::path& path, std::string& text) {
+  const OpenFile file(path);
+  if (std::string problem = OpenWeatherFile(file, path); !problem.empty()) return problem;
+  const platform::FileStatus info = platform::StatusOfDescriptor(file.Get());
+  if (info.kind == platform::FileKind::Regular)
+    text.reserve(std::min(static_cast<std::size_t>(info.size), kMaxWeatherText) + 1);
+  std::string chunk(kReadChunk, '\0');
+  std::string partial;      // the start of a line that goes on in the next piece
+  std::size_t lines = 0;    // lines kept in `text`
+  std::size_t blanks = 0;   // empty lines read after them and not kept yet
+  std::uint64_t total = 0;  // bytes read
+  bool first = true;
+  const auto line = [&](std::string_view content) -> std::string {
+    if (Blank(content)) {
+      ++blanks;
+      return {};
+    }
+    if (lines + blanks + 1 > kMaxWeatherLines)
+      return "plik ma ponad " + std::to_string(kMaxWeatherLines) +
+             " wierszy, a rok godzinowy ma 8760 albo 8784 wiersze danych: to nie jest plik "
+             "pogodowy";
+    if (text.size() + blanks + content.size() + 1 > kMaxWeatherText)
+      return "plik ma ponad 16\u00A0MiB tekstu w wierszach, a rok godzinowy zajmuje 1–3 MB: to nie "
+             "jest plik pogodowy";
+    text.append(blanks, '\n');
+    text.append(content);
+    text.push_back('\n');
+    lines += blanks + 1;
+    blanks = 0;
+    return {};
+  };
+  for (;;) {
+    const std::ptrdiff_t n = platform::ReadSome(file.Get(), chunk.data(), chunk.size());
+    if (n < 0) {
+      return "plik nie daje się odczytać: " + SystemErrorText(errno);
+    }
+    if (n == 0) break;
+    total += static_cast<std::uint64_t>(n);
+    if (total > kMaxWeatherFileSize)
+      return "plik jest większy niż 64\u00A0MiB, a rok godzinowy zajmuje 1–3 MB: to nie jest plik "
+             "pogodowy";
+    std::string_view piece(chunk.data(), static_cast<std::size_t>(n));
+    if (first) {
+      first = false;
+      if (LooksLikeUtf16(piece.substr(0, 4096)))
+        return "plik jest zapisany w kodowaniu UTF-16; zapisz go ponownie jako tekst w UTF-8 (w "
+               "arkuszu kalkulacyjnym: „CSV UTF-8 (rozdzielany przecinkami)”)";
+    }
+    if (piece.find('\0') != std::string_view::npos)
+      return "plik zawiera bajty zerowe: to nie jest plik tekstowy";
+    for (;;) {
+      const std::size_t end = piece.find('\n');
+      if (end == std::string_view::npos) {
+        if (partial.size() + piece.size() > kMaxWeatherText)
+          return "plik ma wiersz dłuższy niż 16\u00A0MiB: to nie jest plik pogodowy";
+        partial.append(piece);
+        break;
+      }
+      std::string problem;
+      if (partial.empty()) {
+        problem = line(piece.substr(0, end));
+      } else {
+        partial.append(piece.substr(0, end));
+        problem = line(partial);
+        partial.clear();
+      }
+      if (!problem.empty()) return problem;
+      piece.remove_prefix(end + 1);
+    }
+  }
+  if (!partial.empty()) return line(partial);
+  return {};
+}
+
+}  // namespace
+
+std::string WeatherFileProblem(const std::filesystem::path& path) {
+  const OpenFile file(path);
+  return OpenWeatherFile(file, path);
+}
+
 WeatherRead ReadWeatherFile(const std::filesystem::path& path, std::optional<double> altitude) {
-  const std::optional<std::string> text = ReadSmallFile(path, kMaxWeatherFileSize);
-  if (!text) {
+  std::string text;
+  if (const std::string problem = ReadWeatherText(path, text); !problem.empty()) {
     WeatherRead read;
-    read.error = "Nie można odczytać pliku pogodowego „" + path.string() +
-                 "”: brak pliku, brak dostępu, to nie zwykły plik albo jest większy niż 64 MiB.";
+    read.error = "Nie można odczytać pliku pogodowego „" + path.string() + "”: " + problem + ".";
     return read;
   }
-  if (LooksLikeMinistryYear(*text)) return ParseMinistryYear(*text, path.string(), altitude);
+  if (LooksLikeMinistryYear(text)) return ParseMinistryYear(text, path.string(), altitude);
   std::string extension = path.extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension != ".csv") return ParseEpw(*text, path.string());
-  WeatherRead read = ParseHourlyCsv(*text, path.string());
+  if (extension != ".csv") return ParseEpw(text, path.string());
+  WeatherRead read = ParseHourlyCsv(text, path.string());
   // An hourly CSV has no pressure either: the standard atmosphere at the station's altitude.
   if (read.year && altitude) {
     for (WeatherHour& hour : read.year->hours)
@@ -352,19 +524,31 @@ std::string ChecksumOfBytes(std::string_view bytes) {
   SHA256Init(&context);
   SHA256Update(&context, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
   SHA256Final(digest.data(), &context);
-  constexpr std::string_view kHex = "0123456789abcdef";
-  std::string text;
-  for (const std::uint8_t octet : digest) {
-    text += kHex[octet >> 4U];
-    text += kHex[octet & 0x0FU];
-  }
-  return text;
+  return HexDigits(digest);
 }
 
 std::optional<std::string> WeatherFileChecksum(const std::filesystem::path& path) {
-  const std::optional<std::string> bytes = ReadSmallFile(path, kMaxWeatherFileSize);
-  if (!bytes) return std::nullopt;
-  return ChecksumOfBytes(*bytes);
+  // Piece by piece: the sum costs no memory in proportion to the file.
+  const OpenFile file(path);
+  if (!OpenWeatherFile(file, path).empty()) return std::nullopt;
+  SHA2_CTX context;
+  SHA256Init(&context);
+  std::string chunk(kReadChunk, '\0');
+  std::uint64_t total = 0;
+  for (;;) {
+    const std::ptrdiff_t n = platform::ReadSome(file.Get(), chunk.data(), chunk.size());
+    if (n < 0) {
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    total += static_cast<std::uint64_t>(n);
+    if (total > kMaxWeatherFileSize) return std::nullopt;
+    SHA256Update(&context, reinterpret_cast<const std::uint8_t*>(chunk.data()),
+                 static_cast<std::size_t>(n));
+  }
+  std::array<std::uint8_t, SHA256_DIGEST_LENGTH> digest{};
+  SHA256Final(digest.data(), &context);
+  return HexDigits(digest);
 }
 
 }  // namespace zarvik

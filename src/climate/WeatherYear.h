@@ -89,8 +89,15 @@ bool LooksLikeMinistryYear(std::string_view text);
 
 // Reads a weather file: a ministry typical year by its content, else ".csv" (any letter case) as
 // an hourly CSV, anything else as EPW. `altitude` is the station's, for a file without pressure.
+// What is no weather file is refused before it is parsed, with memory that does not grow with its
+// size: anything but a regular file (a folder, a FIFO, a device), a file larger than
+// kMaxWeatherFileSize, a UTF-16 text, zero bytes, more lines or text than a year has.
 WeatherRead ReadWeatherFile(const std::filesystem::path& path,
                             std::optional<double> altitude = std::nullopt);
+
+// Why the weather file at `path` cannot be opened, as a Polish clause that follows its name and a
+// colon ("plik nie istnieje", "to folder, a nie plik", ...); empty when it opens.
+std::string WeatherFileProblem(const std::filesystem::path& path);
 
 // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits; nullopt when the file
 // cannot be read.

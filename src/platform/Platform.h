@@ -52,7 +52,7 @@ void CloseOwnConsole();
 [[nodiscard]] bool CreateFolder(const std::filesystem::path& folder);
 
 // What kind of file a name or a descriptor leads to.
-enum class FileKind { Missing, Regular, Folder, CharacterDevice, Pipe, Other };
+enum class FileKind { Missing, Regular, Folder, CharacterDevice, BlockDevice, Pipe, Other };
 
 // The system's identity of a file, the same for every name and descriptor that lead to it.
 struct FileIdentity {
@@ -85,6 +85,10 @@ void MakeBlocking(int descriptor);
 // bytes moved (0 at the end of input), or -1 with errno set.
 [[nodiscard]] std::ptrdiff_t ReadSome(int descriptor, char* buffer, std::size_t size);
 [[nodiscard]] std::ptrdiff_t WriteSome(int descriptor, const char* bytes, std::size_t size);
+// A read of at most `size` bytes at `offset` of a regular file that leaves the descriptor's own
+// position where it was; retried when a signal interrupts it, -1 with errno set on failure.
+[[nodiscard]] std::ptrdiff_t ReadAt(int descriptor, char* buffer, std::size_t size,
+                                    std::uint64_t offset);
 // Closes a descriptor; false with errno set when closing reported an error.
 bool CloseDescriptor(int descriptor);
 // True when the descriptor is a terminal (a console window).

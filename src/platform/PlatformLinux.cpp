@@ -27,6 +27,8 @@ FileStatus StatusFrom(const struct stat& info) {
     status.kind = FileKind::Folder;
   } else if (S_ISCHR(info.st_mode)) {
     status.kind = FileKind::CharacterDevice;
+  } else if (S_ISBLK(info.st_mode)) {
+    status.kind = FileKind::BlockDevice;
   } else if (S_ISFIFO(info.st_mode)) {
     status.kind = FileKind::Pipe;
   } else {
@@ -136,6 +138,14 @@ std::ptrdiff_t ReadSome(int descriptor, char* buffer, std::size_t size) {
 std::ptrdiff_t WriteSome(int descriptor, const char* bytes, std::size_t size) {
   for (;;) {
     const ssize_t n = ::write(descriptor, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+std::ptrdiff_t ReadAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset) {
+  for (;;) {
+    const ssize_t n = ::pread(descriptor, buffer, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     return n;
   }

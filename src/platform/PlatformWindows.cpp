@@ -185,6 +185,32 @@ std::ptrdiff_t WriteSome(int descriptor, const char* bytes, std::size_t size) {
   return ::_write(descriptor, bytes, static_cast<unsigned>(std::min(size, kMaxPiece)));
 }
 
+std::ptrdiff_t ReadAt(int descriptor, char* buffer, std::size_t size, std::uint64_t offset) {
+  // A read at an offset moves a synchronous handle's position: it is put back afterwards.
+  const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(descriptor));
+  LARGE_INTEGER position{};
+  if (handle == INVALID_HANDLE_VALUE ||
+      ::SetFilePointerEx(handle, LARGE_INTEGER{}, &position, FILE_CURRENT) == 0) {
+    errno = EBADF;
+    return -1;
+  }
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFU);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32U);
+  DWORD n = 0;
+  constexpr std::size_t kMaxPiece = 1U << 30U;
+  const BOOL read =
+      ::ReadFile(handle, buffer, static_cast<DWORD>(std::min(size, kMaxPiece)), &n, &at);
+  const DWORD failure = ::GetLastError();
+  ::SetFilePointerEx(handle, position, nullptr, FILE_BEGIN);
+  if (read == 0) {
+    if (failure == ERROR_HANDLE_EOF) return 0;
+    errno = ErrnoOf(failure);
+    return -1;
+  }
+  return static_cast<std::ptrdiff_t>(n);
+}
+
 bool CloseDescriptor(int descriptor) { return ::_close(descriptor) == 0; }
 
 bool IsTerminal(int descriptor) { return ::_isatty(descriptor) != 0; }

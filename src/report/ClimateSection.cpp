@@ -177,24 +177,33 @@ void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
     std::string description;
     std::string unit;
     std::function<std::string(const AnnualFigures&)> text;
+    // The figure at full precision for the CSV's value column; none where the text is not one
+    // number (a payback "ponad N lat", an IRR that does not exist).
+    std::function<double(const AnnualFigures&)> value;
   };
   const std::vector<Figure> figures{
       {"Energia zaoszczędzona w roku", "kWh",
-       [&](const AnnualFigures& f) { return Fixed(f.energyKwh, energy); }},
+       [&](const AnnualFigures& f) { return Fixed(f.energyKwh, energy); },
+       [](const AnnualFigures& f) { return f.energyKwh; }},
       {"Oszczędność roczna netto S", "PLN",
-       [&](const AnnualFigures& f) { return Fixed(f.savingPerYear, money); }},
-      {"NPV", "PLN", [&](const AnnualFigures& f) { return Fixed(f.npv, money); }},
+       [&](const AnnualFigures& f) { return Fixed(f.savingPerYear, money); },
+       [](const AnnualFigures& f) { return f.savingPerYear; }},
+      {"NPV", "PLN", [&](const AnnualFigures& f) { return Fixed(f.npv, money); },
+       [](const AnnualFigures& f) { return f.npv; }},
       {"Prosty okres zwrotu", "",
        [&](const AnnualFigures& f) {
          return PaybackText(f.simplePayback, annual.years, kScreenNumbers);
-       }},
+       },
+       nullptr},
       {"Zdyskontowany okres zwrotu", "",
        [&](const AnnualFigures& f) {
          return PaybackText(f.discountedPayback, annual.years, kScreenNumbers);
-       }},
-      {"IRR", "", [](const AnnualFigures& f) { return Rate(f.irrPercent); }},
+       },
+       nullptr},
+      {"IRR", "", [](const AnnualFigures& f) { return Rate(f.irrPercent); }, nullptr},
       {"Uniknięta emisja CO2", "kg/rok",
-       [](const AnnualFigures& f) { return Fixed(f.co2KgPerYear, 0); }},
+       [](const AnnualFigures& f) { return Fixed(f.co2KgPerYear, 0); },
+       [](const AnnualFigures& f) { return f.co2KgPerYear; }},
   };
   const auto either = [](const std::optional<AnnualFigures>& f, const AnnualOutcome& o,
                          const std::function<std::string(const AnnualFigures&)>& text) {
@@ -205,20 +214,30 @@ void AppendClimateSection(const Case& value, const ReportDefaults& defaults,
       TableStart({QStringLiteral("Wielkość"), QStringLiteral("Rok klimatyczny"),
                   QStringLiteral("Warunki obliczeniowe × godziny"), QStringLiteral("Jednostka")});
   const auto compare = [&](const std::string& description, const std::string& climateText,
-                           const std::string& designText, const std::string& unit) {
+                           std::optional<double> climateValue, const std::string& designText,
+                           std::optional<double> designValue, const std::string& unit) {
     html += TableRow({description, climateText, designText, unit});
-    sections.csv.push_back({kSection, "wynik", "", description, std::nullopt, climateText, unit});
+    sections.csv.push_back({kSection, "wynik", "", description, climateValue, climateText, unit});
     sections.csv.push_back(
-        {kSection, "wynik metody obliczeniowej", "", description, std::nullopt, designText, unit});
+        {kSection, "wynik metody obliczeniowej", "", description, designValue, designText, unit});
   };
-  compare("Ciepło odzyskane", Fixed(year.heatKwh, energy), Fixed(year.designHeatKwh, energy),
-          "kWh");
-  compare("Chłód odzyskany", Fixed(year.coldKwh, energy), Fixed(year.designColdKwh, energy), "kWh");
-  if (climate.winterIndoorRh)
-    compare("Nawilżanie zaoszczędzone", Fixed(year.humidificationKwh, energy), "–", "kWh");
+  const auto valueOf = [](const std::optional<AnnualFigures>& f,
+                          const std::function<double(const AnnualFigures&)>& figureOf) {
+    return f && figureOf ? std::optional<double>(figureOf(*f)) : std::nullopt;
+  };
+  compare("Ciepło odzyskane", Fixed(year.heatKwh, energy), year.heatKwh,
+          Fixed(year.designHeatKwh, energy), year.designHeatKwh, "kWh");
+  compare("Chłód odzyskany", Fixed(year.coldKwh, energy), year.coldKwh,
+          Fixed(year.designColdKwh, energy), year.designColdKwh, "kWh");
+  if (climate.winterIndoorRh) {
+    compare("Nawilżanie zaoszczędzone", Fixed(year.humidificationKwh, energy),
+            year.humidificationKwh, "–", std::nullopt, "kWh");
+  }
   for (const Figure& figure : figures) {
     compare(figure.description, either(outcome.annual.figures, outcome.annual, figure.text),
-            either(outcome.design.figures, outcome.design, figure.text), figure.unit);
+            valueOf(outcome.annual.figures, figure.value),
+            either(outcome.design.figures, outcome.design, figure.text),
+            valueOf(outcome.design.figures, figure.value), figure.unit);
   }
   html += QStringLiteral("</table>");
 

@@ -27,6 +27,7 @@
 #include "SettingsStore.h"
 #include "ShownDecimals.h"
 #include "Stations.h"
+#include "WeatherFigures.h"
 #include "WeatherYear.h"
 #include "YearEvaluation.h"
 #include "ui_ClimatePanel.h"
@@ -206,7 +207,12 @@ void TClimatePanel::ConnectControls() {
   const std::pair<QLineEdit*, Field> edits[] = {{ui->edHours, Field::Hours},
                                                 {ui->edSetpoint, Field::Setpoint},
                                                 {ui->edExhaustRh, Field::ExhaustRh},
-                                                {ui->edMoisture, Field::Moisture}};
+                                                {ui->edMoisture, Field::Moisture},
+                                                {ui->edHeatingLimit, Field::HeatingLimit},
+                                                {ui->edWinterRh, Field::WinterRh},
+                                                {ui->edHumidifierPrice, Field::HumidifierPrice},
+                                                {ui->edSummerRh, Field::SummerRh},
+                                                {ui->edHeatPrice, Field::HeatPrice}};
   for (const auto& [edit, field] : edits) {
     connect(edit, &QLineEdit::textChanged, this,
             [this, field = field](const QString& text) { Edited(field, text); });
@@ -214,6 +220,19 @@ void TClimatePanel::ConnectControls() {
   connect(ui->cbDays, &QComboBox::currentIndexChanged, this, [this](int index) {
     ClimateInputs inputs = State.Inputs();
     inputs.schedule.days = DaysOfIndex(index);
+    Keep(inputs);
+  });
+  connect(ui->chkHeatAllYear, &QCheckBox::toggled, this, [this](bool allYear) {
+    ClimateInputs inputs = State.Inputs();
+    if (allYear == !inputs.heatingLimit.has_value()) return;
+    inputs.heatingLimit = allYear ? std::nullopt : std::optional<double>(kDefaultHeatingLimit);
+    unread_.removeAll(Field::HeatingLimit);
+    Keep(inputs, QStringLiteral("granica grzania"));
+    ShowInputs();
+  });
+  connect(ui->cbHeatPriceUnit, &QComboBox::currentIndexChanged, this, [this](int index) {
+    ClimateInputs inputs = State.Inputs();
+    inputs.heatPriceUnit = index == 1 ? HeatPriceUnit::Gigajoule : HeatPriceUnit::Kwh;
     Keep(inputs);
   });
   connect(ui->chkFrost, &QCheckBox::toggled, this, [this](bool checked) {
@@ -258,6 +277,20 @@ void TClimatePanel::ShowInputs() {
     if (ShownNumber(edit->text()) != value) edit->setText(ShownGeneral(value));
   }
   ui->chkFrost->setChecked(inputs.frostProtection);
+  // The inputs a year may do without: an empty edit stands for their default.
+  const std::pair<QLineEdit*, std::optional<double>> optional[] = {
+      {ui->edHeatingLimit, inputs.heatingLimit},
+      {ui->edWinterRh, inputs.winterIndoorRh},
+      {ui->edHumidifierPrice, inputs.humidifierPrice},
+      {ui->edSummerRh, inputs.summerExhaustRh},
+      {ui->edHeatPrice, inputs.heatPrice}};
+  for (const auto& [edit, value] : optional) {
+    if (edit == ui->edHeatingLimit && !value) continue;  // heated all year: the edit rests
+    if (ShownNumber(edit->text()) != value) edit->setText(value ? ShownGeneral(*value) : QString());
+  }
+  ui->chkHeatAllYear->setChecked(!inputs.heatingLimit.has_value());
+  ui->edHeatingLimit->setEnabled(inputs.heatingLimit.has_value());
+  ui->cbHeatPriceUnit->setCurrentIndex(inputs.heatPriceUnit == HeatPriceUnit::Gigajoule ? 1 : 0);
 }
 
 void TClimatePanel::MethodChosen(bool climate) {
@@ -332,12 +365,29 @@ void TClimatePanel::Edited(Field field, const QString& text) {
     } else {
       unread_.append(field);
     }
-  } else if (const std::optional<double> value = ShownNumber(text)) {
-    (field == Field::Setpoint    ? inputs.supplySetpoint
-     : field == Field::ExhaustRh ? inputs.exhaustRh
-                                 : inputs.moistureEfficiency) = *value;
+  } else if (field == Field::Setpoint || field == Field::ExhaustRh || field == Field::Moisture) {
+    if (const std::optional<double> value = ShownNumber(text)) {
+      (field == Field::Setpoint    ? inputs.supplySetpoint
+       : field == Field::ExhaustRh ? inputs.exhaustRh
+                                   : inputs.moistureEfficiency) = *value;
+    } else {
+      unread_.append(field);
+    }
   } else {
-    unread_.append(field);
+    // An input the year may do without: empty stands for its default.
+    std::optional<double>& target = field == Field::HeatingLimit      ? inputs.heatingLimit
+                                    : field == Field::WinterRh        ? inputs.winterIndoorRh
+                                    : field == Field::HumidifierPrice ? inputs.humidifierPrice
+                                    : field == Field::SummerRh        ? inputs.summerExhaustRh
+                                                                      : inputs.heatPrice;
+    const std::optional<double> value = ShownNumber(text);
+    if (value) {
+      target = *value;
+    } else if (text.trimmed().isEmpty() && field != Field::HeatingLimit) {
+      target.reset();
+    } else if (field != Field::HeatingLimit || inputs.heatingLimit) {
+      unread_.append(field);
+    }
   }
   std::sort(unread_.begin(), unread_.end());
   Keep(inputs);
@@ -358,6 +408,7 @@ void TClimatePanel::ShowYear(const QString& dialogProblem) {
   if (weather != nullptr && !weather->notice.empty())
     source += QStringLiteral("\n") + QString::fromStdString(weather->notice);
   SetText(ui->lblSource, source);
+  ShowWeatherFigures(weather);
   if (!climate) {
     ShowProblem(QString());
     return;
@@ -378,6 +429,17 @@ void TClimatePanel::ShowYear(const QString& dialogProblem) {
       case Field::Moisture:
         ShowProblem(QStringLiteral("Popraw: Skuteczność odzysku wilgoci ε x [%]"));
         break;
+      case Field::HeatingLimit: ShowProblem(QStringLiteral("Popraw: Granica grzania [°C]")); break;
+      case Field::WinterRh:
+        ShowProblem(QStringLiteral("Popraw: Wilgotność wewnętrzna zimą [%]"));
+        break;
+      case Field::HumidifierPrice:
+        ShowProblem(QStringLiteral("Popraw: Cena nawilżania [PLN/kWh]"));
+        break;
+      case Field::SummerRh:
+        ShowProblem(QStringLiteral("Popraw: Wilgotność powietrza wywiewanego latem [%]"));
+        break;
+      case Field::HeatPrice: ShowProblem(QStringLiteral("Popraw: Cena ciepła")); break;
     }
     return;
   }
@@ -404,6 +466,34 @@ void TClimatePanel::ShowYear(const QString& dialogProblem) {
     return;
   }
   ShowOutcome(*year.climate);
+}
+
+// The weather year's own figures, and a warning when its coldest hour is far warmer than its
+// zone's design temperature.
+void TClimatePanel::ShowWeatherFigures(const WeatherSource* weather) {
+  const std::shared_ptr<const WeatherYear> year =
+      weather != nullptr ? weather->year : std::shared_ptr<const WeatherYear>();
+  if (year != figuresOf_) {
+    figuresOf_ = year;
+    figuresText_.clear();
+    if (year) {
+      const WeatherFigures figures = ComputeWeatherFigures(*year);
+      QStringList months;
+      for (const double mean : figures.monthlyMeans) months << ShownFixed(mean, 1);
+      figuresText_ = QStringLiteral(
+                         "Rok pogodowy: min %1 °C, maks %2 °C, 1 % godzin poniżej %3 °C, 1 % "
+                         "powyżej %4 °C; stopniodni grzania %5 K·d; godzin poniżej -10 °C: %6; "
+                         "średnie miesięcy: %7 °C")
+                         .arg(ShownFixed(figures.minimum, 1), ShownFixed(figures.maximum, 1),
+                              ShownFixed(figures.p1, 1), ShownFixed(figures.p99, 1),
+                              ShownFixed(figures.heatingDegreeDays, 0))
+                         .arg(figures.hoursBelowMinus10)
+                         .arg(months.join(QStringLiteral("; ")));
+      const std::string warning = ColdestHourWarning(*year, figures, kScreenNumbers);
+      if (!warning.empty()) figuresText_ += QStringLiteral("\nUwaga: ") + ToQString(warning);
+    }
+  }
+  SetText(ui->lblWeatherFigures, figuresText_);
 }
 
 void TClimatePanel::ShowProblem(const QString& problem) {
@@ -459,14 +549,24 @@ void TClimatePanel::ShowOutcome(const ClimateOutcome& outcome) {
         QStringLiteral("%1: %2 (obliczeniowo: %3)")
             .arg(RowName(row, unit), texts.at(0).at(index), texts.at(1).at(index)));
   }
-  SetText(ui->lblHoursSummary,
-          QStringLiteral("Godziny pracy %1: grzanie %2 (w tym szronienie %3), chłodzenie %4, "
-                         "bypass %5")
-              .arg(year.operatingHours)
-              .arg(year.heatingHours)
-              .arg(year.frostHours)
-              .arg(year.coolingHours)
-              .arg(year.bypassHours));
+  QString hours = QStringLiteral(
+                      "Godziny pracy %1: grzanie %2 (w tym szronienie %3), chłodzenie %4, "
+                      "bypass %5")
+                      .arg(year.operatingHours)
+                      .arg(year.heatingHours)
+                      .arg(year.frostHours)
+                      .arg(year.coolingHours)
+                      .arg(year.bypassHours);
+  if (year.heatingLimit) {
+    hours += QStringLiteral(" (w tym %1 poza sezonem grzewczym: średnia dobowa powyżej %2 °C)")
+                 .arg(year.heatingLimitHours)
+                 .arg(ShownGeneral(*year.heatingLimit));
+  }
+  if (year.humidificationKwh > 0.0) {
+    hours += QStringLiteral("; nawilżanie zaoszczędzone zimą: %1 kWh")
+                 .arg(ShownFixed(year.humidificationKwh, Decimals(Document, kEnergySlot)));
+  }
+  SetText(ui->lblHoursSummary, hours);
   MonthlyEnergyChart bars;
   for (std::size_t m = 0; m < 12; ++m) {
     bars.heatKwh.at(m) = year.months.at(m).heatKwh;

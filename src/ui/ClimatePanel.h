@@ -58,7 +58,17 @@ class TClimatePanel : public QWidget {
 
  private:
   // An edit of the panel: its number's field, and the name messages give it.
-  enum class Field { Hours, Setpoint, ExhaustRh, Moisture };
+  enum class Field {
+    Hours,
+    Setpoint,
+    ExhaustRh,
+    Moisture,
+    HeatingLimit,
+    WinterRh,
+    HumidifierPrice,
+    SummerRh,
+    HeatPrice
+  };
 
   void FillStations();
   void ConnectControls();
@@ -70,6 +80,7 @@ class TClimatePanel : public QWidget {
   void Keep(const ClimateInputs& inputs, const QString& what = QString());
   void ShowProblem(const QString& problem);
   void ShowOutcome(const ClimateOutcome& outcome);
+  void ShowWeatherFigures(const WeatherSource* weather);
   [[nodiscard]] QString MoneyUnit() const;
 
   std::unique_ptr<::Ui::ClimatePanel> ui;
@@ -79,6 +90,9 @@ class TClimatePanel : public QWidget {
   // the last value that did.
   QList<Field> unread_;
   QString dialogProblem_;
+  // The weather year's figures as last shown, computed again only for another year.
+  std::shared_ptr<const WeatherYear> figuresOf_;
+  QString figuresText_;
   ClimateChartView* monthly_ = nullptr;
   ClimateChartView* duration_ = nullptr;
 };

@@ -142,7 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "n t (zima) ponad 100 %: 100.25 %; x 1 (zima) większe od x 2: 5000 h > "
                     "4999.5 h",
-                    kFileNumbers}),
+                    kFileNumbers},
+        // Shortest round-trip digits: a value just above 100 is not shown as "100".
+        WarningCase{"the_value_just_above_the_limit_keeps_its_digits",
+                    [](SeasonInputs& c, SeasonInputs&, AnnualInputs&) {
+                      c[kNtSlot] = std::nextafter(100.0, 200.0);
+                    },
+                    "n t (lato) ponad 100 %: 100,00000000000001 %", kScreenNumbers}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

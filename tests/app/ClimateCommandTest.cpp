@@ -59,8 +59,10 @@ class ClimateCommand : public ::testing::Test {
     return file.fileName();
   }
 
-  [[nodiscard]] ProgramRun Run(const QStringList& arguments) const {
+  [[nodiscard]] ProgramRun Run(const QStringList& arguments,
+                               const QString& workingFolder = {}) const {
     QProcess process;
+    if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -171,6 +173,34 @@ TEST_F(ClimateCommand, ACaseBringsItsSeasonsAndItsClimateInputs) {
   const QJsonObject allDay = Year(
       {QStringLiteral("--case"), withClimate, QStringLiteral("--hours"), QStringLiteral("0-24")});
   EXPECT_EQ(allDay[QStringLiteral("operating_hours")].toInt(), 8760);
+}
+
+// A case's relative weather path names the file beside the case, not one of the same name in
+// the folder the program is started in.
+TEST_F(ClimateCommand, ACasesRelativeWeatherPathIsBesideTheCase) {
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sprawa")));
+  const QString beside = Write(QStringLiteral("sprawa/rok.epw"), ConstantEpw(-10.0));
+  // Where the program is started: a year far colder under the same name.
+  ASSERT_FALSE(Write(QStringLiteral("rok.epw"), ConstantEpw(-60.0)).isEmpty());
+  QFile example(QStringLiteral(ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json"));
+  ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+  QJsonObject root = QJsonDocument::fromJson(example.readAll()).object();
+  root.insert(QStringLiteral("climate"),
+              QJsonObject{{QStringLiteral("method"), QStringLiteral("climate")},
+                          {QStringLiteral("weatherPath"), QStringLiteral("rok.epw")}});
+  const QString withClimate =
+      Write(QStringLiteral("sprawa/z.zarvik.json"), QJsonDocument(root).toJson());
+  const ProgramRun run = Run({QStringLiteral("year"), QStringLiteral("--case"),
+                              QStringLiteral("sprawa/z.zarvik.json"), QStringLiteral("--json")},
+                             folder.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+  EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+  const QJsonObject fromCase = QJsonDocument::fromJson(run.out.toUtf8()).object();
+  const QJsonObject expected =
+      Year({QStringLiteral("--case"), withClimate, QStringLiteral("--weather"), beside});
+  EXPECT_GT(expected[QStringLiteral("heat_kwh")].toDouble(), 0.0);
+  EXPECT_DOUBLE_EQ(fromCase[QStringLiteral("heat_kwh")].toDouble(),
+                   expected[QStringLiteral("heat_kwh")].toDouble());
 }
 
 TEST_F(ClimateCommand, RefusesBadSourcesAndSchedulesInPolishWithExitTwo) {

@@ -1,8 +1,16 @@
 // Portfolio rows screened against their sites' climate years.
 #include <gtest/gtest.h>
 
-#include <string>
+#include <sys/stat.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BatchClimate.h"
 #include "BatchTestSupport.h"
 #include "ClimateYear.h"
 #include "Stations.h"
@@ -45,6 +53,24 @@ double HourlySaving(const std::string& station, const Schedule& schedule) {
                                                     season, annual, climate, kFileNumbers);
   EXPECT_TRUE(outcome.annual.figures) << outcome.problem;
   return outcome.annual.figures ? outcome.annual.figures->savingPerYear : 0.0;
+}
+
+// An hourly CSV of 2023 at `t` °C and 80 % all year.
+std::string ConstantYearCsv(int t) {
+  std::string csv = "czas;t;RH\n";
+  for (int d = 0; d < 365; ++d) {
+    for (int h = 0; h < 24; ++h) {
+      // 2023 is not a leap year; the timestamps follow the calendar.
+      static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+      int month = 0;
+      int day = d;
+      while (day >= kDays[month]) day -= kDays[month++];
+      char stamp[64];
+      std::snprintf(stamp, sizeof stamp, "2023-%02d-%02d %02d:00", month + 1, day + 1, h);
+      csv += std::string(stamp) + ";" + std::to_string(t) + ";80\n";
+    }
+  }
+  return csv;
 }
 
 TEST(PortfolioClimate, RowsFollowTheirStationsYearAndSchedule) {
@@ -126,19 +152,7 @@ TEST(PortfolioClimate, TheSeasonsInputsReachTheRowsFigures) {
 
 TEST(PortfolioClimate, AWeatherFileColumnIsReadAndABrokenFileFailsItsRowsOnly) {
   const ScratchFolder folder;
-  std::string csv = "czas;t;RH\n";
-  for (int d = 0; d < 365; ++d) {
-    for (int h = 0; h < 24; ++h) {
-      // 2023 is not a leap year; the timestamps follow the calendar.
-      static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-      int month = 0;
-      int day = d;
-      while (day >= kDays[month]) day -= kDays[month++];
-      char stamp[64];
-      std::snprintf(stamp, sizeof stamp, "2023-%02d-%02d %02d:00", month + 1, day + 1, h);
-      csv += std::string(stamp) + ";0;80\n";
-    }
-  }
+  const std::string csv = ConstantYearCsv(0);
   const std::string good = folder.Write("rok.csv", csv);
   const std::string broken = folder.Write("zly.csv", csv.substr(0, 4000));
   const std::string table = kHeader + ",weather\n" + "a," + kHeatRow + "," + good + "\n" + "b," +
@@ -152,6 +166,141 @@ TEST(PortfolioClimate, AWeatherFileColumnIsReadAndABrokenFileFailsItsRowsOnly) {
   const double saving = 0.033 * energy - 0.1 * 8760 * 7;
   EXPECT_NEAR(std::stod(rows[0].at("saving_per_year [PLN]")), saving, 1e-6 * saving);
   EXPECT_NE(rows[1].at("message").find("zly.csv"), std::string::npos) << rows[1].at("message");
+}
+
+// A weather source that cannot be used fails its row as a bad cell does: the reason in message
+// and on standard error, no whole-year figures, exit code 1; the other rows are computed.
+TEST(PortfolioClimate, AnUnusableWeatherSourceFailsItsRowWithItsReason) {
+  const ScratchFolder folder;
+  const std::string fifo = (folder.Path() / "potok.csv").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string large = (folder.Path() / "duzy.epw").string();
+  std::ofstream(large).close();
+  std::filesystem::resize_file(large, std::size_t{2} << 30);  // sparse
+  const std::string broken = folder.Write("zly.epw", "LOCATION,x\n");
+  struct Source {
+    std::string station;
+    std::string weather;
+    std::string reason;
+  };
+  const std::vector<Source> sources{
+      {"", (folder.Path() / "brak.csv").string(), "nie istnieje"},
+      {"", "/dev/zero", "to urządzenie"},
+      {"", fifo, "potok"},
+      {"", folder.Path().string(), "to folder"},
+      {"", large, "większy niż 64"},
+      {"", broken, "nagłówka"},
+      {"Atlantyda", "", "Nieznana stacja"},
+      {"Warszawa", broken, "jedno źródło pogody"},
+  };
+  std::string table = kHeader + ",station,weather\n" + "ok," + kHeatRow + ",Warszawa,\n";
+  for (const Source& source : sources)
+    table += "x," + kHeatRow + "," + source.station + "," + source.weather + "\n";
+  for (const unsigned jobs : {1U, 3U}) {
+    const auto outcome = RunOn({folder.Write("t.csv", table)}, {}, jobs);
+    EXPECT_EQ(outcome.exitCode, kBatchFailedRows);
+    const auto rows = ReadOutput(folder, outcome.output);
+    ASSERT_EQ(rows.size(), sources.size() + 1);
+    EXPECT_EQ(rows[0].at("message"), "");
+    EXPECT_FALSE(rows[0].at("npv [PLN]").empty());
+    ASSERT_EQ(outcome.errors.size(), sources.size() + 1);  // each row, then the count
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+      const std::string& message = rows[i + 1].at("message");
+      EXPECT_NE(message.find("wiersz " + std::to_string(i + 3)), std::string::npos) << message;
+      EXPECT_NE(message.find(sources[i].reason), std::string::npos) << message;
+      EXPECT_EQ(rows[i + 1].at("npv [PLN]"), "") << message;
+      EXPECT_EQ(rows[i + 1].at("saving_per_year [PLN]"), "") << message;
+      EXPECT_NE(outcome.errors[i].find(sources[i].reason), std::string::npos) << outcome.errors[i];
+    }
+  }
+}
+
+// The output of a climate portfolio read back as input computes the same climate years.
+TEST(PortfolioClimate, TheOutputReadsBackAsTheSameInput) {
+  const ScratchFolder folder;
+  const std::string weather = folder.Write("rok.csv", ConstantYearCsv(-5));
+  const std::string table = kHeader + ",investment,station,weather,hours,days\n" +      //
+                            "s," + kHeatRow + ",20000,Suwałki,,8-18,pn-pt\n" +          //
+                            "f," + kHeatRow + ",20000,," + weather + ",6-22,pn-sb\n" +  //
+                            "d," + kHeatRow + ",20000,,,,\n";
+  const auto first = RunOn({folder.Write("t.csv", table)});
+  ASSERT_EQ(first.exitCode, kBatchOk) << first.errors.size();
+  const auto again = RunOn({folder.Write("again.csv", first.output)});
+  ASSERT_EQ(again.exitCode, kBatchOk) << again.errors.size();
+  EXPECT_EQ(again.output, first.output);
+  const auto rows = ReadOutput(folder, first.output);
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_EQ(rows[0].at("station"), "Suwałki");
+  EXPECT_EQ(rows[0].at("hours"), "8-18");
+  EXPECT_EQ(rows[1].at("weather"), weather);
+  EXPECT_EQ(rows[1].at("days"), "pn-sb");
+  EXPECT_NE(rows[0].at("npv [PLN]"), rows[2].at("npv [PLN]"));  // not the design method
+}
+
+// Every thread of a run reads each weather source once and shares it; past its bound the cache
+// lets go of what no pending row needs and still gives every row its year.
+TEST(PortfolioClimate, ThreadsShareEachWeatherSourceWithinTheBound) {
+  const ScratchFolder folder;
+  std::vector<std::string> files;
+  files.reserve(4);
+  for (int t = 0; t < 4; ++t)
+    files.push_back(folder.Write("rok" + std::to_string(t) + ".csv", ConstantYearCsv(t - 10)));
+  ClimateInputs inputs;
+  inputs.method = YearMethod::Climate;
+  // Many threads at once on the same sources: each is read once.
+  ClimateCache shared(kDefaultWeatherMemory);
+  std::vector<std::thread> threads;
+  threads.reserve(8);
+  std::atomic<int> failures{0};
+  for (int thread = 0; thread < 8; ++thread) {
+    threads.emplace_back([&, thread] {
+      for (int round = 0; round < 50; ++round) {
+        ClimateInputs mine = inputs;
+        mine.weatherPath = files[static_cast<std::size_t>((thread + round) % 4)];
+        mine.schedule.days = round % 2 == 0 ? ScheduleDays::EveryDay : ScheduleDays::MondayToFriday;
+        std::string error;
+        if (!shared.Hours(mine, error)) ++failures;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(shared.SourcesRead(), 4U);
+
+  // A bound below one source: nothing stays beyond it, every call still gets its hours, and a
+  // source the pending rows need is kept before one they do not.
+  ClimateCache small(1);
+  std::string error;
+  inputs.weatherPath = files[0];
+  const auto hours = small.Hours(inputs, error);
+  ASSERT_TRUE(hours) << error;
+  EXPECT_LE(small.Bytes(), 1U);
+  ClimateCache two(700000);  // room for one source with its hours, not two
+  two.Need({ClimateCache::SourceKey("", files[0])});
+  inputs.weatherPath = files[0];
+  ASSERT_TRUE(two.Hours(inputs, error));
+  inputs.weatherPath = files[1];
+  ASSERT_TRUE(two.Hours(inputs, error));
+  inputs.weatherPath = files[0];
+  ASSERT_TRUE(two.Hours(inputs, error));
+  EXPECT_EQ(two.SourcesRead(), 2U);  // the needed one was not read again
+  EXPECT_LE(two.Bytes(), 700000U);
+
+  // A whole run over many threads with a bound that holds one source at a time: the same output
+  // as a run that keeps everything.
+  std::string table = kHeader + ",weather\n";
+  for (int row = 0; row < 64; ++row)
+    table += "r," + kHeatRow + "," + files[static_cast<std::size_t>(row * 7 % 4)] + "\n";
+  const std::string input = folder.Write("t.csv", table);
+  BatchOptions options;
+  options.inputs = {input};
+  options.jobs = 4;
+  std::string everything;
+  ASSERT_EQ(RunBatch(options, {}, StringSink(everything)), kBatchOk);
+  options.weatherMemory = 1;
+  std::string bounded;
+  ASSERT_EQ(RunBatch(options, {}, StringSink(bounded)), kBatchOk);
+  EXPECT_EQ(bounded, everything);
 }
 
 }  // namespace

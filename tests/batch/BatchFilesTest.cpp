@@ -166,6 +166,48 @@ TEST(PortfolioFiles, ATableSavedInWindows1250IsReadAsSuchAndSaysSo) {
   EXPECT_EQ(ReadOutput(folder, polish.output).at(0).at("name"), "Łódź");
 }
 
+// The whole table decides its encoding: a UTF-8 table with a damaged name stays UTF-8 ("°C" is
+// read as it is), and the row with the damage reports it where it stands; through standard input
+// the part of the table read so far decides the same way.
+TEST(PortfolioFiles, AStrayInvalidByteInUtf8IsReportedInItsRow) {
+  const ScratchFolder folder;
+  const std::string header = "name;mode;TWew [°C];TZew [°C];V;G;IZew;INaw;Nt;X1;X2;N1;N2;E2;E3\n";
+  const std::string row = ";chlod;24;46;16500;1,2;93;38;76;7000;8760;15;22;0,1;250\n";
+  const std::string table = header + "Łódź" + row + "Kra\xE9\xF3w" + row + "Gdańsk" + row;
+  const std::string path = folder.Write("uszkodzony.csv", table);
+  for (const bool stream : {false, true}) {
+    RunOutcome outcome;
+    if (stream) {
+      // The same table through a pipe: what has come so far decides.
+      int pipeEnds[2];
+      ASSERT_EQ(::pipe(pipeEnds), 0);
+      ASSERT_EQ(::write(pipeEnds[1], table.data(), table.size()),
+                static_cast<ssize_t>(table.size()));
+      ::close(pipeEnds[1]);
+      const int saved = ::dup(STDIN_FILENO);
+      ::dup2(pipeEnds[0], STDIN_FILENO);
+      ::close(pipeEnds[0]);
+      outcome = RunOn({"-"});
+      ::dup2(saved, STDIN_FILENO);
+      ::close(saved);
+    } else {
+      outcome = RunOn({path});
+    }
+    EXPECT_EQ(outcome.exitCode, kBatchFailedRows) << stream;
+    const auto rows = ReadOutput(folder, outcome.output);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0].at("name"), "Łódź");
+    EXPECT_EQ(rows[0].at("message"), "");
+    EXPECT_EQ(rows[2].at("name"), "Gdańsk");
+    EXPECT_EQ(rows[2].at("message"), "");
+    const std::string& message = rows[1].at("message");
+    EXPECT_NE(message.find("wiersz 3, kolumna „name”: bajt 0xE9"), std::string::npos) << message;
+    EXPECT_NE(message.find("UTF-8"), std::string::npos) << message;
+    for (const std::string& line : outcome.errors)
+      EXPECT_EQ(line.find("Windows-1250"), std::string::npos) << line;
+  }
+}
+
 TEST(PortfolioFiles, ABlockOfWideRowsStopsAtItsByteBudget) {
   const ScratchFolder folder;
   std::string table = kHeader;

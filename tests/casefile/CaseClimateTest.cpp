@@ -1,6 +1,7 @@
 // The climate inputs of a case file: written, read back, refused, and the weather file's notices.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +138,58 @@ TEST_F(CaseClimate, KeepsTheSeasonsInputsAndAnOlderFileItsFigures) {
   EXPECT_EQ(*old.value->climate, expected);
   EXPECT_FALSE(expected.heatingLimit || expected.summerExhaustRh || expected.heatPrice ||
                expected.winterIndoorRh);
+}
+
+// A weather file beside the case is saved by its bare name and found beside the case again,
+// whatever the current folder holds under that name; one elsewhere keeps its whole path.
+TEST_F(CaseClimate, AWeatherFileBesideTheCaseIsSavedRelativeAndFoundBesideIt) {
+  Case value = SmallCase();
+  value.climate = FileClimate(weather.string(), *WeatherFileChecksum(weather));
+  ASSERT_TRUE(SaveCase(file, value, nullptr));
+  std::string text;
+  std::getline(std::ifstream(file), text, '\0');
+  EXPECT_NE(text.find("\"weatherPath\": \"rok.epw\""), std::string::npos) << text;
+
+  // Read from another folder holding a different file of the same name.
+  const std::filesystem::path elsewhere = folder / "inny";
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(elsewhere / "rok.epw") << "inny rok";
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere);
+  const CaseReadResult read = LoadCase(std::filesystem::path("..") / file.filename());
+  std::filesystem::current_path(before);
+  ASSERT_TRUE(read.value) << read.error;
+  EXPECT_TRUE(read.notices.empty()) << read.notices.front();
+  ASSERT_TRUE(read.value->climate);
+  EXPECT_EQ(std::filesystem::weakly_canonical(elsewhere / read.value->climate->weatherPath),
+            std::filesystem::weakly_canonical(weather));
+
+  // A file in another folder is saved as chosen.
+  value.climate->weatherPath = (elsewhere / "rok.epw").string();
+  ASSERT_TRUE(SaveCase(file, value, nullptr));
+  std::getline(std::ifstream(file), text, '\0');
+  EXPECT_NE(text.find((elsewhere / "rok.epw").string()), std::string::npos) << text;
+}
+
+// Something that is there under the weather file's name but is no file to read is told as what
+// it is, not as a file that has gone.
+TEST_F(CaseClimate, AWeatherPathThatIsNoRegularFileIsToldAsSuch) {
+  const std::filesystem::path fifo = folder / "potok.epw";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path subfolder = folder / "katalog.epw";
+  std::filesystem::create_directories(subfolder);
+  for (const auto& [path, reason] :
+       {std::pair{fifo.string(), "potok"}, std::pair{subfolder.string(), "to folder"},
+        std::pair{std::string("/dev/zero"), "to urządzenie"}}) {
+    Case value = SmallCase();
+    value.climate = FileClimate(path, "");
+    ASSERT_TRUE(SaveCase(file, value, nullptr));
+    const CaseReadResult read = LoadCase(file);
+    ASSERT_TRUE(read.value) << read.error;
+    ASSERT_EQ(read.notices.size(), 1U) << path;
+    EXPECT_NE(read.notices[0].find(reason), std::string::npos) << read.notices[0];
+    EXPECT_EQ(read.notices[0].find("usunięty"), std::string::npos) << read.notices[0];
+  }
 }
 
 TEST_F(CaseClimate, RefusesBadClimateInputsNamingTheField) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "ClimateTestSupport.h"
 #include "ClimateYear.h"
 #include "Schedule.h"
@@ -173,6 +175,66 @@ TEST(WeatherFiles, ReadByTheirNameAndNoticedWhenTheyChange) {
   source = LoadWeatherSource(inputs);
   EXPECT_FALSE(source.year);
   EXPECT_NE(source.error.find("Nie można odczytać"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+// What is no weather file is refused before parsing with its own reason, whatever its size or
+// kind, and reading one whose year is good stays unchanged by trailing empty lines.
+TEST(WeatherFiles, RefuseWhatIsNoWeatherFileEarlyWithItsReason) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zarvik-shapes-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto write = [&folder](const std::string& name, const std::string& bytes) {
+    std::filesystem::path file = folder / name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    return file;
+  };
+  const std::filesystem::path fifo = folder / "potok.epw";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path large = folder / "duzy.epw";
+  std::ofstream(large).close();
+  std::filesystem::resize_file(large, kMaxWeatherFileSize + 1);  // sparse: no disk used
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : CsvText(2023)) {
+    utf16.push_back(c);
+    utf16.push_back('\0');
+  }
+  std::string utf16Bare = utf16.substr(2);
+  const std::string good = CsvText(2023);
+  struct Case {
+    std::filesystem::path path;
+    std::string_view reason;
+  };
+  const Case cases[] = {
+      {folder / "brak.epw", "nie istnieje"},
+      {folder, "to folder"},
+      {fifo, "potok"},
+      {"/dev/zero", "to urządzenie"},
+      {large, "większy niż 64"},
+      {write("puste.csv", std::string(std::size_t{4} << 20, '\n')), "ma 0 wierszy danych"},
+      {write("wiersze.csv", good + good), "ma ponad 8848 wierszy"},
+      {write("jeden.epw", std::string(std::size_t{17} << 20, 'x')), "16"},
+      {write("utf16.csv", utf16), "UTF-16"},
+      {write("utf16bez.csv", utf16Bare), "UTF-16"},
+      {write("zera.csv", good.substr(0, 100000) + std::string(10, '\0')), "bajty zerowe"},
+  };
+  for (const Case& c : cases) {
+    const WeatherRead read = ReadWeatherFile(c.path);
+    EXPECT_FALSE(read.year) << c.path;
+    EXPECT_NE(read.error.find(c.path.string()), std::string::npos) << read.error;
+    EXPECT_NE(read.error.find(c.reason), std::string::npos) << read.error;
+  }
+  EXPECT_FALSE(WeatherFileChecksum(fifo));
+  EXPECT_FALSE(WeatherFileChecksum("/dev/zero"));
+
+  // A good year keeps its figures with any number of empty lines after it, and its checksum is
+  // that of its bytes, read piece by piece.
+  const std::string padded = good + std::string(std::size_t{1} << 20, '\n') + "\r\n  \n";
+  const std::filesystem::path file = write("dobry.csv", padded);
+  const WeatherRead read = ReadWeatherFile(file);
+  ASSERT_TRUE(read.year) << read.error;
+  EXPECT_DOUBLE_EQ(read.year->hours[100].dryBulb, -2.5);
+  EXPECT_EQ(WeatherFileChecksum(file), ChecksumOfBytes(padded));
   std::filesystem::remove_all(folder);
 }
 

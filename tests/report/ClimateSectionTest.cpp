@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <tuple>
 
 #include "AnnualText.h"
 #include "CaseReport.h"
@@ -138,6 +139,26 @@ TEST_F(ClimateSectionTest, TheSectionHoldsSourceScheduleComparisonAndMonths) {
                               "\";\"kWh\";\"" + Fixed(kwh, energy) + "\"\r\n";
       EXPECT_NE(csv.find(row), std::string::npos) << row;
     }
+  }
+
+  // The six results that are one number each carry it at full precision in "Wartość", beside
+  // the rounded text; the paybacks and the IRR stay texts.
+  const AnnualFigures& figures = *expected.annual.figures;
+  const int money = Decimals(value, 23);
+  for (const auto& [description, figure, shown] :
+       {std::tuple{"Ciepło odzyskane", year.heatKwh, Fixed(year.heatKwh, energy)},
+        std::tuple{"Chłód odzyskany", year.coldKwh, Fixed(year.coldKwh, energy)},
+        std::tuple{"Energia zaoszczędzona w roku", figures.energyKwh,
+                   Fixed(figures.energyKwh, energy)},
+        std::tuple{"Oszczędność roczna netto S", figures.savingPerYear,
+                   Fixed(figures.savingPerYear, money)},
+        std::tuple{"NPV", figures.npv, Fixed(figures.npv, money)},
+        std::tuple{"Uniknięta emisja CO2", figures.co2KgPerYear, Fixed(figures.co2KgPerYear, 0)}}) {
+    const std::string row = std::string("\"Rok klimatyczny\";\"wynik\";\"\";\"") + description +
+                            "\";\"" + FormatShortest(figure, kScreenNumbers) + "\";";
+    const std::size_t at = csv.find(row);
+    ASSERT_NE(at, std::string::npos) << row;
+    EXPECT_NE(csv.find(shown, at + row.size()), std::string::npos) << row;
   }
 
   // Both charts are the dialog's painters' pictures: bars of heat, the ranges of the hours.

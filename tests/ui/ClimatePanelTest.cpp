@@ -505,6 +505,59 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
     }
   }
 
+  // The tab "Sezon i ceny": the heating limit or heating all year, winter humidification and its
+  // price, the summer exhaust's humidity and the heat's own price reach the case and the year;
+  // the weather year's figures are shown. Leaves year-climate-season.png.
+  void theSeasonAndThePricesReachTheYear() {
+    OpenYear();
+    Retype("edInvestment", "100000");
+    ChooseClimate();
+    Find<QTabWidget>("twClimate")->setCurrentWidget(Find<QWidget>("tabSeason"));
+    QVERIFY(Find<QLabel>("lblWeatherFigures")->text().contains(QStringLiteral("stopniodni")));
+    QCOMPARE(panel->Inputs().heatingLimit, std::optional<double>(15.0));
+    const int limited = Year().heatingLimitHours;
+    QVERIFY(limited > 0);
+    QVERIFY(Find<QLabel>("lblHoursSummary")->text().contains(QStringLiteral("poza sezonem")));
+    const double heat = Year().heatKwh;
+    Find<QCheckBox>("chkHeatAllYear")->click();
+    QVERIFY(!panel->Inputs().heatingLimit.has_value());
+    QVERIFY(!Find<QLineEdit>("edHeatingLimit")->isEnabled());
+    QVERIFY(Year().heatKwh > heat);  // summer hours below t zad count as heating again
+    Find<QCheckBox>("chkHeatAllYear")->click();
+    Retype("edHeatingLimit", "12");
+    QCOMPARE(panel->Inputs().heatingLimit, std::optional<double>(12.0));
+
+    QCOMPARE(Year().humidificationKwh, 0.0);
+    Retype("edMoisture", "60");
+    Retype("edWinterRh", "40");
+    QCOMPARE(panel->Inputs().winterIndoorRh, std::optional<double>(40.0));
+    QVERIFY(Year().humidificationKwh > 0.0);
+    QVERIFY(Find<QLabel>("lblHoursSummary")->text().contains(QStringLiteral("nawilżanie")));
+    const double npv = panel->Outcome()->annual.figures->npv;
+    Retype("edHumidifierPrice", "0,5");
+    QCOMPARE(panel->Inputs().humidifierPrice, std::optional<double>(0.5));
+    QVERIFY(panel->Outcome()->annual.figures->npv > npv);
+    Retype("edHumidifierPrice", "");
+    QVERIFY(!panel->Inputs().humidifierPrice.has_value());
+
+    Retype("edSummerRh", "60");
+    QCOMPARE(panel->Inputs().summerExhaustRh, std::optional<double>(60.0));
+    Retype("edHeatPrice", "80");
+    Find<QComboBox>("cbHeatPriceUnit")->setCurrentIndex(1);
+    QCOMPARE(panel->Inputs().heatPrice, std::optional<double>(80.0));
+    QCOMPARE(panel->Inputs().heatPriceUnit, zarvik::HeatPriceUnit::Gigajoule);
+    QVERIFY(KeptClimate() == panel->Inputs());
+    // The dialog's results are the same year.
+    QCOMPARE(year->Outcome().figures->npv, panel->Outcome()->annual.figures->npv);
+    Retype("edWinterRh", "abc");
+    QCOMPARE(Find<QLabel>("lblClimateProblem")->text(),
+             QStringLiteral("Popraw: Wilgotność wewnętrzna zimą [%]"));
+    QCOMPARE(KeptClimate().winterIndoorRh, std::optional<double>(40.0));
+    Retype("edWinterRh", "40");
+    QVERIFY(year->grab().save("year-climate-season.png"));
+    ExpectNoBrokenNumbers();
+  }
+
   // With the climate tab shown the dialog still fits a 1366x768 screen; screenshots of both charts.
   void theDialogFitsASmallScreenWithTheClimateTab() {
     OpenYear();
