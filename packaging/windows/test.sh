@@ -86,11 +86,9 @@ compare_run() {
     if [ ! -f "$win_dir/$base" ]; then problems+=("$base missing"); continue; fi
     case "$base" in
       *.pdf)
-        # The same words, each as often; where a table cell breaks its line may differ (FreeType
-        # hints the glyphs' widths on Windows, which Linux's fontconfig asks it not to), and with
-        # it the order in which pdftotext reads the cells.
-        [ "$(pdftotext "$file" - | tr -s ' \n' '\n\n' | sort)" = \
-          "$(pdftotext "$win_dir/$base" - | tr -s ' \n' '\n\n' | sort)" ] || problems+=("$base text")
+        # The same text laid out the same way; the report's date line names the minute it ran.
+        [ "$(pdftotext -layout "$file" - | grep -v '^Data: ')" = \
+          "$(pdftotext -layout "$win_dir/$base" - | grep -v '^Data: ')" ] || problems+=("$base text")
         [ "$(pdfinfo "$file" | grep Pages)" = "$(pdfinfo "$win_dir/$base" | grep Pages)" ] || problems+=("$base pages")
         ;;
       *) cmp -s "$file" "$win_dir/$base" || problems+=("$base") ;;
