@@ -586,7 +586,15 @@ void CaseDocument::SetAnnualInputs(const AnnualInputs& inputs) {
 }
 
 ClimateInputs CaseDocument::Climate() const {
-  return state_.value.climate.value_or(ClimateInputs{});
+  if (state_.value.climate) return *state_.value.climate;
+  return NewCaseClimate();
+}
+
+ClimateInputs NewCaseClimate() {
+  ClimateInputs inputs;
+  inputs.method = YearMethod::Climate;
+  inputs.station = std::string(kNewCaseStation);
+  return inputs;
 }
 
 void CaseDocument::SetClimateInputs(const ClimateInputs& inputs, const QString& what) {
@@ -663,6 +671,9 @@ Case CaseDocument::SnapshotNamed(const std::string& name, const std::string& not
     value.moistAir = AirInputsToShow();
     value.annual = Annual();
   }
+  // The year is counted by the method the document counts it by, also for a new case that never
+  // chose one.
+  value.climate = Climate();
   return value;
 }
 
@@ -672,6 +683,8 @@ void CaseDocument::Open(const Case& value, const std::string& path) {
   // starts from its defaults.
   state_.value = value;
   Case& held = state_.value;
+  // A case saved without a method was counted by the design method, and still is.
+  if (!held.climate) held.climate = ClimateInputs{};
   state_.coldStandard = value.standard;
   state_.heatStandard = value.standard;
   // A case's decimal places apply to this document from now on, as the settings dialog's "Ok"
@@ -710,6 +723,7 @@ void CaseDocument::MarkSaved(const std::string& path, const std::string& name,
   // The case holds what its file now holds: every tool's inputs.
   if (!state_.value.moistAir) state_.value.moistAir = AirInputsToShow();
   if (!state_.value.annual) state_.value.annual = Annual();
+  if (!state_.value.climate) state_.value.climate = Climate();
   path_ = path;
   undo_.setClean();
   Announce({kFileChanged, 0});

@@ -119,7 +119,8 @@ class CaseDocument : public QObject {
   // The whole year's inputs: kept, else the defaults.
   [[nodiscard]] AnnualInputs Annual() const;
   void SetAnnualInputs(const AnnualInputs& inputs);
-  // The climate year's method and inputs: kept, else the built-in defaults (the design method).
+  // The climate year's method and inputs: kept, else those of a new case (NewCaseClimate). A case
+  // opened from a file keeps what it holds; one saved without a method, the design method.
   [[nodiscard]] ClimateInputs Climate() const;
   void SetClimateInputs(const ClimateInputs& inputs, const QString& what = QString());
   // The settings dialog was confirmed: without a case file the start values of the mode are
@@ -206,6 +207,12 @@ class CaseDocument : public QObject {
   mutable std::optional<ClimateInputs> weatherKey_;
   mutable WeatherSource weather_;
 };
+
+// The station a new case's whole year is counted at, hour by hour over its synthetic year.
+inline constexpr std::string_view kNewCaseStation = "Warszawa";
+// The climate inputs of a new case: the climate year at kNewCaseStation, until the user picks the
+// design method.
+ClimateInputs NewCaseClimate();
 
 // The input of a slot as typing `baseValue` in the unit `unit` with `decimals` places leaves it:
 // the text the edit would show and the value that text reads back as.

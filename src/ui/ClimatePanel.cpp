@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "Accessibility.h"
@@ -127,10 +128,8 @@ TClimatePanel::TClimatePanel(CaseDocument& document, ClimateToolState& state, QW
   ConnectControls();
   // A case opened, an undo or another view's change shows at once.
   connect(&Document, &CaseDocument::changed, this, [this](const CaseChanges& changes) {
-    if (changes.Has(kClimateInputsChanged | kCaseReplaced)) {
-      unread_.clear();
-      ShowInputs();
-    }
+    if (changes.Has(kCaseReplaced)) unread_.clear();
+    if (changes.Has(kClimateInputsChanged | kCaseReplaced)) ShowInputs();
   });
 }
 
@@ -265,28 +264,32 @@ void TClimatePanel::ShowInputs() {
     }
     ui->cbStation->setCurrentIndex(index);
   }
+  // An edit whose text reads as no value keeps it in view with its message until it is mended.
+  const auto unread = [this](Field field) { return unread_.contains(field); };
   const std::optional<Schedule> hours = ParseScheduleHours(ui->edHours->text().toStdString());
-  if (!hours || hours->fromHour != inputs.schedule.fromHour ||
-      hours->toHour != inputs.schedule.toHour)
+  if (!unread(Field::Hours) && (!hours || hours->fromHour != inputs.schedule.fromHour ||
+                                hours->toHour != inputs.schedule.toHour))
     ui->edHours->setText(QString::fromStdString(ScheduleHoursText(inputs.schedule)));
   ui->cbDays->setCurrentIndex(IndexOfDays(inputs.schedule.days));
-  const std::pair<QLineEdit*, double> numbers[] = {{ui->edSetpoint, inputs.supplySetpoint},
-                                                   {ui->edExhaustRh, inputs.exhaustRh},
-                                                   {ui->edMoisture, inputs.moistureEfficiency}};
-  for (const auto& [edit, value] : numbers) {
-    if (ShownNumber(edit->text()) != value) edit->setText(ShownGeneral(value));
+  const std::tuple<QLineEdit*, Field, double> numbers[] = {
+      {ui->edSetpoint, Field::Setpoint, inputs.supplySetpoint},
+      {ui->edExhaustRh, Field::ExhaustRh, inputs.exhaustRh},
+      {ui->edMoisture, Field::Moisture, inputs.moistureEfficiency}};
+  for (const auto& [edit, field, value] : numbers) {
+    if (!unread(field) && ShownNumber(edit->text()) != value) edit->setText(ShownGeneral(value));
   }
   ui->chkFrost->setChecked(inputs.frostProtection);
   // The inputs a year may do without: an empty edit stands for their default.
-  const std::pair<QLineEdit*, std::optional<double>> optional[] = {
-      {ui->edHeatingLimit, inputs.heatingLimit},
-      {ui->edWinterRh, inputs.winterIndoorRh},
-      {ui->edHumidifierPrice, inputs.humidifierPrice},
-      {ui->edSummerRh, inputs.summerExhaustRh},
-      {ui->edHeatPrice, inputs.heatPrice}};
-  for (const auto& [edit, value] : optional) {
-    if (edit == ui->edHeatingLimit && !value) continue;  // heated all year: the edit rests
-    if (ShownNumber(edit->text()) != value) edit->setText(value ? ShownGeneral(*value) : QString());
+  const std::tuple<QLineEdit*, Field, std::optional<double>> optional[] = {
+      {ui->edHeatingLimit, Field::HeatingLimit, inputs.heatingLimit},
+      {ui->edWinterRh, Field::WinterRh, inputs.winterIndoorRh},
+      {ui->edHumidifierPrice, Field::HumidifierPrice, inputs.humidifierPrice},
+      {ui->edSummerRh, Field::SummerRh, inputs.summerExhaustRh},
+      {ui->edHeatPrice, Field::HeatPrice, inputs.heatPrice}};
+  for (const auto& [edit, field, value] : optional) {
+    if (field == Field::HeatingLimit && !value) continue;  // heated all year: the edit rests
+    if (!unread(field) && ShownNumber(edit->text()) != value)
+      edit->setText(value ? ShownGeneral(*value) : QString());
   }
   ui->chkHeatAllYear->setChecked(!inputs.heatingLimit.has_value());
   ui->edHeatingLimit->setEnabled(inputs.heatingLimit.has_value());

@@ -13,8 +13,8 @@ ClimateToolState::ClimateToolState(CaseDocument& document, QObject* parent)
 ClimateInputs ClimateToolState::Inputs() const { return document_.Climate(); }
 
 void ClimateToolState::Keep(const ClimateInputs& inputs, const QString& what) {
-  if (document_.Value().climate || inputs != ClimateInputs{})
-    document_.SetClimateInputs(inputs, what);
+  if (inputs == document_.Climate()) return;  // what the case is counted with already
+  document_.SetClimateInputs(inputs, what);
 }
 
 }  // namespace zarvik

@@ -17,8 +17,8 @@ class ClimateToolState : public QObject {
   // The case's inputs: the built-in defaults (the design method) until the dialog or a case set
   // them.
   [[nodiscard]] ClimateInputs Inputs() const;
-  // Keeps what the dialog computes from, as a change named `what` (empty: the tab's inputs). The
-  // defaults of a case that never used the climate year are not written into it.
+  // Keeps what the dialog computes from, as a change named `what` (empty: the tab's inputs);
+  // inputs the case is counted with already change nothing.
   void Keep(const ClimateInputs& inputs, const QString& what = QString());
 
  private:

@@ -6,7 +6,6 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
-#include <QSignalBlocker>
 #include <vector>
 
 #include "Accessibility.h"

@@ -246,8 +246,22 @@ TEST_F(CaseDocumentTest, ACaseWithoutToolInputsKeepsNothingOfTheCaseBefore) {
   document.Open(older, "/tmp/a.zarvik.json");
   EXPECT_FALSE(document.Value().moistAir.has_value());
   EXPECT_EQ(document.Annual().investment, 500.0);  // the defaults
+  // A case saved without a method was counted by the design method.
   EXPECT_TRUE(document.Climate() == ClimateInputs{});
-  EXPECT_FALSE(document.Snapshot(CaseDocument::Tools::Used).climate.has_value());
+  EXPECT_TRUE(document.Snapshot(CaseDocument::Tools::Used).climate == ClimateInputs{});
+}
+
+TEST_F(CaseDocumentTest, ANewCaseCountsTheClimateYearUntilTheDesignMethodIsPicked) {
+  EXPECT_TRUE(document.Climate() == NewCaseClimate());
+  EXPECT_EQ(document.Climate().station, "Warszawa");
+  EXPECT_EQ(document.Year().Method(), YearMethod::Climate);
+  EXPECT_TRUE(document.Snapshot().climate == NewCaseClimate());
+  ClimateInputs design = NewCaseClimate();
+  design.method = YearMethod::Design;
+  document.SetClimateInputs(design);
+  EXPECT_EQ(document.Year().Method(), YearMethod::Design);
+  document.UndoStack().undo();
+  EXPECT_EQ(document.Year().Method(), YearMethod::Climate);
 }
 
 TEST_F(CaseDocumentTest, TheYearIsTheEvaluationOfTheCasesMethodAndFollowsEveryChange) {

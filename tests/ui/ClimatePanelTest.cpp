@@ -139,15 +139,19 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
     CloseAll();
   }
 
-  // The design method stays the default: nothing is computed hour by hour until it is chosen.
-  void theDesignMethodIsTheDefaultAndTheClimateYearAStationsSyntheticYear() {
+  // A new case counts its year hour by hour over the synthetic year of Warszawa; the design method
+  // is the user's pick, and then nothing is computed hour by hour.
+  void aNewCaseCountsTheClimateYearAndTheDesignMethodIsAPick() {
     OpenYear();
     QCOMPARE(Find<QTabWidget>("twYear")->tabText(1), QStringLiteral("Rok klimatyczny"));
-    QVERIFY(Find<QRadioButton>("rbDesign")->isChecked());
+    QVERIFY(Find<QRadioButton>("rbClimate")->isChecked());
+    QVERIFY(panel->Outcome().has_value());
+    QVERIFY(KeptClimate() == zarvik::NewCaseClimate());
+    QTest::mouseClick(Find<QRadioButton>("rbDesign"), Qt::LeftButton);
     QVERIFY(!Find<QWidget>("wgClimateInputs")->isEnabled());
     QVERIFY(!panel->Outcome().has_value());
     QCOMPARE(Cell(0, 0), QString());
-    QVERIFY(KeptClimate() == ClimateInputs{});
+    QCOMPARE(KeptClimate().method, YearMethod::Design);
     // The cash-flow chart and the sensitivity table moved into the first tab, whole.
     QVERIFY(Find<QWidget>("tabCashFlow")->isAncestorOf(Find<QTableWidget>("tblSensitivity")));
 
@@ -469,8 +473,9 @@ class ClimatePanelTest : public QObject, protected YearDialogFixture {
          [coldTZew](const Case& c) { return coldTZew(c) == 30.0; }},
     };
     OpenYear();
-    // Nothing of the climate year is in a case that never used it.
-    QVERIFY(!form->Document().Snapshot(CaseDocument::Tools::Used).climate.has_value());
+    // A new case is counted by the climate year, and its file and report say so.
+    QVERIFY(form->Document().Snapshot(CaseDocument::Tools::Used).climate ==
+            zarvik::NewCaseClimate());
     for (const Edit& edit : edits) {
       edit.make();
       QVERIFY2(edit.holds(form->Document().Snapshot(CaseDocument::Tools::Used)), edit.what);

@@ -103,6 +103,7 @@ class OneAnswerTest : public QObject, protected YearDialogFixture {
     auto* panel = year->findChild<zarvik::TClimatePanel*>();
     QVERIFY(panel != nullptr);
     Find<QTabWidget>("twYear")->setCurrentWidget(panel);
+    QTest::mouseClick(Find<QRadioButton>("rbDesign"), Qt::LeftButton);
     QTest::mouseClick(Find<QRadioButton>("rbClimate"), Qt::LeftButton);
     QCOMPARE(form->Document().Climate().method, zarvik::YearMethod::Climate);
   }
@@ -150,6 +151,7 @@ class OneAnswerTest : public QObject, protected YearDialogFixture {
     form->SwitchRecoveryMode(true);
     OpenYearDialog();
     Retype("edInvestment", "100000");
+    QTest::mouseClick(Find<QRadioButton>("rbDesign"), Qt::LeftButton);
     QVERIFY(Text("lblWarning").contains(QStringLiteral("x 1")));  // the design method's hours
     ChooseClimate();
     const zarvik::AnnualFigures* figures = form->Document().Year().Figures();
@@ -213,7 +215,7 @@ class OneAnswerTest : public QObject, protected YearDialogFixture {
     QVERIFY(
         QFile::copy(QStringLiteral(ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json"), example));
     QVERIFY(form->OpenCase(example));
-    QVERIFY(!form->Document().Value().climate.has_value());
+    QCOMPARE(form->Document().Climate().method, zarvik::YearMethod::Design);
     const auto [windowCsv, windowPages] = WindowReport(files.filePath(QStringLiteral("b.pdf")));
     QVERIFY(!windowCsv.contains(QStringLiteral("Rok klimatyczny")));
     QVERIFY(!windowCsv.contains(QStringLiteral("rok.csv")));

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <memory>
 
+#include "CaseDocument.h"
 #include "UiTestSupport.h"
 #include "uYearForm.h"
 #include "uZarvikForm.h"
@@ -34,6 +35,13 @@ class YearDialogFixture {
 
   void OpenWindow() {
     form = std::make_unique<TZarvikForm>();
+    if (byDesignMethod) {
+      // A new case is counted by the climate year; these tests pick the design method first.
+      ClimateInputs design = NewCaseClimate();
+      design.method = YearMethod::Design;
+      form->Document().SetClimateInputs(design);
+      form->Document().UndoStack().clear();
+    }
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
   }
@@ -68,6 +76,8 @@ class YearDialogFixture {
     testing::Retype(form->findChild<QLineEdit*>(name), keys);
   }
 
+  // The window's new case is counted by the design method instead of the climate year.
+  bool byDesignMethod = false;
   std::unique_ptr<FreshProgramState> state;
   std::unique_ptr<ModalDialogWatch> dialogs;
   std::unique_ptr<TZarvikForm> form;

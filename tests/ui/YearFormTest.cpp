@@ -67,7 +67,10 @@ class YearFormTest : public QObject, protected YearDialogFixture {
   }
 
  private slots:
-  void init() { StartFresh(); }
+  void init() {
+    StartFresh();
+    byDesignMethod = true;  // the figures below are the design method's
+  }
   void cleanup() { CloseAll(); }
 
   void theEntryIsCreatedWithTheWindowButTheDialogOnlyOnFirstUse() {
