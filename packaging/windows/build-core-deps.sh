@@ -10,7 +10,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
-cache=${ZARVIK_WINDOWS_CACHE:-$HOME/.cache/zarvik-windows}
+cache=${ZARVIK_WINDOWS_CACHE:-${HOME:-/var/cache}/.cache/zarvik-windows}
 
 "$repo/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
   libz-mingw-w64-dev googletest nlohmann-json3-dev libfmt-dev dpkg-dev ninja-build cmake

@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
-cache=${ZARVIK_WINDOWS_CACHE:-$HOME/.cache/zarvik-windows}
+cache=${ZARVIK_WINDOWS_CACHE:-${HOME:-/var/cache}/.cache/zarvik-windows}
 jobs=${ZARVIK_JOBS:-8}
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
 qt_version=${version%%+*}

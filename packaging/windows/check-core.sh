@@ -7,7 +7,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 build=${1:-$repo/build-windows-core}
-cache=${ZARVIK_WINDOWS_CACHE:-$HOME/.cache/zarvik-windows}
+cache=${ZARVIK_WINDOWS_CACHE:-${HOME:-/var/cache}/.cache/zarvik-windows}
 
 "$repo/scripts/install-deps.sh" wine wine64 ninja-build
 deps=$("$here/build-core-deps.sh" | tail -1)
