@@ -71,7 +71,7 @@ while IFS= read -r -d '' binary; do copy_needed "$binary"; done \
   < <(find "$stage" -name '*.exe' -print0 -o -name '*.dll' -print0)
 # The fonts the report is laid out in (Liberation, metric-compatible with the fonts of Windows):
 # the report paints without a display, through Qt's offscreen platform, which on Windows reads
-# its fonts from lib/fonts beside the program only.
+# its fonts from lib/fonts beside the program only; the window adds them to the system's.
 mkdir -p "$stage/lib/fonts"
 cp /usr/share/fonts/truetype/liberation/LiberationSans-*.ttf \
   /usr/share/fonts/truetype/liberation/LiberationSerif-*.ttf \
