@@ -1,5 +1,4 @@
 // `zarvik batch`: portfolio screening, a calculated row for every air-handling unit of a table.
-#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include "BatchRun.h"
 #include "CommandOutput.h"
 #include "Commands.h"
+#include "Platform.h"
 #include "QtText.h"
 
 namespace zarvik {
@@ -36,7 +36,7 @@ batch::OutputFormat FormatOfFile(const QString& path) {
 // Standard error carries the progress line only on a terminal; a message first clears it.
 class Terminal {
  public:
-  Terminal() : enabled_(::isatty(STDERR_FILENO) == 1) {}
+  Terminal() : enabled_(platform::IsTerminal(platform::kStandardError)) {}
 
   void Error(std::string_view line) {
     ClearProgress();
@@ -171,7 +171,7 @@ int RunBatchCommand(const QStringList& arguments) {
     options.output.separator = text == QLatin1String(",") ? ',' : ';';
   }
   if (options.output.format == batch::OutputFormat::Xlsx && options.outPath.empty() &&
-      ::isatty(STDOUT_FILENO) == 1) {
+      platform::IsTerminal(platform::kStandardOutput)) {
     return Refuse(QStringLiteral("plik XLSX nie nadaje się na terminal: podaj --out PLIK."));
   }
 

@@ -61,7 +61,7 @@ QString GlobalHelp() {
     text += QStringLiteral("\nPomoc polecenia: zarvik <polecenie> --help\n");
   }
   text += QStringLiteral("\nUstawienia: %1 (zob. man zarvik).\n")
-              .arg(QFile::decodeName(SettingsFilePath().c_str()));
+              .arg(QString::fromStdString(SettingsFilePath().string()));
   return text;
 }
 

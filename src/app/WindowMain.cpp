@@ -2,7 +2,10 @@
 // window libraries (Qt Widgets, Qt Gui). The program loads it only for the window or a subcommand
 // that paints, so that the other subcommands start without them.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 #include "ApplicationTitle.h"
@@ -13,9 +16,24 @@
 #include "Translations.h"
 #include "uZarvikForm.h"
 
+namespace {
+
+// The fonts shipped in lib/fonts beside the program: the Windows folder brings the Liberation
+// fonts the window's texts are measured in, which Windows lacks. Elsewhere there is no such
+// folder and the system's fonts serve.
+void AddShippedFonts() {
+  const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/lib/fonts"));
+  if (!folder.exists()) return;
+  for (const QString& name : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+    QFontDatabase::addApplicationFont(folder.filePath(name));
+}
+
+}  // namespace
+
 extern "C" __attribute__((visibility("default"))) int ZarvikRunWindow(int* argc, char** argv) {
   QApplication app(*argc, argv);
   zarvik::InstallPolishTranslations();
+  AddShippedFonts();
   zarvik::InstallWindowFonts();
   zarvik::InstallWindowStyle();
   zarvik::SetApplicationTitle();

@@ -1,10 +1,6 @@
 // Streaming CSV input through libcsv.
 #include "CsvInput.h"
 
-#include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Platform.h"
 #include "SafeFile.h"
 
 namespace zarvik::batch {
@@ -19,7 +16,6 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 // What a file that is no CSV table starts with, and what to do about it.
 struct ForeignStart {
@@ -117,43 +113,6 @@ class Utf8Evidence {
   std::uint64_t valid_ = 0;
   std::uint64_t invalid_ = 0;
 };
-
-// Windows-1250 to UTF-8 through the C library's converters; the five bytes the code page leaves
-// undefined become U+FFFD.
-std::string FromWindows1250(std::string_view bytes) {
-  std::string text;
-  iconv_t converter = ::iconv_open("UTF-8", "WINDOWS-1250");
-  // iconv_open's failure value is (iconv_t)-1.
-  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    // Without the converters, at least the ASCII part reads.
-    for (const char c : bytes) {
-      if (static_cast<unsigned char>(c) < 0x80) {
-        text.push_back(c);
-      } else {
-        text += kReplacementCharacter;
-      }
-    }
-    return text;
-  }
-  text.resize(bytes.size() * 3);
-  // iconv reads through a non-const pointer but does not write.
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  char* out = text.data();
-  std::size_t outLeft = text.size();
-  while (inLeft > 0) {
-    if (::iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
-    if (errno != EILSEQ && errno != EINVAL) break;
-    ++in;
-    --inLeft;
-    std::copy(kReplacementCharacter.begin(), kReplacementCharacter.end(), out);
-    out += kReplacementCharacter.size();
-    outLeft -= kReplacementCharacter.size();
-  }
-  ::iconv_close(converter);
-  text.resize(text.size() - outLeft);
-  return text;
-}
 
 std::string SizeText(std::size_t bytes) {
   constexpr std::size_t kKiB = 1024;
@@ -257,19 +216,15 @@ void CsvReader::OnRowEnd(int /*terminator*/, void* self) {
 bool CsvReader::ReadChunk(std::string& error) {
   const bool first = bytesRead_ == 0;
   chunk_.resize(kChunkSize);
-  for (;;) {
-    const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "błąd odczytu: " + SystemErrorText(errno);
-      chunk_.clear();
-      return false;
-    }
-    chunk_.resize(static_cast<std::size_t>(n));
-    bytesRead_ += static_cast<std::uint64_t>(n);
-    if (n == 0) ended_ = true;
-    break;
+  const std::ptrdiff_t n = platform::ReadSome(fd_, chunk_.data(), chunk_.size());
+  if (n < 0) {
+    error = "błąd odczytu: " + SystemErrorText(errno);
+    chunk_.clear();
+    return false;
   }
+  chunk_.resize(static_cast<std::size_t>(n));
+  bytesRead_ += static_cast<std::uint64_t>(n);
+  if (n == 0) ended_ = true;
   if (first && chunk_.starts_with(kZipStart)) {
     error = ZipArchiveProblem(chunk_);
     return false;
@@ -299,23 +254,21 @@ void CsvReader::Decode() {
     encoding_ = WholeFileSaysUtf8(std::string_view(chunk_).substr(from)) ? Encoding::Utf8
                                                                          : Encoding::Windows1250;
   }
-  if (encoding_ == Encoding::Windows1250) chunk_ = FromWindows1250(chunk_);
+  if (encoding_ == Encoding::Windows1250) chunk_ = platform::FromWindows1250(chunk_);
 }
 
 bool CsvReader::WholeFileSaysUtf8(std::string_view rest) const {
   // A regular file is read through once more from its start, so that the whole of it decides;
   // a stream only shows what has come so far.
   Utf8Evidence evidence;
-  struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (platform::StatusOfDescriptor(fd_).kind == platform::FileKind::Regular) {
     std::string buffer(std::size_t{1} << 20, '\0');
-    off_t offset = 0;
+    std::uint64_t offset = 0;
     for (;;) {
-      const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), offset);
-      if (n < 0 && errno == EINTR) continue;
+      const std::ptrdiff_t n = platform::ReadAt(fd_, buffer.data(), buffer.size(), offset);
       if (n <= 0) break;
       evidence.Add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-      offset += n;
+      offset += static_cast<std::uint64_t>(n);
     }
     evidence.Finish();
     if (!evidence.SaysNothing()) return evidence.SaysUtf8();

@@ -35,6 +35,9 @@ struct FileRead {
   std::string content;
 };
 
+// What bytes read in full hold: Text, NulBytes or NotUtf8.
+[[nodiscard]] FileCondition ClassifyText(std::string_view text);
+
 // Reads a file like ReadSmallFile and says what it found.
 [[nodiscard]] FileRead ReadFileForUpdate(const std::filesystem::path& path, std::size_t maxSize);
 

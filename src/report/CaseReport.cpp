@@ -162,6 +162,9 @@ QFont BodyFont() {
   QFont font(kFontFamily);
   font.setPointSize(kBodyPoints);
   font.setStyleHint(QFont::SansSerif);
+  // Glyph widths as the font designs them, on every system: fontconfig's default on Linux, where
+  // FreeType on Windows would round them to pixels and break the table's lines elsewhere.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 
