@@ -9,6 +9,8 @@ build=${1:-build-tests}
 autogen=$(cmake --build "$build" --target help | sed -n 's/^\.\.\. \(zarvik_[a-z_]*_autogen\)$/\1/p')
 # shellcheck disable=SC2086
 cmake --build "$build" -j"$(nproc)" --target $autogen > /dev/null
-git ls-files -z 'src/*.cpp' |
+# The Windows implementations (PlatformWindows.cpp, SafeFileWindows.cpp, WindowsText.cpp) are
+# built by the Windows builds only, which have no compilation database for this check.
+git ls-files -z 'src/*.cpp' ':(exclude,glob)src/**/*Windows*.cpp' |
   xargs -0 -n1 -P"$(nproc)" clang-tidy -p "$build" --quiet 2>/dev/null
 echo "clang-tidy is quiet"

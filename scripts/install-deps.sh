@@ -26,6 +26,8 @@ packages=(
   poppler-utils                          # report tests read the PDF's text and render its pages
   openbox                                # window-placement tests under a real window manager
   libxcb1-dev                            # the placement test reads frames from the X server
+  shared-mime-info libxml2-utils         # the package test: the case files' MIME type
+  x11-utils                              # the window's class read with xwininfo on a real X server
 )
 packages+=("$@")
 

@@ -84,7 +84,10 @@ OptionalFigure NoPayback(std::string_view never) {
   return figure;
 }
 
+// A project that loses money every year (S < 0) never pays back, whatever its investment; one
+// that costs nothing (I0 <= 0) and loses nothing pays back at once.
 OptionalFigure SimplePayback(double netInvestment, double saving, int years) {
+  if (saving < 0) return NoPayback(kNoNetSaving);
   if (netInvestment <= 0) return {0.0, {}};
   if (saving <= 0) return NoPayback(kNoNetSaving);
   const double payback = netInvestment / saving;
@@ -100,6 +103,7 @@ OptionalFigure SimplePayback(double netInvestment, double saving, int years) {
 // within the payback horizon after it.
 OptionalFigure DiscountedPayback(const std::vector<double>& cumulative, Real saving, Real rate,
                                  Real escalation) {
+  if (saving < 0) return NoPayback(kNoNetSaving);
   if (cumulative.front() >= 0) return {0.0, {}};
   for (std::size_t t = 1; t < cumulative.size(); ++t) {
     if (cumulative[t] >= 0) {
@@ -154,6 +158,7 @@ double NetPresentValue(double netInvestment, double saving, double rate, double 
 
 OptionalFigure InternalRateOfReturn(double netInvestment, double saving, double escalation,
                                     int years) {
+  if (saving < 0) return Missing(kNoPayback);
   if (netInvestment <= 0) return Missing(kIrrUndefinedImmediate);
   if (saving <= 0) return Missing(kNoPayback);
   // With I0 > 0 and S > 0 the value falls strictly as the rate rises: one root at most.

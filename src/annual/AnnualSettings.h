@@ -12,8 +12,10 @@ namespace zarvik {
 
 inline constexpr std::string_view kAnnualSection = "Oplacalnosc";
 
-// Not a setting: the investment is a number of its own case, checked like the settings below.
-inline constexpr SettingDecl kInvestmentSetting{.type = SettingType::Number, .defaultValue = 0.0};
+// Not a setting: the investment is a number of its own case, checked like the settings below. It
+// is the price of the recovery section: the chiller saving, not a negative price, lowers it.
+inline constexpr SettingDecl kInvestmentSetting{
+    .type = SettingType::Number, .defaultValue = 0.0, .min = 0.0};
 
 inline constexpr SettingDecl kYearsSetting{.section = kAnnualSection,
                                            .key = "LataEksploatacji",

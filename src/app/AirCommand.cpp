@@ -36,8 +36,8 @@ QString PropertyText(const AirProperties& air) {
       {QStringLiteral("Zawartość wilgoci x"),
        Shown(AirQuantity::HumidityRatio, air.humidityRatio * 1000.0)},
       {QStringLiteral("Entalpia i"), Shown(AirQuantity::Enthalpy, air.enthalpy)},
-      {QStringLiteral("Punkt rosy t_r"), ShownOrAbsent(air.dewPoint, kNoDewPointText)},
-      {QStringLiteral("Termometr mokry t_m"), ShownOrAbsent(air.wetBulb, kNoWetBulbText)},
+      {QStringLiteral("Punkt rosy t r"), ShownOrAbsent(air.dewPoint, kNoDewPointText)},
+      {QStringLiteral("Termometr mokry t m"), ShownOrAbsent(air.wetBulb, kNoWetBulbText)},
       {QStringLiteral("Gęstość ρ"), Shown(AirQuantity::Density, air.density)},
       {QStringLiteral("Ciśnienie barometryczne"), Shown(AirQuantity::Pressure, air.pressure)},
   }};

@@ -1,5 +1,4 @@
 // `zarvik batch`: portfolio screening, a calculated row for every air-handling unit of a table.
-#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include "BatchRun.h"
 #include "CommandOutput.h"
 #include "Commands.h"
+#include "Platform.h"
 #include "QtText.h"
 
 namespace zarvik {
@@ -36,7 +36,7 @@ batch::OutputFormat FormatOfFile(const QString& path) {
 // Standard error carries the progress line only on a terminal; a message first clears it.
 class Terminal {
  public:
-  Terminal() : enabled_(::isatty(STDERR_FILENO) == 1) {}
+  Terminal() : enabled_(platform::IsTerminal(platform::kStandardError)) {}
 
   void Error(std::string_view line) {
     ClearProgress();
@@ -121,8 +121,10 @@ int RunBatchCommand(const QStringList& arguments) {
               "Nagłówek nazywa kolumny kluczami parametrów z jednostkami, np.\n"
               "  name,mode,TWew [°C],TZew [°C],V [m^3/h],G [kg/m^3],IZew [kJ/kg],INaw [kJ/kg],\n"
               "  Nt [%],X1 [h],X2 [h],N1 [kW],N2 [kW],E1 [PLN],E2 [PLN],E3 [PLN]\n"
+              "Jednostki jak w oknie (m^3/h, PLN) albo jak w raporcie (m³/h, PLN/kWh).\n"
               "Kolumna bez jednostki ma jednostkę podstawową; E1 można pominąć\n"
-              "(e1 = 0,33 · e2); mode to chlod albo cieplo. Separator , albo ; i przecinek\n"
+              "(e1 = 0,33 · e2), a IZew, INaw i E3 w wierszach odzysku ciepła;\n"
+              "mode to chlod albo cieplo. Separator , albo ; i przecinek\n"
               "dziesiętny są rozpoznawane. Opcjonalne kolumny investment [PLN], years,\n"
               "rate [%] i escalation [%] dodają wyniki roczne: oszczędność, NPV, okresy\n"
               "zwrotu i IRR.\n"
@@ -169,7 +171,7 @@ int RunBatchCommand(const QStringList& arguments) {
     options.output.separator = text == QLatin1String(",") ? ',' : ';';
   }
   if (options.output.format == batch::OutputFormat::Xlsx && options.outPath.empty() &&
-      ::isatty(STDOUT_FILENO) == 1) {
+      platform::IsTerminal(platform::kStandardOutput)) {
     return Refuse(QStringLiteral("plik XLSX nie nadaje się na terminal: podaj --out PLIK."));
   }
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <array>
 #include <memory>
 
@@ -41,11 +42,11 @@ const QString kProgram = QStringLiteral("zarvik");
 
 QString GlobalHelp() {
   QString text = QStringLiteral(
-      "Użycie: zarvik [opcje]\n"
+      "Użycie: zarvik [opcje] [plik.zarvik.json]\n"
       "       zarvik <polecenie> [opcje polecenia]\n"
       "\n"
       "Opłacalność odzysku chłodu i ciepła w centrali wentylacyjnej. Bez opcji otwiera okno\n"
-      "programu.\n"
+      "programu, z plikiem przypadku otwiera go w oknie.\n"
       "\n"
       "Opcje:\n"
       "  -h, --help     Wyświetla tę pomoc.\n"
@@ -60,8 +61,27 @@ QString GlobalHelp() {
     text += QStringLiteral("\nPomoc polecenia: zarvik <polecenie> --help\n");
   }
   text += QStringLiteral("\nUstawienia: %1 (zob. man zarvik).\n")
-              .arg(QFile::decodeName(SettingsFilePath().c_str()));
+              .arg(QString::fromStdString(SettingsFilePath().string()));
   return text;
+}
+
+// A single argument naming an existing file: a case file the window opens.
+bool OpensCaseFile(const QStringList& positional) {
+  return positional.size() == 1 && QFileInfo(positional.first()).isFile();
+}
+
+// Why the arguments name no case file the window could open, or an empty text when they name no
+// file at all (a word that is no subcommand).
+QString CaseFileProblem(const QStringList& positional) {
+  if (positional.size() > 1)
+    return QStringLiteral("okno otwiera jeden plik przypadku naraz (podano argumentów: %1).")
+        .arg(positional.size());
+  const QString& name = positional.first();
+  const QFileInfo file(name);
+  if (file.exists()) return QStringLiteral("nie można otworzyć „%1”: to nie jest plik.").arg(name);
+  // A word without a dot or a slash is taken for a mistyped subcommand.
+  if (!name.contains(QLatin1Char('.')) && !name.contains(QLatin1Char('/'))) return {};
+  return QStringLiteral("nie można otworzyć pliku „%1”: nie ma takiego pliku.").arg(name);
 }
 
 }  // namespace
@@ -104,6 +124,8 @@ StartRequest ParseStartArguments(const QStringList& arguments) {
   } else if (parsed && parser.isSet(version)) {
     PrintOut(VersionText());
     request.exitCode = kExitOk;
+  } else if (parsed && OpensCaseFile(parser.positionalArguments())) {
+    // The window opens the file once it is shown.
   } else if (!parsed || !parser.positionalArguments().isEmpty()) {
     QString message;
     if (!parser.unknownOptionNames().isEmpty()) {
@@ -112,6 +134,9 @@ StartRequest ParseStartArguments(const QStringList& arguments) {
                     .arg(name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--"), name);
     } else if (!parsed) {
       message = QStringLiteral("zarvik: brak wartości opcji lub błędna opcja.\n");
+    } else if (const QString problem = CaseFileProblem(parser.positionalArguments());
+               !problem.isEmpty()) {
+      message = QStringLiteral("zarvik: %1\n").arg(problem);
     } else {
       message = QStringLiteral("zarvik: nieznane polecenie „%1”.\n")
                     .arg(parser.positionalArguments().first());

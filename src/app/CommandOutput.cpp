@@ -1,12 +1,12 @@
 // What every subcommand shares: its Polish answers and errors, the numbers of its text output,
 // the check of standard output and of outputs that are inputs.
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLibraryInfo>
+#include <QRegularExpression>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "CommandOutput.h"
 #include "Commands.h"
 #include "NumberText.h"
+#include "Platform.h"
 
 namespace zarvik {
 
@@ -31,7 +32,9 @@ int& LostOutputError() {
 QString OutputFailureReason(int error) {
   switch (error) {
     case ENOSPC: return QStringLiteral("brak miejsca na urządzeniu");
+#ifdef EDQUOT  // POSIX: Windows' C runtime has no disk quotas to tell
     case EDQUOT: return QStringLiteral("przekroczony przydział miejsca na dysku");
+#endif
     case EFBIG: return QStringLiteral("plik przekroczyłby dopuszczalny rozmiar");
     case EBADF: return QStringLiteral("standardowe wyjście jest zamknięte");
     case EPIPE: return QStringLiteral("odbiorca zamknął potok");
@@ -46,37 +49,34 @@ QString OutputFailureReason(int error) {
 // links, or the absolute normal form of the name when nothing is there yet.
 struct FileIdentity {
   bool exists = false;
-  dev_t device = 0;
-  ino_t inode = 0;
+  platform::FileIdentity file;
   std::filesystem::path path;
 
   friend bool operator==(const FileIdentity& a, const FileIdentity& b) {
     if (a.exists != b.exists) return false;
-    if (a.exists) return a.device == b.device && a.inode == b.inode;
+    if (a.exists) return a.file == b.file;
     return !a.path.empty() && a.path == b.path;
   }
 };
 
 FileIdentity IdentityOfDescriptor(int descriptor) {
   FileIdentity identity;
-  struct stat status {};
+  const platform::FileStatus status = platform::StatusOfDescriptor(descriptor);
   // Only a regular file can be both read and replaced; a terminal or a pipe is no file to lose.
-  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+  if (status.kind == platform::FileKind::Regular) {
     identity.exists = true;
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
+    identity.file = status.identity;
   }
   return identity;
 }
 
 FileIdentity IdentityOfName(const QString& name) {
   FileIdentity identity;
-  const std::filesystem::path path(QFile::encodeName(name).toStdString());
-  struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
+  const std::filesystem::path path(name.toStdString());
+  const platform::FileStatus status = platform::StatusOfPath(path);
+  if (status.kind != platform::FileKind::Missing) {
     identity.exists = true;
-    identity.device = status.st_dev;
-    identity.inode = status.st_ino;
+    identity.file = status.identity;
     return identity;
   }
   std::error_code error;
@@ -154,7 +154,7 @@ std::optional<int> RefuseOutputOverInput(const QString& command, const QStringLi
     return name.isEmpty() || name == QLatin1String("-");
   };
   const auto outputIdentity = [&](const QString& name) {
-    return standard(name) ? IdentityOfDescriptor(STDOUT_FILENO) : IdentityOfName(name);
+    return standard(name) ? IdentityOfDescriptor(platform::kStandardOutput) : IdentityOfName(name);
   };
   const auto outputShown = [&](const QString& name) {
     return standard(name) ? QStringLiteral("standardowe wyjście")
@@ -164,8 +164,8 @@ std::optional<int> RefuseOutputOverInput(const QString& command, const QStringLi
     const FileIdentity written = outputIdentity(outputs[o]);
     for (const QString& input : inputs) {
       const bool fromStandardInput = input == QLatin1String("-");
-      const FileIdentity read =
-          fromStandardInput ? IdentityOfDescriptor(STDIN_FILENO) : IdentityOfName(input);
+      const FileIdentity read = fromStandardInput ? IdentityOfDescriptor(platform::kStandardInput)
+                                                  : IdentityOfName(input);
       if (!(read == written)) continue;
       return RefuseCommand(
           command,
@@ -212,7 +212,22 @@ std::optional<int> ParseOrAnswer(QCommandLineParser& parser, const QStringList& 
     return kExitOk;
   }
   if (!parsed) {
-    if (parser.unknownOptionNames().isEmpty()) return RefuseCommand(name, parser.errorText(), true);
+    if (parser.unknownOptionNames().isEmpty()) {
+      // The toolkit names the option without a value in its own quotes: the program's are „…”.
+      static const QRegularExpression quotedOption(
+          QStringLiteral("[\"'“”„](-{1,2}[^\"'“”„]+)[\"'“”]"));
+      const QRegularExpressionMatch match = quotedOption.match(parser.errorText());
+      if (!match.hasMatch()) return RefuseCommand(name, parser.errorText(), true);
+      const QString option = match.captured(1);
+      const bool valueGiven =
+          std::any_of(arguments.begin(), arguments.end(),
+                      [&](const QString& a) { return a.startsWith(option + QLatin1Char('=')); });
+      return RefuseCommand(name,
+                           valueGiven
+                               ? QStringLiteral("opcja „%1” nie przyjmuje wartości.").arg(option)
+                               : QStringLiteral("brak wartości opcji „%1”.").arg(option),
+                           true);
+    }
     const QString option = parser.unknownOptionNames().first();
     return RefuseCommand(
         name,

@@ -7,6 +7,7 @@
 #include "CaseReport.h"
 #include "CommandOutput.h"
 #include "Commands.h"
+#include "QtText.h"
 #include "SettingsStore.h"
 
 namespace zarvik {
@@ -44,12 +45,9 @@ int RunReportCommand(const QStringList& arguments) {
 
   const QString casePath = parser.positionalArguments().first();
   const CaseReadResult read = LoadCase(QFile::encodeName(casePath).toStdString());
-  if (!read.value) {
-    PrintError(QString::fromStdString(read.error) + QLatin1Char('\n'));
-    return kExitUsage;
-  }
+  if (!read.value) return RefuseCommand(QStringLiteral("report"), ToQString(read.error), false);
   for (const std::string& notice : read.notices)
-    PrintError(QString::fromStdString(notice) + QLatin1Char('\n'));
+    PrintError(QStringLiteral("zarvik report: uwaga: %1\n").arg(ToQString(notice)));
 
   // What the case lacks comes from the settings file, as in the window.
   const ReportDefaults defaults{LoadSettings().StartValues, LoadAnnualDefaults()};
@@ -57,8 +55,7 @@ int RunReportCommand(const QStringList& arguments) {
   if (!WriteReportPdf(*read.value, defaults, QDateTime::currentDateTime(), parser.value(pdf),
                       &error) ||
       (parser.isSet(csv) && !WriteReportCsv(*read.value, defaults, parser.value(csv), &error))) {
-    PrintError(error + QLatin1Char('\n'));
-    return kExitUsage;
+    return RefuseCommand(QStringLiteral("report"), error, false);
   }
   return kExitOk;
 }

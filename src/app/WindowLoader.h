@@ -6,12 +6,13 @@
 
 namespace zarvik {
 
-// The file name of the window's library and its entry points:
+// The name of the window's library (the file is libzarvik_window.so on Linux,
+// libzarvik_window.dll on Windows: platform::LibraryFileName) and its entry points:
 // int ZarvikRunWindow(int* argc, char** argv) runs the window;
 // int ZarvikRunPaintingCommand(int* argc, char** argv, const QStringList* arguments) runs a
 // subcommand that paints (the report) with an offscreen GUI application. Both return the exit
 // code.
-inline constexpr const char* kWindowLibrary = "libzarvik_window.so";
+inline constexpr const char* kWindowLibrary = "zarvik_window";
 inline constexpr const char* kWindowEntry = "ZarvikRunWindow";
 inline constexpr const char* kPaintingCommandEntry = "ZarvikRunPaintingCommand";
 

@@ -171,7 +171,7 @@ QString ClimateText(const ClimateYear& y, const ClimateInputs& in, const Weather
   line(QStringLiteral("Energia metodą obliczeniową (porównanie)"),
        ShownFixed(y.designEnergyKwh, 1) + " kWh");
   line(QStringLiteral("Godziny pracy"), QString::number(y.operatingHours));
-  line(QStringLiteral("  w tym grzanie / chłodzenie / obejście"),
+  line(QStringLiteral("  w tym grzanie / chłodzenie / bypass"),
        QStringLiteral("%1 / %2 / %3").arg(y.heatingHours).arg(y.coolingHours).arg(y.bypassHours));
   line(QStringLiteral("  w tym z ochroną przed szronieniem"), QString::number(y.frostHours));
   line(QStringLiteral("  obejście poniżej t zad poza sezonem"),

@@ -6,6 +6,8 @@
 #include <cstddef>
 
 #include "BatchText.h"
+#include "Calculation.h"
+#include "CaseWorksheet.h"
 #include "UnitStandards.h"
 
 namespace zarvik::batch {
@@ -62,11 +64,29 @@ bool Offered(int slot, int unitIndex) {
 
 }  // namespace
 
+bool ColdRecoveryOnly(int slot) {
+  static const std::array<bool, kLastInputSlot + 1> kOnly = [] {
+    std::array<bool, kLastInputSlot + 1> only{};
+    for (const int n : InputsOfMode(true)) only.at(static_cast<std::size_t>(n)) = true;
+    for (const int n : InputsOfMode(false)) only.at(static_cast<std::size_t>(n)) = false;
+    return only;
+  }();
+  return slot >= kFirstInputSlot && slot <= kLastInputSlot &&
+         kOnly.at(static_cast<std::size_t>(slot));
+}
+
 int FindUnit(int slot, std::string_view unitName) {
   auto quantity = Slot(slot).create();
   for (int k = 0; k < quantity->UnitCount(); ++k) {
     quantity->UnitIndex = k;
-    if (Offered(slot, k) && quantity->UnitName() == unitName) return k;
+    if (!Offered(slot, k)) continue;
+    // The drop-down's name ("m^3/h", "PLN"), and as the report writes it ("m³/h", "PLN/kWh").
+    const std::string name(quantity->UnitName());
+    const std::string perQuantity = QuantityUnitName(slot, name);
+    for (const std::string& spelling :
+         {name, TypesetUnit(name), perQuantity, TypesetUnit(perQuantity)}) {
+      if (spelling == unitName) return k;
+    }
   }
   return -1;
 }
@@ -145,21 +165,12 @@ InputColumns ParseHeader(const std::vector<std::string>& cells) {
     }
     columns.unitIndex[static_cast<std::size_t>(slot)] = unit;
   }
-  std::vector<std::string> missing;
-  if (columns.mode == kNoColumn) missing.push_back(Quoted("mode"));
+  if (columns.mode == kNoColumn) columns.missing.push_back(Quoted("mode"));
   for (int n = kFirstInputSlot; n <= kLastInputSlot; ++n) {
     if (n == kE1Slot) continue;  // e1 may be left out: it then follows e2 as in the window
-    if (columns.slotColumn[static_cast<std::size_t>(n)] == kNoColumn) {
-      missing.push_back(Quoted(Slot(n).key));
-    }
-  }
-  if (!missing.empty()) {
-    std::string problem = missing.size() == 1 ? "brak kolumny " : "brak kolumn ";
-    for (std::size_t i = 0; i < missing.size(); ++i) {
-      if (i > 0) problem += ", ";
-      problem += missing[i];
-    }
-    columns.problems.push_back(problem);
+    if (columns.slotColumn[static_cast<std::size_t>(n)] != kNoColumn) continue;
+    // Only cold recovery reads these: a row of that mode without them fails on its own.
+    (ColdRecoveryOnly(n) ? columns.missingForCold : columns.missing).push_back(Quoted(Slot(n).key));
   }
   return columns;
 }

@@ -54,17 +54,28 @@ struct InputColumns {
   std::vector<std::string> headerCells;
   // Problems of the header, each a Polish message naming the column.
   std::vector<std::string> problems;
+  // The columns every row needs that the header lacks, and those only a cold-recovery row needs,
+  // each quoted ("„N2”").
+  std::vector<std::string> missing;
+  std::vector<std::string> missingForCold;
 };
 
 // Reads a header row: `name`, `mode`, and the input slots by key with an optional unit in square
 // brackets ("V [m^3/s]"); keys and `name`/`mode` ignore letter case, unit names do not. Any unit
 // either unit standard offers for the slot is accepted; without a unit the slot's base unit
 // applies. Result columns, `message` and columns of other names are ignored, so an output table
-// reads back as input. The e1 column may be left out: e1 then follows e2.
+// reads back as input. The e1 column may be left out: e1 then follows e2; so may the columns only
+// cold recovery reads (`ColdRecoveryOnly`), which a cold-recovery row then misses.
 InputColumns ParseHeader(const std::vector<std::string>& cells);
 
-// The unit index of `unitName` among the units offered for input slot `slot`, or -1.
+// The unit index of `unitName` among the units offered for input slot `slot`, or -1. A unit is
+// named as the window's drop-down names it ("m^3/h", "kg/m^3", "PLN") or as the report writes it
+// ("m³/h", "kg/m³", "PLN/kWh", "PLN/kW").
 int FindUnit(int slot, std::string_view unitName);
+
+// True for the inputs only cold recovery reads (IZew, INaw, E3): a table of heat-recovery rows
+// may leave their columns out, and a heat-recovery row their cells empty.
+bool ColdRecoveryOnly(int slot);
 
 // The texts of every unit offered for input slot `slot`, for messages: "m^3/h, m^3/s, ...".
 std::string OfferedUnits(int slot);

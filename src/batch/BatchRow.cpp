@@ -160,6 +160,19 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
     errors.push_back(cellLabel(columns_.mode) + ": brak wartości");
   }
 
+  // The columns the header lacks that this row needs, in one message.
+  std::vector<std::string_view> missing(columns_.missing.begin(), columns_.missing.end());
+  if (cold != false)
+    missing.insert(missing.end(), columns_.missingForCold.begin(), columns_.missingForCold.end());
+  if (!missing.empty()) {
+    std::string problem = row() + (missing.size() == 1 ? ", brak kolumny " : ", brak kolumn ");
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+      if (i > 0) problem += ", ";
+      problem += missing[i];
+    }
+    errors.push_back(std::move(problem));
+  }
+
   // Every input of the row is stored below, or the row fails; the results are stored by the
   // calculation, as in the window, so nothing of the previous row is ever read.
   bool deriveE1 = true;
@@ -169,14 +182,17 @@ void RowCalculator::Calculate(const RowCells& cells, long rowNumber, RowResult& 
     const int column = columns_.slotColumn[index];
     auto& slot = *slots_[index];
     slot.UnitIndex = columns_.unitIndex[index];
-    if (column == kNoColumn) continue;  // a header problem, or e1 left to follow e2
+    // Heat recovery does not read what only cold recovery needs: it may be missing or empty.
+    const bool unused = cold == false && ColdRecoveryOnly(n);
+    if (unused) slot.SetValue(0);
+    if (column == kNoColumn) continue;  // a header problem, e1 left to follow e2, or unused
     if (!present(column)) {
-      errors.push_back(cellLabel(column) + ": brak wartości");
+      if (!unused) errors.push_back(cellLabel(column) + ": brak wartości");
       continue;
     }
     const std::string_view text = Trimmed(cells.Cell(static_cast<std::size_t>(column)));
     if (text.empty()) {
-      if (n != kE1Slot) errors.push_back(cellLabel(column) + ": pusta komórka");
+      if (n != kE1Slot && !unused) errors.push_back(cellLabel(column) + ": pusta komórka");
       continue;
     }
     const std::optional<double> value = ParseNumberEitherMark(text);

@@ -2,10 +2,6 @@
 // formatted on several threads, written in order.
 #include "BatchRun.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -19,6 +15,7 @@
 #include "BatchText.h"
 #include "CaseFile.h"
 #include "CsvInput.h"
+#include "Platform.h"
 #include "SafeFile.h"
 
 namespace zarvik::batch {
@@ -42,7 +39,7 @@ class Input {
  public:
   Input() = default;
   ~Input() {
-    if (owned_) ::close(fd_);
+    if (owned_) platform::CloseDescriptor(fd_);
   }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -54,26 +51,25 @@ class Input {
   bool Open(const std::string& name, std::string& error) {
     name_ = name;
     if (name == "-") {
-      fd_ = STDIN_FILENO;
+      fd_ = platform::kStandardInput;
     } else {
-      fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+      fd_ = platform::OpenForReading(name);
       if (fd_ < 0) {
         error = OpenFailure(name, errno);
         return false;
       }
       owned_ = true;
     }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-      error = OpenFailure(name, errno);
+    const platform::FileStatus info = platform::StatusOfDescriptor(fd_);
+    if (info.kind == platform::FileKind::Missing) {
+      error = OpenFailure(name, info.error);
       return false;
     }
-    if (S_ISREG(info.st_mode)) {
-      size_ = static_cast<std::uint64_t>(info.st_size);
-      const int flags = ::fcntl(fd_, F_GETFL);
-      if (owned_ && flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
+    if (info.kind == platform::FileKind::Regular) {
+      size_ = info.size;
+      if (owned_) platform::MakeBlocking(fd_);
     } else if (name != "-") {
-      error = S_ISDIR(info.st_mode)
+      error = info.kind == platform::FileKind::Folder
                   ? OpenFailure(name, EISDIR)
                   : "nie można odczytać " + DisplayName(name) +
                         ": to nie jest zwykły plik (potok albo urządzenie); jego treść można "
@@ -332,7 +328,7 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
 
   if (!output) {
     if (options.outPath.empty()) {
-      output = DescriptorSink(STDOUT_FILENO);
+      output = DescriptorSink(platform::kStandardOutput);
     } else {
       std::string reason;
       output = FileSink(options.outPath, reason);

@@ -1,12 +1,9 @@
 // The sinks the batch output is written to: a descriptor, a file replaced when complete, memory.
 #include "ByteSink.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
+#include "Platform.h"
 #include "SafeFile.h"
 
 namespace zarvik::batch {
@@ -17,7 +14,7 @@ class FdSink final : public ByteSink {
  public:
   explicit FdSink(int fd, bool owned = false) : fd_(fd), owned_(owned) {}
   ~FdSink() override {
-    if (owned_) ::close(fd_);
+    if (owned_) platform::CloseDescriptor(fd_);
   }
   FdSink(const FdSink&) = delete;
   FdSink& operator=(const FdSink&) = delete;
@@ -26,8 +23,7 @@ class FdSink final : public ByteSink {
 
   bool Write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
+      const std::ptrdiff_t n = platform::WriteSome(fd_, bytes.data(), bytes.size());
       if (n < 0) {
         error_ = errno;
         return false;
@@ -39,7 +35,7 @@ class FdSink final : public ByteSink {
   bool Finish() override {
     if (!owned_) return true;
     owned_ = false;
-    if (::close(fd_) == 0) return true;
+    if (platform::CloseDescriptor(fd_)) return true;
     error_ = errno;
     return false;
   }
@@ -82,28 +78,28 @@ class MemorySink final : public ByteSink {
 std::unique_ptr<ByteSink> DescriptorSink(int fd) { return std::make_unique<FdSink>(fd); }
 
 std::unique_ptr<ByteSink> FileSink(const std::filesystem::path& path, std::string& error) {
-  struct stat target {};
-  if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+  using platform::FileKind;
+  const platform::FileStatus target = platform::StatusOfPath(path);
+  if (target.kind != FileKind::Missing && target.kind != FileKind::Regular) {
     // The file standard output already goes to, as /dev/stdout names it.
-    struct stat output {};
-    if (::fstat(STDOUT_FILENO, &output) == 0 && output.st_dev == target.st_dev &&
-        output.st_ino == target.st_ino) {
-      return DescriptorSink(STDOUT_FILENO);
+    const platform::FileStatus output = platform::StatusOfDescriptor(platform::kStandardOutput);
+    if (output.kind != FileKind::Missing && output.identity == target.identity) {
+      return DescriptorSink(platform::kStandardOutput);
     }
     // A device such as /dev/null, or a FIFO that someone reads, is written to as it is; nothing
     // is replaced there. Without a reader a FIFO is refused rather than waited for.
-    if (S_ISCHR(target.st_mode) || S_ISFIFO(target.st_mode)) {
-      const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (target.kind == FileKind::CharacterDevice || target.kind == FileKind::Pipe) {
+      const int fd = platform::OpenForWriting(path);
       if (fd < 0) {
         error = SystemErrorText(errno);
         return nullptr;
       }
-      const int flags = ::fcntl(fd, F_GETFL);
-      if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+      platform::MakeBlocking(fd);
       return std::make_unique<FdSink>(fd, true);
     }
-    error = S_ISDIR(target.st_mode) ? SystemErrorText(EISDIR)
-                                    : "to nie jest zwykły plik, urządzenie znakowe ani potok";
+    error = target.kind == FileKind::Folder
+                ? SystemErrorText(EISDIR)
+                : "to nie jest zwykły plik, urządzenie znakowe ani potok";
     return nullptr;
   }
   auto sink = std::make_unique<ReplacingSink>();

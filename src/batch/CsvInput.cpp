@@ -1,10 +1,6 @@
 // Streaming CSV input through libcsv.
 #include "CsvInput.h"
 
-#include <iconv.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -12,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Platform.h"
 #include "SafeFile.h"
 
 namespace zarvik::batch {
@@ -19,17 +16,14 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
 // What a file that is no CSV table starts with, and what to do about it.
 struct ForeignStart {
   std::string_view signature;
   const char* message;
 };
-constexpr std::array<ForeignStart, 4> kForeignStarts{{
-    {std::string_view("PK\x03\x04", 4),
-     "to jest skoroszyt XLSX (archiwum ZIP), a czytane są tylko tabele CSV: zapisz arkusz w "
-     "programie kalkulacyjnym jako „CSV UTF-8” albo „CSV”"},
+constexpr std::string_view kZipStart("PK\x03\x04", 4);
+constexpr std::array<ForeignStart, 3> kForeignStarts{{
     {"\xD0\xCF\x11\xE0",
      "to jest skoroszyt w starym formacie XLS, a czytane są tylko tabele CSV: zapisz arkusz jako "
      "„CSV UTF-8” albo „CSV”"},
@@ -40,6 +34,30 @@ constexpr std::array<ForeignStart, 4> kForeignStarts{{
      "plik jest zapisany w kodowaniu UTF-16 („tekst Unicode”): zapisz arkusz jako „CSV UTF-8” "
      "albo „CSV”"},
 }};
+
+// What a ZIP archive at the start of a file holds, named by its first entries: an OpenDocument
+// file names its type in a first entry "mimetype", a workbook of Office Open XML has its parts
+// under "xl/".
+const char* ZipArchiveProblem(std::string_view start) {
+  constexpr std::size_t kNameAt = 30;  // the first entry's name, after its local header
+  const auto byte = [start](std::size_t at) {
+    return at < start.size() ? static_cast<std::size_t>(static_cast<unsigned char>(start[at])) : 0;
+  };
+  const std::size_t nameLength = byte(26) | (byte(27) << 8);
+  const std::size_t extraLength = byte(28) | (byte(29) << 8);
+  if (start.substr(std::min(kNameAt, start.size()), nameLength) == "mimetype") {
+    const std::string_view type =
+        start.substr(std::min(kNameAt + nameLength + extraLength, start.size()));
+    if (type.starts_with("application/vnd.oasis.opendocument.spreadsheet"))
+      return "to jest arkusz ODS (OpenDocument, archiwum ZIP), a czytane są tylko tabele CSV: "
+             "zapisz arkusz w programie kalkulacyjnym jako „CSV UTF-8” albo „CSV”";
+    return "to jest dokument OpenDocument (archiwum ZIP), a czytane są tylko tabele CSV";
+  }
+  if (start.find("xl/") != std::string_view::npos)
+    return "to jest skoroszyt XLSX (archiwum ZIP), a czytane są tylko tabele CSV: zapisz arkusz "
+           "w programie kalkulacyjnym jako „CSV UTF-8” albo „CSV”";
+  return "to jest archiwum ZIP, a czytane są tylko tabele CSV: rozpakuj z niego tabelę CSV";
+}
 
 // True when `text` is UTF-8 from its first byte on; a sequence cut by the end of the text counts
 // as UTF-8, as the rest of it may follow.
@@ -95,43 +113,6 @@ class Utf8Evidence {
   std::uint64_t valid_ = 0;
   std::uint64_t invalid_ = 0;
 };
-
-// Windows-1250 to UTF-8 through the C library's converters; the five bytes the code page leaves
-// undefined become U+FFFD.
-std::string FromWindows1250(std::string_view bytes) {
-  std::string text;
-  iconv_t converter = ::iconv_open("UTF-8", "WINDOWS-1250");
-  // iconv_open's failure value is (iconv_t)-1.
-  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    // Without the converters, at least the ASCII part reads.
-    for (const char c : bytes) {
-      if (static_cast<unsigned char>(c) < 0x80) {
-        text.push_back(c);
-      } else {
-        text += kReplacementCharacter;
-      }
-    }
-    return text;
-  }
-  text.resize(bytes.size() * 3);
-  // iconv reads through a non-const pointer but does not write.
-  char* in = const_cast<char*>(bytes.data());
-  std::size_t inLeft = bytes.size();
-  char* out = text.data();
-  std::size_t outLeft = text.size();
-  while (inLeft > 0) {
-    if (::iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1)) break;
-    if (errno != EILSEQ && errno != EINVAL) break;
-    ++in;
-    --inLeft;
-    std::copy(kReplacementCharacter.begin(), kReplacementCharacter.end(), out);
-    out += kReplacementCharacter.size();
-    outLeft -= kReplacementCharacter.size();
-  }
-  ::iconv_close(converter);
-  text.resize(text.size() - outLeft);
-  return text;
-}
 
 std::string SizeText(std::size_t bytes) {
   constexpr std::size_t kKiB = 1024;
@@ -235,18 +216,18 @@ void CsvReader::OnRowEnd(int /*terminator*/, void* self) {
 bool CsvReader::ReadChunk(std::string& error) {
   const bool first = bytesRead_ == 0;
   chunk_.resize(kChunkSize);
-  for (;;) {
-    const ssize_t n = ::read(fd_, chunk_.data(), chunk_.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = "błąd odczytu: " + SystemErrorText(errno);
-      chunk_.clear();
-      return false;
-    }
-    chunk_.resize(static_cast<std::size_t>(n));
-    bytesRead_ += static_cast<std::uint64_t>(n);
-    if (n == 0) ended_ = true;
-    break;
+  const std::ptrdiff_t n = platform::ReadSome(fd_, chunk_.data(), chunk_.size());
+  if (n < 0) {
+    error = "błąd odczytu: " + SystemErrorText(errno);
+    chunk_.clear();
+    return false;
+  }
+  chunk_.resize(static_cast<std::size_t>(n));
+  bytesRead_ += static_cast<std::uint64_t>(n);
+  if (n == 0) ended_ = true;
+  if (first && chunk_.starts_with(kZipStart)) {
+    error = ZipArchiveProblem(chunk_);
+    return false;
   }
   if (first) {
     for (const ForeignStart& foreign : kForeignStarts) {
@@ -273,23 +254,21 @@ void CsvReader::Decode() {
     encoding_ = WholeFileSaysUtf8(std::string_view(chunk_).substr(from)) ? Encoding::Utf8
                                                                          : Encoding::Windows1250;
   }
-  if (encoding_ == Encoding::Windows1250) chunk_ = FromWindows1250(chunk_);
+  if (encoding_ == Encoding::Windows1250) chunk_ = platform::FromWindows1250(chunk_);
 }
 
 bool CsvReader::WholeFileSaysUtf8(std::string_view rest) const {
   // A regular file is read through once more from its start, so that the whole of it decides;
   // a stream only shows what has come so far.
   Utf8Evidence evidence;
-  struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (platform::StatusOfDescriptor(fd_).kind == platform::FileKind::Regular) {
     std::string buffer(std::size_t{1} << 20, '\0');
-    off_t offset = 0;
+    std::uint64_t offset = 0;
     for (;;) {
-      const ssize_t n = ::pread(fd_, buffer.data(), buffer.size(), offset);
-      if (n < 0 && errno == EINTR) continue;
+      const std::ptrdiff_t n = platform::ReadAt(fd_, buffer.data(), buffer.size(), offset);
       if (n <= 0) break;
       evidence.Add(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
-      offset += n;
+      offset += static_cast<std::uint64_t>(n);
     }
     evidence.Finish();
     if (!evidence.SaysNothing()) return evidence.SaysUtf8();

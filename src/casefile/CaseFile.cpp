@@ -722,39 +722,6 @@ std::string CaseToJson(const Case& value) {
 
 namespace {
 
-// Why a save failed, as a Polish clause: the folder first, then what the system said.
-std::string SaveFailureReason(const std::filesystem::path& path, int failure) {
-  std::error_code ignored;
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
-  const std::filesystem::file_status folderStatus = std::filesystem::status(folder, ignored);
-  if (!std::filesystem::exists(folderStatus))
-    return "folder " + Quoted(folder.string()) + " nie istnieje";
-  if (!std::filesystem::is_directory(folderStatus))
-    return Quoted(folder.string()) + " nie jest folderem";
-  if (std::filesystem::is_directory(path, ignored)) return "pod tą nazwą jest folder";
-  if (std::filesystem::exists(path, ignored) && !MayReplaceFile(path))
-    return "istniejącego pliku nie wolno zastąpić (plik tylko do odczytu albo nie jest zwykłym "
-           "plikiem)";
-  switch (failure) {
-    case ENOSPC:
-    case EDQUOT: return "brak miejsca na dysku";
-    case EACCES:
-    case EPERM: return "brak prawa zapisu w folderze";
-    case EROFS: return "system plików jest tylko do odczytu";
-    case ENAMETOOLONG: return "nazwa pliku jest za długa";
-    case ENOENT:
-    case ENOTDIR: return "folder nie istnieje";
-    case EFBIG: return "plik przekracza dozwolony rozmiar";
-    case EIO: return "błąd wejścia-wyjścia dysku";
-    default: break;
-  }
-  return "błąd systemu nr " + std::to_string(failure);
-}
-
-}  // namespace
-
-namespace {
-
 // The weather path as the case file at `casePath` stores it: the bare file name when the weather
 // file lies in the case's folder (so that the two can be moved or sent together), else as given.
 std::string StoredWeatherPath(const std::filesystem::path& casePath, const std::string& weather) {
@@ -782,7 +749,7 @@ bool SaveCase(const std::filesystem::path& path, const Case& value, std::string*
   const int failure = errno;
   if (error != nullptr)
     *error = "Nie można zapisać przypadku " + Quoted(path.string()) + ": " +
-             SaveFailureReason(path, failure) + ".";
+             WriteFailureReason(path, failure) + ".";
   return false;
 }
 

@@ -85,14 +85,32 @@ Frame LayOut(const QFontMetricsF& metrics, const QRectF& area, const QStringList
 // A legend line: coloured squares with their texts, centred in `box`.
 void PaintLegend(QPainter& painter, const QRectF& box,
                  const std::vector<std::pair<QColor, QString>>& entries) {
+  const auto widthOf = [&entries](const QFontMetricsF& metrics) {
+    double width = 0.0;
+    for (const auto& entry : entries)
+      width += metrics.height() * 2.0 + metrics.horizontalAdvance(entry.second);
+    return width - metrics.height();
+  };
+  // A line too long for the box is set in a smaller font (down to 60 %) rather than cut at
+  // both ends.
+  painter.save();
+  QFont font = painter.font();
+  const double natural = widthOf(QFontMetricsF(font));
+  if (natural > box.width() && natural > 0.0) {
+    constexpr double kSmallest = 0.6;
+    const double scale = std::max(kSmallest, box.width() / natural);
+    if (font.pixelSize() > 0) {
+      font.setPixelSize(std::max(1, static_cast<int>(std::floor(font.pixelSize() * scale))));
+    } else {
+      font.setPointSizeF(font.pointSizeF() * scale);
+    }
+    painter.setFont(font);
+  }
   const QFontMetricsF metrics(painter.font());
   const double mark = metrics.height() * 0.7;
   const double gap = metrics.height() * 1.0;
-  double width = 0.0;
-  for (const auto& [colour, text] : entries)
-    width += mark + metrics.height() * 0.3 + metrics.horizontalAdvance(text) + gap;
-  width -= gap;
-  double x = box.center().x() - width / 2;
+  const double width = widthOf(metrics);
+  double x = std::max(box.left(), box.center().x() - width / 2);
   for (const auto& [colour, text] : entries) {
     const QRectF square(x, box.center().y() - mark / 2, mark, mark);
     painter.fillRect(square, colour);
@@ -106,6 +124,7 @@ void PaintLegend(QPainter& painter, const QRectF& box,
                      Qt::AlignLeft | Qt::AlignVCenter, text);
     x += advance + gap;
   }
+  painter.restore();
 }
 
 // Horizontal grid lines and their labels for the value axis.
@@ -278,18 +297,32 @@ void PaintDurationCurve(QPainter& painter, const QRectF& area, const DurationCur
       QRectF(plot.left(), frame.title.bottom() + frame.line * 0.1, plot.width(), frame.line * 1.2),
       Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("godziny pracy [h]"));
 
-  // The limits as dashed lines, named at the right end.
+  // The limits as dashed lines, named at the right end: above the line, or below it where
+  // another limit's line would cross the name.
+  std::vector<double> lines;
+  for (const std::optional<double>& value :
+       {data.coolingAbove, data.heatingBelow,
+        ranges.frost > 0 ? data.frostBelow : std::optional<double>()}) {
+    if (value && std::isfinite(*value)) lines.push_back(yOf(*value));
+  }
   const auto limit = [&](const std::optional<double>& value, const QString& name,
                          const QColor& colour) {
     if (!value || !std::isfinite(*value)) return;
     const double y = yOf(*value);
     painter.setPen(QPen(colour, std::max(1.0, frame.line * 0.1), Qt::DashLine));
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    const auto crossed = [&lines, y](double top, double bottom) {
+      return std::any_of(lines.begin(), lines.end(), [&](double other) {
+        return other != y && other >= top && other <= bottom;
+      });
+    };
+    const bool below = crossed(y - frame.line * 1.1, y) && !crossed(y, y + frame.line * 1.1);
     painter.setPen(colour.darker(130));
-    painter.drawText(QRectF(plot.left() + frame.line * 0.3, y - frame.line * 1.1,
-                            plot.width() - frame.line * 0.6, frame.line),
-                     Qt::AlignRight | Qt::AlignBottom,
-                     QStringLiteral("%1 %2 °C").arg(name, ShownFixed(*value, 1)));
+    painter.drawText(
+        QRectF(plot.left() + frame.line * 0.3, below ? y + frame.line * 0.1 : y - frame.line * 1.1,
+               plot.width() - frame.line * 0.6, frame.line),
+        Qt::AlignRight | (below ? Qt::AlignTop : Qt::AlignBottom),
+        QStringLiteral("%1 %2 °C").arg(name, ShownFixed(*value, 1)));
   };
   limit(data.coolingAbove, QStringLiteral("T wew lato"), kColdColour);
   limit(data.heatingBelow, QStringLiteral("t zad"), kHeatColour);

@@ -1,10 +1,7 @@
 // Weather files read into a year of 8760 hours: EPW and the hourly CSV.
 #include "WeatherYear.h"
 
-#include <fcntl.h>
 #include <sha2.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,11 +10,22 @@
 #include <cstdint>
 
 #include "NumberText.h"
+#include "Platform.h"
 #include "Psychrometrics.h"
 #include "SafeFile.h"
 
 namespace zarvik {
 namespace {
+
+// "1 wiersz", "3 wiersze", "5 wierszy", "22 wiersze", "112 wierszy".
+std::string RowsText(std::size_t rows) {
+  const std::size_t ones = rows % 10;
+  const std::size_t tens = rows % 100;
+  const char* noun = rows == 1                                            ? "wiersz"
+                     : ones >= 2 && ones <= 4 && (tens < 12 || tens > 14) ? "wiersze"
+                                                                          : "wierszy";
+  return std::to_string(rows) + " " + noun;
+}
 
 constexpr int kLeapHours = kHoursPerYear + kHoursPerDay;  // 8784
 constexpr int kLeapDayIndex = 31 + 28;                    // 29 February, counted from 0
@@ -229,7 +237,7 @@ WeatherRead ParseEpw(std::string_view text, const std::string& displayName) {
   const std::size_t rows = lines.size() - kEpwHeaderLines;
   if (rows != kHoursPerYear && rows != kLeapHours) {
     read.error = builder.Problem(
-        0, "ma " + std::to_string(rows) + " wierszy danych; rok godzinowy ma ich 8760 albo 8784.");
+        0, "ma " + RowsText(rows) + " danych; rok godzinowy ma ich 8760 albo 8784.");
     return read;
   }
   const std::vector<CalendarDay> calendar = Calendar(rows == kLeapHours);
@@ -281,7 +289,7 @@ WeatherRead ParseHourlyCsv(std::string_view text, const std::string& displayName
   const std::size_t rows = lines.size() - std::min(first, lines.size());
   if (rows != kHoursPerYear && rows != kLeapHours) {
     read.error = builder.Problem(
-        0, "ma " + std::to_string(rows) + " wierszy danych; rok godzinowy ma ich 8760 albo 8784.");
+        0, "ma " + RowsText(rows) + " danych; rok godzinowy ma ich 8760 albo 8784.");
     return read;
   }
   const std::vector<CalendarDay> calendar = Calendar(rows == kLeapHours);
@@ -339,10 +347,9 @@ namespace {
 // An open file descriptor, closed when it goes.
 class OpenFile {
  public:
-  explicit OpenFile(const std::filesystem::path& path)
-      : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK)) {}
+  explicit OpenFile(const std::filesystem::path& path) : fd_(platform::OpenForReading(path)) {}
   ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) platform::CloseDescriptor(fd_);
   }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
@@ -357,26 +364,28 @@ class OpenFile {
 // Opens a weather file for reading: only a regular file of at most kMaxWeatherFileSize bytes,
 // without blocking on a FIFO or touching a device. Empty `problem` when it opened.
 std::string OpenWeatherFile(const OpenFile& file, const std::filesystem::path& path) {
-  struct stat info {};
+  using platform::FileKind;
   if (file.Get() < 0) {
     const int error = errno;
     if (error == ENOENT || error == ENOTDIR) return "plik nie istnieje";
     // Something under the name that does not open is told by what it is.
-    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
-      return S_ISDIR(info.st_mode) ? "to folder, a nie plik" : "to nie jest zwykły plik";
+    const platform::FileStatus named = platform::StatusOfPath(path);
+    if (named.kind != FileKind::Missing && named.kind != FileKind::Regular)
+      return named.kind == FileKind::Folder ? "to folder, a nie plik" : "to nie jest zwykły plik";
     return "plik nie daje się odczytać: " + SystemErrorText(error);
   }
-  if (::fstat(file.Get(), &info) != 0)
-    return "plik nie daje się odczytać: " + SystemErrorText(errno);
-  if (S_ISDIR(info.st_mode)) return "to folder, a nie plik";
-  if (S_ISFIFO(info.st_mode)) return "to potok (FIFO), a nie zwykły plik";
-  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "to urządzenie, a nie zwykły plik";
-  if (!S_ISREG(info.st_mode)) return "to gniazdo albo inny obiekt, a nie zwykły plik";
-  if (static_cast<std::uint64_t>(info.st_size) > kMaxWeatherFileSize)
+  const platform::FileStatus info = platform::StatusOfDescriptor(file.Get());
+  if (info.kind == FileKind::Missing)
+    return "plik nie daje się odczytać: " + SystemErrorText(info.error);
+  if (info.kind == FileKind::Folder) return "to folder, a nie plik";
+  if (info.kind == FileKind::Pipe) return "to potok (FIFO), a nie zwykły plik";
+  if (info.kind == FileKind::CharacterDevice || info.kind == FileKind::BlockDevice)
+    return "to urządzenie, a nie zwykły plik";
+  if (info.kind != FileKind::Regular) return "to gniazdo albo inny obiekt, a nie zwykły plik";
+  if (info.size > kMaxWeatherFileSize)
     return "plik jest większy niż 64\u00A0MiB, a rok godzinowy zajmuje 1–3 MB: to nie jest plik "
            "pogodowy";
-  const int flags = ::fcntl(file.Get(), F_GETFL);
-  if (flags >= 0) ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK);
+  platform::MakeBlocking(file.Get());
   return {};
 }
 
@@ -420,9 +429,9 @@ bool LooksLikeUtf16(std::string_view start) {
 std::string ReadWeatherText(const std::filesystem::path& path, std::string& text) {
   const OpenFile file(path);
   if (std::string problem = OpenWeatherFile(file, path); !problem.empty()) return problem;
-  struct stat info {};
-  if (::fstat(file.Get(), &info) == 0)
-    text.reserve(std::min(static_cast<std::size_t>(info.st_size), kMaxWeatherText) + 1);
+  const platform::FileStatus info = platform::StatusOfDescriptor(file.Get());
+  if (info.kind == platform::FileKind::Regular)
+    text.reserve(std::min(static_cast<std::size_t>(info.size), kMaxWeatherText) + 1);
   std::string chunk(kReadChunk, '\0');
   std::string partial;      // the start of a line that goes on in the next piece
   std::size_t lines = 0;    // lines kept in `text`
@@ -449,9 +458,8 @@ std::string ReadWeatherText(const std::filesystem::path& path, std::string& text
     return {};
   };
   for (;;) {
-    const ssize_t n = ::read(file.Get(), chunk.data(), chunk.size());
+    const std::ptrdiff_t n = platform::ReadSome(file.Get(), chunk.data(), chunk.size());
     if (n < 0) {
-      if (errno == EINTR) continue;
       return "plik nie daje się odczytać: " + SystemErrorText(errno);
     }
     if (n == 0) break;
@@ -538,9 +546,8 @@ std::optional<std::string> WeatherFileChecksum(const std::filesystem::path& path
   std::string chunk(kReadChunk, '\0');
   std::uint64_t total = 0;
   for (;;) {
-    const ssize_t n = ::read(file.Get(), chunk.data(), chunk.size());
+    const std::ptrdiff_t n = platform::ReadSome(file.Get(), chunk.data(), chunk.size());
     if (n < 0) {
-      if (errno == EINTR) continue;
       return std::nullopt;
     }
     if (n == 0) break;

@@ -35,6 +35,9 @@ struct FileRead {
   std::string content;
 };
 
+// What bytes read in full hold: Text, NulBytes or NotUtf8.
+[[nodiscard]] FileCondition ClassifyText(std::string_view text);
+
 // Reads a file like ReadSmallFile and says what it found.
 [[nodiscard]] FileRead ReadFileForUpdate(const std::filesystem::path& path, std::size_t maxSize);
 
@@ -100,6 +103,11 @@ class FileReplacement {
 // The common causes of a failed system call in Polish, for messages ("brak miejsca na dysku");
 // a number the program has no words for is given as a number, never in English.
 [[nodiscard]] std::string SystemErrorText(int error);
+
+// Why writing the file at `path` failed with the system error number `error`, as a Polish clause
+// for "Nie można zapisać ... „path”: ...": what is wrong with the folder or the file there
+// first, then what the system said.
+[[nodiscard]] std::string WriteFailureReason(const std::filesystem::path& path, int error);
 
 // Tests only: when false, WriteFileSafely does not use unnamed temporary files (O_TMPFILE) and
 // takes the named-temporary-file path that file systems without them need.

@@ -15,6 +15,8 @@
 #include <QPdfWriter>
 #include <QTextFrame>
 #include <array>
+#include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -160,6 +162,9 @@ QFont BodyFont() {
   QFont font(kFontFamily);
   font.setPointSize(kBodyPoints);
   font.setStyleHint(QFont::SansSerif);
+  // Glyph widths as the font designs them, on every system: fontconfig's default on Linux, where
+  // FreeType on Windows would round them to pixels and break the table's lines elsewhere.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   return font;
 }
 
@@ -278,11 +283,20 @@ bool WriteReportPdf(const Case& value, const ReportDefaults& defaults, const QDa
     const auto document = BuildReportDocument(value, defaults, when);
     PaintReport(*document, writer);
   }
-  if (bytes.isEmpty() ||
-      !WriteFileSafely(
-          QFile::encodeName(path).toStdString(),
-          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
-    if (error != nullptr) *error = QStringLiteral("Nie można zapisać raportu „%1”.").arg(path);
+  if (bytes.isEmpty()) {
+    if (error != nullptr)
+      *error =
+          QStringLiteral("Nie można zapisać raportu „%1”: nie powstała żadna strona.").arg(path);
+    return false;
+  }
+  const std::filesystem::path file = QFile::encodeName(path).toStdString();
+  errno = 0;
+  if (!WriteFileSafely(
+          file, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())))) {
+    const int failure = errno;
+    if (error != nullptr)
+      *error = QStringLiteral("Nie można zapisać raportu „%1”: %2.")
+                   .arg(path, ToQString(WriteFailureReason(file, failure)));
     return false;
   }
   return true;
@@ -317,9 +331,13 @@ std::string ReportCsv(const Case& value, const ReportDefaults& defaults) {
 
 bool WriteReportCsv(const Case& value, const ReportDefaults& defaults, const QString& path,
                     QString* error) {
-  if (WriteFileSafely(QFile::encodeName(path).toStdString(), ReportCsv(value, defaults)))
-    return true;
-  if (error != nullptr) *error = QStringLiteral("Nie można zapisać tabeli „%1”.").arg(path);
+  const std::filesystem::path file = QFile::encodeName(path).toStdString();
+  errno = 0;
+  if (WriteFileSafely(file, ReportCsv(value, defaults))) return true;
+  const int failure = errno;
+  if (error != nullptr)
+    *error = QStringLiteral("Nie można zapisać tabeli „%1”: %2.")
+                 .arg(path, ToQString(WriteFailureReason(file, failure)));
   return false;
 }
 

@@ -13,6 +13,7 @@
 #include "AirUnits.h"
 #include "AnnualText.h"
 #include "Calculation.h"
+#include "CaseWorksheet.h"
 #include "CashFlowPainter.h"
 #include "ChartColours.h"
 #include "ChartLines.h"
@@ -73,7 +74,12 @@ QString ImageTag(const QUrl& url, QSizeF millimetres) {
 // ---------------------------------------------------------------------------------------------
 // Moist air
 
-QString AirUnit(AirQuantity quantity, bool ip) { return ToQString(DisplayUnitName(quantity, ip)); }
+// A moist-air unit as the page writes every unit: "kg/m³".
+std::string AirUnitText(AirQuantity quantity, bool ip) {
+  return TypesetUnit(std::string(DisplayUnitName(quantity, ip)));
+}
+
+QString AirUnit(AirQuantity quantity, bool ip) { return ToQString(AirUnitText(quantity, ip)); }
 
 std::string AirFigure(AirQuantity quantity, double base, bool ip) {
   return Fixed(ToDisplayUnit(quantity, base, ip), DisplayDecimals(quantity, ip));
@@ -93,9 +99,8 @@ std::string KindSymbol(HumidityKind kind) {
 std::string StateInputText(const AirStateInput& stateInput, bool ip) {
   const AirQuantity quantity = QuantityOfHumidity(stateInput.kind);
   return "t = " + AirFigure(AirQuantity::Temperature, stateInput.dryBulb, ip) + " " +
-         std::string(DisplayUnitName(AirQuantity::Temperature, ip)) + ", " +
-         KindSymbol(stateInput.kind) + " = " + AirFigure(quantity, stateInput.humidity, ip) + " " +
-         std::string(DisplayUnitName(quantity, ip));
+         AirUnitText(AirQuantity::Temperature, ip) + ", " + KindSymbol(stateInput.kind) + " = " +
+         AirFigure(quantity, stateInput.humidity, ip) + " " + AirUnitText(quantity, ip);
 }
 
 // The i-x chart of the states on the page, by the one i-x chart painter.
@@ -127,7 +132,7 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
   std::string siteText;
   if (air.site.byAltitude) {
     siteText = "z wysokości n.p.m. " + AirFigure(AirQuantity::Altitude, air.site.altitude, ip) +
-               " " + std::string(DisplayUnitName(AirQuantity::Altitude, ip)) +
+               " " + AirUnitText(AirQuantity::Altitude, ip) +
                " (atmosfera standardowa, p = 101,325 · (1 - 2,25577e-5 · Z)^5,2559 kPa)";
   } else {
     siteText = "podane ciśnienie";
@@ -139,7 +144,7 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
     out.csv.push_back({section, "dane", "p", "Ciśnienie barometryczne",
                        ToDisplayUnit(AirQuantity::Pressure, *site.pressure, ip),
                        AirFigure(AirQuantity::Pressure, *site.pressure, ip),
-                       std::string(DisplayUnitName(AirQuantity::Pressure, ip))});
+                       AirUnitText(AirQuantity::Pressure, ip)});
   } else {
     html += QStringLiteral("<p style=\"color:#c00000\"><b>%1</b></p>").arg(Html(site.error));
     out.csv.push_back({section, "komunikat", "", site.error, std::nullopt, "", ""});
@@ -199,7 +204,7 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
                          figure
                              ? std::optional<double>(ToDisplayUnit(property.quantity, *figure, ip))
                              : std::nullopt,
-                         texts.at(i), std::string(DisplayUnitName(property.quantity, ip))});
+                         texts.at(i), AirUnitText(property.quantity, ip)});
     }
     html += QStringLiteral(
                 "<tr><td>%1</td><td>%2</td><td align=\"right\">%3</td><td align=\"right\">%4</td>"
@@ -217,7 +222,7 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
   }
   const auto temperature = [ip](double t) {
     return AirFigure(AirQuantity::Temperature, t, ip) + " " +
-           std::string(DisplayUnitName(AirQuantity::Temperature, ip));
+           AirUnitText(AirQuantity::Temperature, ip);
   };
 
   // The frost check of the heat-recovery season: its own T wew and T zew, the exhaust air's
@@ -278,7 +283,7 @@ void AddMoistAir(const Case& value, double dotsPerMillimetre, ToolSections& out)
       out.csv.push_back({section, "wynik", "t l", "Wywiew za wymiennikiem",
                          ToDisplayUnit(AirQuantity::Temperature, frost->leavingTemperature, ip),
                          AirFigure(AirQuantity::Temperature, frost->leavingTemperature, ip),
-                         std::string(DisplayUnitName(AirQuantity::Temperature, ip))});
+                         AirUnitText(AirQuantity::Temperature, ip)});
       out.csv.push_back({section, "komunikat", "", verdict, std::nullopt, "", ""});
     }
   }
@@ -443,7 +448,10 @@ void AddAnnual(const Case& value, const ReportDefaults& defaults, double dotsPer
     } else if (!figure.value) {
       result(symbol, name, std::nullopt, figure.reason, "");
     } else {
-      result(symbol, name, *figure.value, Years(figure, inputs.years), "lat");
+      // The text names its years ("2,53 roku"): the table gives no unit beside it.
+      const std::string text = Years(figure, inputs.years);
+      row(symbol, name, text, "");
+      out.csv.push_back({section, "wynik", symbol, name, *figure.value, text, "lat"});
     }
   };
   html += QStringLiteral("<h3>Wyniki roczne</h3><p>Metoda: %1.</p>")

@@ -26,13 +26,15 @@ struct SettingsSurroundings {
   std::filesystem::path executableFolder;  // empty when unknown
   std::optional<std::string> configHome;   // $XDG_CONFIG_HOME
   std::optional<std::string> home;         // $HOME
+  std::optional<std::string> appData;      // %APPDATA% on Windows; never set on Linux
 };
 
 // The surroundings of this process: the folder of its executable and its environment.
 SettingsSurroundings CurrentSettingsSurroundings();
 
-// The program's folder among the user's configuration: $XDG_CONFIG_HOME/zarvik when that variable
-// holds an absolute path, otherwise $HOME/.config/zarvik; empty when neither is known.
+// The program's folder among the user's configuration: %APPDATA%\Zarvik on Windows; elsewhere
+// $XDG_CONFIG_HOME/zarvik when that variable holds an absolute path, otherwise
+// $HOME/.config/zarvik; empty when none is known.
 std::filesystem::path UserSettingsFolder(const SettingsSurroundings& surroundings);
 
 // True when the process may create and replace files in `folder`.
@@ -51,7 +53,8 @@ std::filesystem::path ChooseSettingsFolder(
 bool CreateSettingsFolder();
 
 // Creates `folder` and its missing parents, each readable by its owner only (mode 0700, as the
-// desktop convention asks of configuration folders); true when the folder exists afterwards.
+// desktop convention asks of configuration folders; on Windows the user's profile folder already
+// keeps it private); true when the folder exists afterwards.
 bool CreatePrivateFolders(const std::filesystem::path& folder);
 
 }  // namespace zarvik

@@ -3,6 +3,7 @@
 // side.
 #include "ClimatePanel.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -151,13 +152,21 @@ void TClimatePanel::Keep(const ClimateInputs& inputs, const QString& what) {
   State.Keep(inputs, what);
 }
 
-// The table is as tall as its rows, never scrolled; its rows are measured in the shown font.
+// The table is as tall as its rows, never scrolled; its rows are measured in the shown font. A
+// payback or an IRR may take two lines ("nieokreślona (zwrot natychmiastowy)"): their rows keep
+// room for both, so that no row is lost and nothing moves when such a text changes its length.
 void TClimatePanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   QTableWidget* table = ui->tblClimate;
   table->resizeRowsToContents();
-  table->setFixedHeight(table->horizontalHeader()->sizeHint().height() +
-                        table->verticalHeader()->length() + 2 * table->frameWidth());
+  QHeaderView* rows = table->verticalHeader();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  const int oneLine = rows->sectionSize(kHeatRow);  // a figure: always one line
+  const int line = table->fontMetrics().lineSpacing();
+  for (int row = 0; row < kRows; ++row)
+    rows->resizeSection(row, row == kPaybackRow || row == kIrrRow ? oneLine + line : oneLine);
+  table->setFixedHeight(table->horizontalHeader()->sizeHint().height() + rows->length() +
+                        2 * table->frameWidth());
 }
 
 void TClimatePanel::InsertAsTab(QBoxLayout* column) {
@@ -192,6 +201,12 @@ void TClimatePanel::FillStations() {
                                .arg(ToQString(station.name), ToQString(ZoneName(station.zone))),
                            ToQString(station.name));
   }
+  // The list shows every source whole, however narrow the drop-down stands.
+  const QFontMetrics metrics(ui->cbStation->font());
+  int widest = 0;
+  for (int i = 0; i < ui->cbStation->count(); ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(ui->cbStation->itemText(i)));
+  ui->cbStation->view()->setMinimumWidth(widest + 6 * metrics.averageCharWidth());
 }
 
 void TClimatePanel::ConnectControls() {

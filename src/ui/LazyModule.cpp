@@ -6,11 +6,16 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 
+#include "Platform.h"
+
 namespace zarvik {
 
 QObject* LoadPluginInstance(const QString& name, QString* error) {
-  const QString fileName = QStringLiteral("libzarvik_%1.so").arg(name);
-  QStringList folders{QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/zarvik")};
+  const QString fileName =
+      QString::fromStdString(platform::LibraryFileName("zarvik_" + name.toStdString()));
+  // Installed (../lib/zarvik), beside the program (the Windows folder), then the build tree.
+  QStringList folders{QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/zarvik"),
+                      QCoreApplication::applicationDirPath()};
 #ifdef ZARVIK_PLUGIN_BUILD_DIR
   folders << QStringLiteral(ZARVIK_PLUGIN_BUILD_DIR);
 #endif

@@ -412,6 +412,14 @@ void TAirForm::ShowSeasonNote() {
            : QStringLiteral("Stany powietrza są wspólne dla obu sezonów: wpisano je przy odzysku "
                             "chłodu (lato), a okno główne liczy teraz odzysk ciepła (zima). "
                             "Popraw je, jeśli mają opisywać zimę."));
+  // A wrapped label in a grid gets the height of one line unless it asks for its lines.
+  // It spans its group's grid, whose width the hidden label may not have been given yet.
+  QLabel* note = ui->lblSeasonNote;
+  const QWidget* group = note->parentWidget();
+  const QMargins margins =
+      group->layout() != nullptr ? group->layout()->contentsMargins() : QMargins();
+  const int width = group->contentsRect().width() - margins.left() - margins.right();
+  note->setMinimumHeight(note->heightForWidth(std::max(width, note->width())));
 }
 
 void TAirForm::ShowInsertCaption() {

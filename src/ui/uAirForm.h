@@ -69,7 +69,7 @@ class TAirForm : public QDialog {
     QComboBox* kind = nullptr;
     QLineEdit* humidity = nullptr;
     QLabel* humidityUnit = nullptr;
-    std::array<QLabel*, 6> properties{};  // φ, x, i, t_r, t_m, ρ
+    std::array<QLabel*, 6> properties{};  // φ, x, i, t r, t m, ρ
     QLabel* error = nullptr;
   };
 

@@ -26,6 +26,7 @@
 #include "InputGuards.h"
 #include "NumberText.h"
 #include "QtText.h"
+#include "SaveNotice.h"
 #include "SettingsStore.h"
 #include "ShownDecimals.h"
 #include "ui_uCfgForm.h"
@@ -333,7 +334,12 @@ void TCfgForm::lblbtnClick(QLabel* sender) {
           ReportApplicationError(QString::fromUtf8(error.what()));
           return;
         }
-        accept();
+        {
+          // The dialog closes on its save: the note stands where it stood.
+          const QPoint middle = mapToGlobal(rect().center());
+          accept();
+          ShowSavedNotice(middle, QStringLiteral("ustawienia"));
+        }
       }
       break;
     case -3: reject(); break;

@@ -19,6 +19,7 @@
 #include "AnnualChecks.h"
 #include "AnnualDefaults.h"
 #include "AnnualText.h"
+#include "Calculation.h"
 #include "CaseDocument.h"
 #include "CashFlowChart.h"
 #include "ChartExport.h"
@@ -27,6 +28,7 @@
 #include "NumberText.h"
 #include "PlainMessage.h"
 #include "QtText.h"
+#include "SaveNotice.h"
 #include "SettingsStore.h"
 #include "ShownDecimals.h"
 #include "UnitStandards.h"
@@ -83,6 +85,11 @@ TYearForm::TYearForm(QWidget& window, CaseDocument& document, ClimateToolState& 
   Chart->setObjectName(QStringLiteral("chCashFlow"));
   ui->vlChart->addWidget(Chart);
   FixResultWidths();
+  // The emission factors' captions wrap within the column the other captions need.
+  for (QLabel* caption : {ui->lblGridEmission, ui->lblHeatEmission}) {
+    caption->setMaximumWidth(
+        caption->fontMetrics().horizontalAdvance(QStringLiteral("Okres eksploatacji N [lata]")));
+  }
   Climate = new TClimatePanel(document, climate, this);
   Climate->InsertAsTab(ui->vlChartAndTable);
   BuildSeasonRows();
@@ -95,9 +102,9 @@ TYearForm::TYearForm(QWidget& window, CaseDocument& document, ClimateToolState& 
       {ui->edEscalation, static_cast<int>(AnnualField::Escalation),
        QStringLiteral("Wzrost cen energii w [%]")},
       {ui->edGridEmission, static_cast<int>(AnnualField::GridEmission),
-       QStringLiteral("Emisja energii elektrycznej f el [kg CO2/kWh]")},
+       QStringLiteral("Wskaźnik emisji energii elektrycznej f el [kg CO2/kWh]")},
       {ui->edHeatEmission, static_cast<int>(AnnualField::HeatEmission),
-       QStringLiteral("Emisja ciepła f c [kg CO2/kWh]")},
+       QStringLiteral("Wskaźnik emisji ciepła f c [kg CO2/kWh]")},
       {ui->edEer, static_cast<int>(AnnualField::CoolingEer), QStringLiteral("EER chłodzenia")},
   };
   SetTabOrder();
@@ -202,6 +209,12 @@ void TYearForm::AddSeasonRow(QGridLayout* grid, int block, int slot, const QStri
   caption->setObjectName(prefix.mid(2).prepend(QStringLiteral("lbl")) + key);
   auto* edit = new QLineEdit(this);
   edit->setObjectName(prefix + key);
+  // Room for a season's figure ("16500,00", "-25,0") rather than the toolkit's 17 characters, so
+  // that the units of the prices ("PLN/kWh") fit beside both seasons.
+  const int frame =
+      edit->sizeHint().width() - edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 17;
+  edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("-0000000,000")) +
+                        std::max(frame, 0));
   edit->setAccessibleName(ToQString(info.caption) + QStringLiteral(" – ") + season);
   auto* unit = new QLabel(this);
   unit->setObjectName(prefix.mid(2).prepend(QStringLiteral("lbl")) + key + QStringLiteral("Unit"));
@@ -289,7 +302,9 @@ void TYearForm::ShowSeasonRow(const SeasonRow& row) {
     }
     if (typed != text) row.edit->setText(text);
   }
-  row.unit->setText(QStringLiteral("[%1]").arg(ToQString(shown.unit)));
+  // A price with its unit of energy or power, as the report gives it ("PLN/kWh", "PLN/kW").
+  row.unit->setText(
+      QStringLiteral("[%1]").arg(ToQString(QuantityUnitName(row.slot, std::string(shown.unit)))));
 }
 
 // A season's input typed: the season shown takes it as if typed into the main window's edit, the
@@ -555,7 +570,9 @@ void TYearForm::SaveDefaults() {
   if (!SaveAnnualDefaults(Document.Annual())) {
     ReportApplicationError(QStringLiteral("Nie można zapisać pliku ustawień %1")
                                .arg(QString::fromStdString(SettingsFilePath().string())));
+    return;
   }
+  ShowSavedNotice(*ui->btnSaveDefaults, QStringLiteral("dane inwestycji jako domyślne"));
 }
 
 bool TYearForm::SaveChartTo(const QString& path, QString* error) const {

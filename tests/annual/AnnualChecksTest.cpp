@@ -27,9 +27,10 @@ TEST(AnnualRange, EachFieldAcceptsItsRangeAndSaysWhatItNeeds) {
   const std::string emission = "musi być liczbą nie mniejszą od 0";
   const std::string eer = "musi być liczbą większą od 0";
   const RangeCase cases[] = {
-      {AnnualField::Investment, -5000, ""},  // a grant larger than the price is allowed
-      {AnnualField::Investment, kInf, "musi być liczbą"},
-      {AnnualField::Investment, kNaN, "musi być liczbą"},
+      {AnnualField::Investment, -5000, emission},  // no price is negative
+      {AnnualField::Investment, 0, ""},
+      {AnnualField::Investment, kInf, emission},
+      {AnnualField::Investment, kNaN, emission},
       {AnnualField::Years, 1, ""},
       {AnnualField::Years, 100, ""},
       {AnnualField::Years, 0, years},

@@ -123,6 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the fans' cost: S = -6132.
         MoneyCase{"negative_saving", 0, 0, 0.1, 100000, -6132, std::nullopt, std::nullopt,
                   std::string(kNoPayback), std::string(kNoPayback)},
+        // Money lost every year never comes back, though nothing was invested: S = -6132, I0 <= 0.
+        MoneyCase{"negative_saving_without_investment", 0, 0, 0.1, 0, -6132, std::nullopt,
+                  std::nullopt, std::string(kNoPayback), std::string(kNoPayback)},
         // The chiller saving pays for the whole section: I0 = -3104.95, payback at once.
         MoneyCase{"investment_below_chiller_saving", 0.033, 0.033, 0.1, 20000, kSaving, 0.0, 0.0,
                   "", std::string(kIrrUndefinedImmediate)},
@@ -244,7 +247,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"negative_heat_emission", With([](AnnualInputs& i) { i.heatEmission = -0.1; }),
                      "Wskaźnik emisji ciepła musi być liczbą nie mniejszą od 0"},
         BadInputCase{"infinite_investment", With([](AnnualInputs& i) { i.investment = HUGE_VAL; }),
-                     "Nakład inwestycyjny musi być liczbą"}),
+                     "Nakład inwestycyjny musi być liczbą nie mniejszą od 0"},
+        BadInputCase{"negative_investment", With([](AnnualInputs& i) { i.investment = -5; }),
+                     "Nakład inwestycyjny musi być liczbą nie mniejszą od 0"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(AnnualBalance, DiscountedFlowsThatNeverCoverTheInvestmentSayNever) {

@@ -39,7 +39,18 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-v"}, 0, "Zarvik " ZARVIK_VERSION "\n", ""},
         OptionCase{{"--bogus"}, 2, "", "zarvik: nieznana opcja „--bogus”.\n\nUżycie:"},
         OptionCase{{"-x"}, 2, "", "nieznana opcja „-x”."},
-        OptionCase{{"nie-ma-takiego"}, 2, "", "nieznane polecenie „nie-ma-takiego”."}));
+        OptionCase{{"nie-ma-takiego"}, 2, "", "nieznane polecenie „nie-ma-takiego”."},
+        // A case file opens in the window; one that cannot be opened is refused before it.
+        OptionCase{{"nie-ma.zarvik.json"},
+                   2,
+                   "",
+                   "zarvik: nie można otworzyć pliku „nie-ma.zarvik.json”: nie ma takiego pliku."},
+        OptionCase{{ZARVIK_SOURCE_DIR "/examples"}, 2, "", "”: to nie jest plik."},
+        OptionCase{{ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json",
+                    ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json"},
+                   2,
+                   "",
+                   "okno otwiera jeden plik przypadku naraz (podano argumentów: 2)."}));
 
 TEST(ProgramOptions, SubcommandsKeepTheToolkitsEnvironmentNotesOffStandardError) {
   // The report paints offscreen: its application object must not chatter about the runtime

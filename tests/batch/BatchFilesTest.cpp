@@ -40,6 +40,16 @@ RunOutcome RunTo(const std::vector<std::string>& inputs, const std::string& outP
   return outcome;
 }
 
+// One entry of a ZIP archive as it starts: the local header with the entry's name, stored data.
+std::string ZipStart(const std::string& name, const std::string& data) {
+  std::string entry("PK\x03\x04", 4);
+  entry += std::string(22, '\0');
+  entry += static_cast<char>(name.size() & 0xFF);
+  entry += static_cast<char>(name.size() >> 8);
+  entry += std::string(2, '\0');  // no extra field
+  return entry + name + data;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += line + "\n";
@@ -93,10 +103,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "za dużo dowiązań symbolicznych"},
         RefusedInput{"Missing", [](const auto& f) { return (f.Path() / "brak.csv").string(); },
                      "nie ma takiego pliku"},
+        // A ZIP archive is named by what it holds, whatever the file's name.
+        RefusedInput{"Xlsx",
+                     [](const auto& f) {
+                       return f.Write("t.xlsx", ZipStart("[Content_Types].xml", "<?xml") +
+                                                    ZipStart("xl/workbook.xml", "<?xml"));
+                     },
+                     "to jest skoroszyt XLSX (archiwum ZIP)"},
+        RefusedInput{"Ods",
+                     [](const auto& f) {
+                       return f.Write("t.xlsx", ZipStart("mimetype",
+                                                         "application/vnd.oasis.opendocument."
+                                                         "spreadsheetPK"));
+                     },
+                     "to jest arkusz ODS (OpenDocument, archiwum ZIP)"},
+        RefusedInput{"OpenDocumentText",
+                     [](const auto& f) {
+                       return f.Write("t.csv", ZipStart("mimetype",
+                                                        "application/vnd.oasis.opendocument.text"));
+                     },
+                     "to jest dokument OpenDocument (archiwum ZIP)"},
+        RefusedInput{"Zip",
+                     [](const auto& f) { return f.Write("t.csv", ZipStart("t.csv", "name,mode")); },
+                     "to jest archiwum ZIP, a czytane są tylko tabele CSV"},
         RefusedInput{
-            "Xlsx",
-            [](const auto& f) { return f.Write("t.xlsx", std::string("PK\x03\x04rest", 8)); },
-            "to jest skoroszyt XLSX"},
+            "TruncatedZip",
+            [](const auto& f) { return f.Write("t.csv", std::string("PK\x03\x04rest", 8)); },
+            "to jest archiwum ZIP"},
         RefusedInput{"Xls", [](const auto& f) { return f.Write("t.xls", "\xD0\xCF\x11\xE0rest"); },
                      "starym formacie XLS"},
         RefusedInput{

@@ -201,6 +201,30 @@ INSTANTIATE_TEST_SUITE_P(
                   "a,chlod,24,46,16500,1.2,93,38,76,7000,8760\n",
                   1,
                   {{{"message", "wiersz 2, brak kolumn „N1”, „N2”, „E2”, „E3”"}}}},
+        TableCase{"units as the report writes them, and a price per unit of energy or power",
+                  "name,mode,TWew,TZew,V [m³/h],G [kg/m³],IZew,INaw,Nt,X1,X2,N1,N2,E1 [PLN/kWh],"
+                  "E2 [PLN/kWh],E3 [PLN/kW]\n"
+                  "a,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.033,0.1,250\n",
+                  0,
+                  {kColdResults}},
+        TableCase{"a price per unit of power is no price per unit of energy",
+                  "name,mode,TWew,TZew,V,G,IZew,INaw,Nt,X1,X2,N1,N2,E2 [PLN/kW],E3\n"
+                  "a,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.1,250\n",
+                  1,
+                  {{{"message", "kolumna „E2 [PLN/kW]”: nieznana jednostka „PLN/kW”"}}}},
+        TableCase{"heat recovery does without the columns only cold recovery reads",
+                  "name,mode,TWew,TZew,V,G,Nt,X1,X2,N1,N2,E2\n"
+                  "z,cieplo,26,-10,16500,1.2,76,7000,8760,15,22,0.1\n"
+                  "l,chlod,24,46,16500,1.2,76,7000,8760,15,22,0.1\n",
+                  1,
+                  {{{"message", ""}, {"IZew [kJ/kg]", ""}, {"E3 [PLN]", ""}},
+                   {{"message", "wiersz 3, brak kolumn „IZew”, „INaw”, „E3”"}}}},
+        TableCase{
+            "a heat-recovery row may leave those cells empty, a cold-recovery row may not",
+            kFullHeader + "z,cieplo,26,-10,16500,1.2,,,76,7000,8760,15,22,0.033,0.1,\n" +
+                "l,chlod,24,46,16500,1.2,,38,76,7000,8760,15,22,0.033,0.1,250\n",
+            1,
+            {{{"message", ""}}, {{"message", "wiersz 3, kolumna „IZew [kJ/kg]”: pusta komórka"}}}},
         TableCase{"an unknown unit names the units on offer",
                   "name,mode,TWew,TZew,V [m3/h],G,IZew,INaw,Nt,X1,X2,N1,N2,E2,E3\n"
                   "a,chlod,24,46,16500,1.2,93,38,76,7000,8760,15,22,0.1,250\n",

@@ -75,6 +75,41 @@ QImage Curve(const std::string& name, const DurationCurveChart& data) {
 
 class ClimateChartsTest : public ::testing::Test {};
 
+// A chart as narrow as the dialog's column: the legend, frost protection's long entry among its
+// four, stays whole inside the picture rather than being cut at both ends.
+TEST_F(ClimateChartsTest, ALongLegendStaysWholeInANarrowChart) {
+  QImage image(360, 300, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    painter.setFont(font);
+    const DurationCurveChart data{{30.0, 22.0, 5.0, -20.0, -25.0}, 20.0, 24.0, -8.0};
+    PaintDurationCurve(painter, QRectF(image.rect()), data);
+  }
+  image.save(QStringLiteral("climate-narrow-legend.png"));
+  for (const QColor& band : {kCoolingBand, kBypassBand, kHeatingBand, kFrostBand}) {
+    int left = image.width();
+    int right = -1;
+    for (int y = image.height() - kLegendHeight; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) != band.rgb()) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+    EXPECT_LE(left, right) << band.name().toStdString() << " has no square in the legend";
+    EXPECT_GT(left, 0) << band.name().toStdString();
+  }
+  // No text runs off either edge: the outermost columns of the legend line stay blank.
+  for (int y = image.height() - kLegendHeight; y < image.height(); ++y) {
+    for (const int x : {0, image.width() - 1}) {
+      EXPECT_EQ(QColor(image.pixel(x, y)), QColor(Qt::white)) << "at " << x << "," << y;
+    }
+  }
+}
+
 TEST_F(ClimateChartsTest, EachMonthsBarsStandInTheirOwnTwelfthInCalendarOrder) {
   double previous = -1.0;
   for (const std::size_t month : {0U, 5U, 11U}) {

@@ -33,6 +33,10 @@ for path in ./usr/bin/zarvik \
             ./usr/share/icons/hicolor/scalable/apps/org.zarvik.Zarvik.svg \
             ./usr/share/icons/hicolor/48x48/apps/org.zarvik.Zarvik.png \
             ./usr/share/man/man1/zarvik.1 \
+            ./usr/share/mime/packages/org.zarvik.Zarvik.xml \
+            ./usr/share/zarvik/manual.md \
+            ./usr/share/doc/zarvik/copyright \
+            ./usr/share/doc/zarvik/README.md \
             ./usr/lib/zarvik/libzarvik_window.so \
             ./usr/lib/zarvik/libzarvik_printpreview.so \
             ./usr/lib/zarvik/libzarvik_svgexport.so; do
@@ -45,10 +49,36 @@ desktop-file-validate "$root/usr/share/applications/org.zarvik.Zarvik.desktop" |
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.zarvik.Zarvik.metainfo.xml" ||
   fail "metainfo"
 
+# The desktop entry hands the file to the program and names the case files' MIME type, which the
+# package declares for *.zarvik.json; the entry's window class is the window's.
+entry="$root/usr/share/applications/org.zarvik.Zarvik.desktop"
+grep -qx 'Exec=zarvik %f' "$entry" || fail "the desktop entry does not pass the file (%f)"
+grep -qx 'MimeType=application/x-zarvik-case;' "$entry" || fail "the desktop entry has no MimeType"
+grep -qx 'StartupWMClass=org.zarvik.Zarvik' "$entry" || fail "the desktop entry has no StartupWMClass"
+mime="$root/usr/share/mime/packages/org.zarvik.Zarvik.xml"
+xmllint --noout "$mime" || fail "the MIME type's XML"
+mkdir -p "$scratch/mime/packages"
+cp "$mime" "$scratch/mime/packages/"
+update-mime-database "$scratch/mime" || fail "update-mime-database"
+grep -q '^[0-9]*:application/x-zarvik-case:\*\.zarvik\.json$' "$scratch/mime/globs2" ||
+  fail "the MIME type does not take *.zarvik.json: $(cat "$scratch/mime/globs2")"
+# The help window reads the manual the package installs, beside the program's folder.
+cmp -s "$root/usr/share/zarvik/manual.md" "$(dirname "$0")/../../docs/manual.md" ||
+  fail "the installed manual is not docs/manual.md"
+for picture in $(sed -n 's/^!\[[^]]*\](\([^)]*\)).*/\1/p' "$root/usr/share/zarvik/manual.md"); do
+  [ -f "$root/usr/share/zarvik/$picture" ] || fail "the manual's picture $picture is not installed"
+done
+# The man page points to what the package installs.
+for named in $(sed -n '/^\.SH ZOBACZ/,$p' "$root/usr/share/man/man1/zarvik.1" | grep -o '/usr/[^ ]*'); do
+  [ -e "$root$named" ] || fail "the man page names $named, which the package does not install"
+done
+
 portable=$(tar -tzf "$tgz")
 grep -q '/bin/zarvik$' <<< "$portable" || fail "the portable archive lacks bin/zarvik"
 grep -q '/lib/zarvik/libzarvik_window.so$' <<< "$portable" ||
   fail "the portable archive lacks lib/zarvik/libzarvik_window.so"
+grep -q '/share/zarvik/manual.md$' <<< "$portable" ||
+  fail "the portable archive lacks share/zarvik/manual.md, which its help window reads"
 
 # The command line links no window library: the window's code is loaded only for the window.
 if readelf -d "$root/usr/bin/zarvik" | grep -q 'NEEDED.*libQt6Widgets'; then

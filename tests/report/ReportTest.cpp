@@ -395,7 +395,8 @@ TEST_F(ReportTest, ReportInAMissingFolderIsNotWrittenAndSaysSo) {
   QString error;
   EXPECT_FALSE(
       WriteReportPdf(Example("przyklad.zarvik.json"), ReportDefaults{}, when_, path, &error));
-  EXPECT_EQ(error, QStringLiteral("Nie można zapisać raportu „%1”.").arg(path));
+  EXPECT_EQ(error, QStringLiteral("Nie można zapisać raportu „%1”: folder „%2” nie istnieje.")
+                       .arg(path, folder_.filePath(QStringLiteral("brak"))));
   EXPECT_FALSE(WriteReportCsv(Example("przyklad.zarvik.json"), ReportDefaults{}, path, &error));
   EXPECT_FALSE(QFile::exists(path));
 }

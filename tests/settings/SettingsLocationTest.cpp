@@ -46,6 +46,7 @@ struct LocationCase {
   const char* configHome;  // nullptr: unset; relative to the test's folder when it starts with '/'
   const char* home;        // as configHome
   const char* expected;    // relative to the test's folder; "bin" is the executable's
+  const char* appData = nullptr;  // %APPDATA% (Windows), as configHome
 };
 
 std::ostream& operator<<(std::ostream& out, const LocationCase& c) { return out << c.what; }
@@ -61,7 +62,8 @@ TEST_P(SettingsFolderChoiceTest, PicksTheExecutablesFolderOrTheUsersConfiguratio
     const std::string text(value);
     return text.starts_with('/') ? (root_ / text.substr(1)).string() : text;
   };
-  const SettingsSurroundings surroundings{root_ / "bin", variable(c.configHome), variable(c.home)};
+  const SettingsSurroundings surroundings{root_ / "bin", variable(c.configHome), variable(c.home),
+                                          variable(c.appData)};
   // Whether the executable's folder may be written is asked of the system elsewhere (root may
   // write everywhere); here it is given, so that every row runs for every user.
   const fs::path bin = root_ / "bin";
@@ -87,10 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
                      "home/.config/zarvik"},
         LocationCase{"installed, nothing known", false, false, nullptr, nullptr, "bin"},
         LocationCase{"installed, HOME relative", false, false, nullptr, "home", "bin"},
-        LocationCase{"writable, no HOME", false, true, nullptr, nullptr, "bin"}));
+        LocationCase{"writable, no HOME", false, true, nullptr, nullptr, "bin"},
+        LocationCase{"installed on Windows", false, false, nullptr, nullptr, "appdata/Zarvik",
+                     "/appdata"},
+        LocationCase{"installed, APPDATA before XDG", false, false, "/config", "/home",
+                     "appdata/Zarvik", "/appdata"},
+        LocationCase{"installed, APPDATA relative", false, false, nullptr, "/home",
+                     "home/.config/zarvik", "appdata"},
+        LocationCase{"portable on Windows", true, false, nullptr, nullptr, "bin", "/appdata"}));
 
 TEST_F(SettingsLocationTest, AnUnknownExecutableFolderFallsToTheUsersConfiguration) {
-  const SettingsSurroundings surroundings{{}, std::nullopt, (root_ / "home").string()};
+  const SettingsSurroundings surroundings{
+      {}, std::nullopt, (root_ / "home").string(), std::nullopt};
   EXPECT_EQ(ChooseSettingsFolder(surroundings, [](const fs::path&) { return true; }),
             root_ / "home" / ".config" / "zarvik");
 }

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
@@ -579,6 +580,13 @@ class CaseFilesTest : public QObject {
       QCOMPARE(dialog->objectName(), QStringLiteral("ReportPreviewDialog"));
       QVERIFY(dialog->findChild<QAction*>(QStringLiteral("actExportPdf")) != nullptr);
       QVERIFY(dialog->findChild<QAction*>(QStringLiteral("actExportCsv")) != nullptr);
+      // Within its screen, whatever the screen: its bottom stays reachable.
+      const QRect free = dialog->screen()->availableGeometry();
+      QVERIFY2(free.contains(dialog->geometry()), qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                                                 .arg(dialog->width())
+                                                                 .arg(dialog->height())
+                                                                 .arg(free.width())
+                                                                 .arg(free.height())));
       dialog->grab().save(QStringLiteral("report-preview.png"));
       dialog->reject();
     });

@@ -13,6 +13,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 #include "AnnualInputs.h"
@@ -118,6 +119,10 @@ class YearFormTest : public QObject, protected YearDialogFixture {
   void theWorkedExampleOfBothSeasonsGivesTheAnnualSaving() {
     OpenWindow();
     OpenYearDialog();
+    // Each price with its unit of energy or power, as the report gives it.
+    QCOMPARE(Text("lblLatoE2Unit"), QString("[PLN/kWh]"));
+    QCOMPARE(Text("lblZimaE2Unit"), QString("[PLN/kWh]"));
+    QCOMPARE(Text("lblLatoE3Unit"), QString("[PLN/kW]"));
     Retype("edInvestment", "100000");
     QCOMPARE(Text("lblSaving"), QString("50151,66 [PLN]"));
     QCOMPARE(Text("lblChiller"), QString("23104,95 [PLN]"));
@@ -330,11 +335,27 @@ class YearFormTest : public QObject, protected YearDialogFixture {
     QVERIFY(error.startsWith("Nie można zapisać pliku"));
   }
 
-  void enterPressesCloseWhereverTheFocusIs() {
+  // Enter in an edit moves on as Tab does and never closes the dialog over the numbers typed;
+  // on a button it still presses the button.
+  void enterInAnEditMovesOnAndKeepsTheDialog() {
     OpenWindow();
     OpenYearDialog();
-    QVERIFY(Find<QPushButton>("btnClose")->isDefault());
-    QTest::keyClick(Find<QLineEdit>("edRate"), Qt::Key_Return);
+    year->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), year);
+    for (const char* name : {"edRate", "edInvestment"}) {
+      auto* edit = Find<QLineEdit>(name);
+      edit->setFocus();
+      QTRY_COMPARE(QApplication::focusWidget(), edit);
+      for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        edit->setFocus();
+        QTest::keyClick(edit, key);
+        QVERIFY(year->isVisible());
+        QVERIFY(QApplication::focusWidget() != edit);
+      }
+    }
+    auto* close = Find<QPushButton>("btnClose");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Return);
     QVERIFY(!year->isVisible());
   }
 
@@ -431,6 +452,10 @@ class YearFormTest : public QObject, protected YearDialogFixture {
     Retype("edGridEmission", "0,7");
     QVERIFY(Text("lblGridEmissionSource").startsWith("wartość własna; domyślnie 0,553"));
     QTest::mouseClick(Find<QPushButton>("btnSaveDefaults"), Qt::LeftButton);
+    // The save says so beside its button, where nothing else changes.
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), "Zapisano dane inwestycji jako domyślne w pliku " +
+                                   QDir(state->SettingsFolder()).filePath("Zarvik.ini") + ".");
     QFile file(QDir(state->SettingsFolder()).filePath("Zarvik.ini"));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());

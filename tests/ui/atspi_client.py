@@ -24,12 +24,28 @@ REPLACED_FLOW, REPLACED_Q = "33000", "605,000 [kW]"
 TYPED_FLOW, TYPED_Q = "8250", "151,250 [kW]"
 
 
+# The window menu's entries as a screen reader names them (without the access keys' marks), the
+# feature entries in order and the settings entry last.
+WINDOW_MENU_ENTRIES = ["Zapisz przypadek ...", "Otwórz przypadek ...", "Ostatnie przypadki",
+                       "Raport ...", "Opłacalność roczna ...", "Powietrze wilgotne ...",
+                       "Pomoc ...", "O programie ...", "Konfiguracia parametrów programu ..."]
+
+
 class Failure(Exception):
     pass
 
 
 # Texts that labels announced as inserted ("object:text-changed:insert"), as (name, text).
 ANNOUNCED = []
+
+
+# Objects that took the focus ("object:state-changed:focused"), newest last.
+FOCUSED = []
+
+
+def on_focus(event):
+    if event.detail1:
+        FOCUSED.append(event.source)
 
 
 def on_text_inserted(event):
@@ -164,6 +180,7 @@ def run(pid, timeout):
 
     check_names(nodes)
     pyatspi.Registry.registerEventListener(on_text_inserted, "object:text-changed:insert")
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
 
     # Replacing the whole text, as an assistive tool edits a field.
     if not flow.queryEditableText().setTextContents(REPLACED_FLOW):
@@ -194,7 +211,43 @@ def run(pid, timeout):
         press(ord(digit))
     expect_text(flow, TYPED_FLOW, timeout, "after typing")
     expect_text(power, TYPED_Q, timeout, f"after typing V = {TYPED_FLOW}")
+
+    # The window menu, opened twice with the menu key from a check box (no menu of its own): each
+    # opening lists every entry by name, with its access key.
+    box = one_named(nodes, pyatspi.ROLE_CHECK_BOX, "ISO")
+    if not box.queryComponent().grabFocus():
+        raise Failure("the 'ISO' check box did not take the focus")
+    wait_for("the 'ISO' check box to have the focus",
+             lambda: box.getState().contains(pyatspi.STATE_FOCUSED), timeout)
+    for opening in (1, 2):
+        place = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        pyatspi.Registry.generateMouseEvent(place.x + 2, place.y + place.height // 2, "b3c")
+        # A popup menu is no child of the application: a screen reader meets it through the focus
+        # of its first entry.
+        del FOCUSED[:]
+        time.sleep(0.5)
+        press(0xFF54)  # Down
+        menu = wait_for(f"the window menu to open (opening {opening})",
+                        lambda: next((n.parent for n in FOCUSED
+                                      if n.getRole() == pyatspi.ROLE_MENU_ITEM), None), timeout)
+        items = wait_for(f"the window menu's entries (opening {opening})",
+                         lambda: (lambda found: found if all(
+                             name in [i.name for i in found] for name in WINDOW_MENU_ENTRIES)
+                             else None)(by_role(descendants(menu, 200), pyatspi.ROLE_MENU_ITEM)),
+                         timeout)
+        named = [i.name for i in items if i.name in WINDOW_MENU_ENTRIES]
+        if named != WINDOW_MENU_ENTRIES:
+            raise Failure(f"opening {opening}: the window menu names {named}")
+        keyless = [i.name for i in items if i.name in WINDOW_MENU_ENTRIES
+                   and not i.queryAction().getKeyBinding(0)]
+        if keyless:
+            raise Failure(f"opening {opening}: entries without an access key: {keyless}")
+        print(f"ok: opening {opening} of the window menu names every entry with its access key")
+        press(0xFF1B)  # Escape
+        wait_for(f"the focus back on the 'ISO' check box (opening {opening})",
+                 lambda: box.getState().contains(pyatspi.STATE_FOCUSED), timeout)
     return 0
+
 
 
 def main():
@@ -208,7 +261,7 @@ def main():
         print(f"FAIL: {failure}")
         return 1
     if result == 0:
-        print("PASS: a screen reader finds, types into and reads back the main window")
+        print("PASS: a screen reader finds, types into and reads back the main window and its menu")
     return result
 
 

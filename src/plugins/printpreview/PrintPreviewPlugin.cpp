@@ -3,8 +3,10 @@
 #include "PrintPreviewPlugin.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 
 namespace zarvik {
@@ -17,7 +19,22 @@ void PrintPreviewPlugin::ShowPreview(QWidget* parent, const ReportPreviewRequest
   QPrintPreviewDialog dialog(&printer, parent);
   dialog.setObjectName(QStringLiteral("ReportPreviewDialog"));
   dialog.setWindowTitle(QStringLiteral("Raport – %1").arg(request.title));
-  dialog.resize(900, 1000);
+  // As large as a page wants, but within the screen it opens on, a title bar and a panel left
+  // over, so that the bottom of the preview stays on the screen.
+  QSize size(900, 1000);
+  if (const QScreen* screen =
+          parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen()) {
+    constexpr int kTitleAndPanel = 80;
+    constexpr int kSides = 20;
+    const QRect free = screen->availableGeometry();
+    size = size.boundedTo(QSize(free.width() - kSides, free.height() - kTitleAndPanel));
+    dialog.resize(size);
+    dialog.move(
+        free.left() + (free.width() - size.width()) / 2,
+        free.top() + (free.height() - kTitleAndPanel - size.height()) / 2 + kTitleAndPanel / 2);
+  } else {
+    dialog.resize(size);
+  }
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                    [&request](QPrinter* target) {
                      if (request.paint) request.paint(*target);
