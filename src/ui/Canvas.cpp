@@ -138,11 +138,14 @@ void Canvas::FillOutlinedRect(int left, int top, int right, int bottom, const QC
   if (!Touches(area)) return;
   painter_.fillRect(area, fill);
   // The outline is filled as four one-pixel strips rather than stroked: a stroked line lies half
-  // a pixel off the grid once the screen is scaled and would leave device pixels unpainted.
-  painter_.fillRect(QRect(area.left(), area.top(), area.width(), 1), outline);
-  painter_.fillRect(QRect(area.left(), area.bottom(), area.width(), 1), outline);
-  painter_.fillRect(QRect(area.left(), area.top(), 1, area.height()), outline);
-  painter_.fillRect(QRect(area.right(), area.top(), 1, area.height()), outline);
+  // a pixel off the grid once the screen is scaled and would leave device pixels unpainted. A
+  // strip outside the area would be clipped away whole and is not filled.
+  for (const QRect& strip : {QRect(area.left(), area.top(), area.width(), 1),
+                             QRect(area.left(), area.bottom(), area.width(), 1),
+                             QRect(area.left(), area.top(), 1, area.height()),
+                             QRect(area.right(), area.top(), 1, area.height())}) {
+    if (Touches(strip)) painter_.fillRect(strip, outline);
+  }
 }
 
 void Canvas::DrawOpaqueText(QPoint pos, const QString& text, const QFont& font, const QColor& color,
