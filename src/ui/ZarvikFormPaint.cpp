@@ -80,6 +80,12 @@ void SetEditBackdrops(const QWidget& form, const QColor& panel) {
 
 }  // namespace
 
+// Made once: most repaints draw none of the painted texts, and a font costs its making even so.
+TZarvikForm::PaintedFonts::PaintedFonts()
+    : brand(BrandFont()),
+      title(PixelFont(kSerif, kTitlePixels, true)),
+      bar(PixelFont(kSerif, kBarPixels, true)) {}
+
 // The window's shape leaves out the glyphs of the brand text, drawn with the font and at the
 // position Paint uses, so that the letters are holes through which the screen beneath shows.
 // A shape works on any X server; a translucent window would need a compositor. Paint draws the
@@ -93,7 +99,7 @@ void TZarvikForm::UpdateWindowShape() {
   letters.fill(Qt::color0);
   {
     QPainter canvas(&letters);
-    canvas.setFont(BrandFont());
+    canvas.setFont(fonts_.brand);
     canvas.setPen(Qt::color1);
     canvas.drawText(kBrandPos + QPoint(0, canvas.fontMetrics().ascent()), kBrandText);
   }
@@ -130,16 +136,15 @@ void TZarvikForm::Paint(Canvas& canvas) {
   const QColor bar = BarColors[mode];
   for (const Band& band : kPanelBands) DrawBand(canvas, band, panel);
 
-  canvas.DrawOpaqueText(kBrandPos, kBrandText, BrandFont(), kKeyColor, panel);
+  canvas.DrawOpaqueText(kBrandPos, kBrandText, fonts_.brand, kKeyColor, panel);
   canvas.DrawOpaqueText(QPoint(220, 16),
                         cold ? QStringLiteral("Opłacalność zastosowania odzysku chłodu")
                              : QStringLiteral("Opłacalność zastosowania odzysku ciepła"),
-                        PixelFont(kSerif, kTitlePixels, true), Qt::black, panel);
+                        fonts_.title, Qt::black, panel);
 
   for (const Band& band : kBarBands) DrawBand(canvas, band, bar);
-  const QFont barFont = PixelFont(kSerif, kBarPixels, true);
-  canvas.DrawOpaqueText(QPoint(5, 42), QStringLiteral("Z M I E N N E"), barFont, Qt::black, bar);
-  canvas.DrawOpaqueText(QPoint(5, 238), QStringLiteral("W Y N I K I"), barFont, Qt::black, bar);
+  canvas.DrawOpaqueText(QPoint(5, 42), QStringLiteral("Z M I E N N E"), fonts_.bar, Qt::black, bar);
+  canvas.DrawOpaqueText(QPoint(5, 238), QStringLiteral("W Y N I K I"), fonts_.bar, Qt::black, bar);
 }
 
 // The mode's colours under the check boxes and the edits, and the controls only cold recovery

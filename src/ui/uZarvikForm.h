@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QList>
 #include <QRegion>
 #include <QString>
@@ -129,6 +130,12 @@ class TZarvikForm : public QWidget {
   CaseDocument* document_ = nullptr;
   bool settingsDialogOpen_ = false;
   QRegion shape_;
+  // The fonts of the painted texts (ZarvikFormPaint.cpp).
+  struct PaintedFonts {
+    PaintedFonts();
+    QFont brand, title, bar;
+  };
+  PaintedFonts fonts_;
 
   std::array<QWidget*, kLastSlot + 1> ValueControls{};
   std::array<QComboBox*, kLastInputSlot + 1> UnitBoxes{};
