@@ -329,7 +329,8 @@ class Reader {
     ReadNumber(section, "gridEmission", path, result.gridEmission);
     ReadNumber(section, "heatEmission", path, result.heatEmission);
     ReadNumber(section, "coolingEer", path, result.coolingEer);
-    CheckRange(AnnualField::Investment, "investment", result.investment);
+    // A negative investment, which earlier versions accepted, still opens: the year then says
+    // what to mend instead of the file being refused.
     CheckRange(AnnualField::Rate, "ratePercent", result.ratePercent);
     CheckRange(AnnualField::Escalation, "escalationPercent", result.escalationPercent);
     CheckRange(AnnualField::GridEmission, "gridEmission", result.gridEmission);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "AnnualChecks.h"
 #include "CaseFile.h"
 #include "NumberText.h"
 #include "SettingsStore.h"
@@ -390,6 +391,19 @@ TEST_F(CaseFileTest, FeatureSectionsNameOnlySomeFieldsTheRestKeepTheToolsDefault
   annual.investment = 90000.0;
   annual.exchanger = ExchangerKind::RunAroundCoil;
   EXPECT_EQ(read.value->annual, annual);
+}
+
+// A negative investment, which earlier versions wrote, still opens; the year refuses it with its
+// range, so the case can be mended rather than being lost.
+TEST_F(CaseFileTest, ANegativeInvestmentOpensAndTheYearNamesItsRange) {
+  Json json = Json::parse(ValidText());
+  json["annual"] = Json{{"investment", -5000}};
+  const CaseReadResult read = ParseCase(json.dump(), "r.zarvik.json");
+  ASSERT_TRUE(read.value) << read.error;
+  ASSERT_TRUE(read.value->annual);
+  EXPECT_EQ(read.value->annual->investment, -5000.0);
+  EXPECT_NE(CheckAnnualInputs(*read.value->annual).find("Nakład inwestycyjny"), std::string::npos)
+      << CheckAnnualInputs(*read.value->annual);
 }
 
 TEST_F(CaseFileTest, UnknownKeysInsideTheToolsSectionsAreIgnoredAndNamed) {
