@@ -47,25 +47,6 @@ constexpr int kSavingRow = 3;
 constexpr int kNpvRow = 4;
 constexpr int kPaybackRow = 5;
 
-// An hourly CSV year of 2023 (1 January a Sunday) at one outdoor state.
-QByteArray ConstantCsvYear(const char* temperature) {
-  QByteArray text("czas;t;RH\n");
-  constexpr std::array kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  for (int m = 1; m <= 12; ++m) {
-    for (int d = 1; d <= kDays.at(static_cast<std::size_t>(m - 1)); ++d) {
-      for (int h = 0; h < 24; ++h) {
-        text += QStringLiteral("2023-%1-%2 %3:00;")
-                    .arg(m, 2, 10, QLatin1Char('0'))
-                    .arg(d, 2, 10, QLatin1Char('0'))
-                    .arg(h, 2, 10, QLatin1Char('0'))
-                    .toLatin1();
-        text += QByteArray(temperature) + ";50\n";
-      }
-    }
-  }
-  return text;
-}
-
 // The value of a result row of the report's CSV ("Sekcja";"wynik";"S";...;"50151,6582";...).
 double CsvResult(const QString& csv, const QString& section, const QString& symbol) {
   const QString start = QStringLiteral("\"%1\";\"wynik\";\"%2\";").arg(section, symbol);
@@ -203,7 +184,7 @@ class OneAnswerTest : public QObject, protected YearDialogFixture {
     {
       QFile file(weather);
       QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(ConstantCsvYear("-5"));
+      file.write(zarvik::testing::ConstantCsvYear("-5", "50"));
     }
     auto* panel = year->findChild<zarvik::TClimatePanel*>();
     panel->LoadWeatherFile(weather);

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <array>
 
 #include "ApplicationTitle.h"
 #include "EditPanelStyle.h"
@@ -117,6 +118,24 @@ void WhenMenuOpen(const std::function<void(QMenu*)>& action) {
     }
   });
   poll->start(10);
+}
+
+QByteArray ConstantCsvYear(const char* temperature, const char* humidity) {
+  QByteArray text("czas;t;RH\n");
+  constexpr std::array kDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  for (int m = 1; m <= 12; ++m) {
+    for (int d = 1; d <= kDays.at(static_cast<std::size_t>(m - 1)); ++d) {
+      for (int h = 0; h < 24; ++h) {
+        text += QStringLiteral("2023-%1-%2 %3:00;")
+                    .arg(m, 2, 10, QLatin1Char('0'))
+                    .arg(d, 2, 10, QLatin1Char('0'))
+                    .arg(h, 2, 10, QLatin1Char('0'))
+                    .toLatin1();
+        text += QByteArray(temperature) + ";" + humidity + "\n";
+      }
+    }
+  }
+  return text;
 }
 
 }  // namespace zarvik::testing

@@ -1,6 +1,8 @@
 // Shared fixture pieces of the window tests: a clean process state and a guard against dialogs.
 #pragma once
 
+#include <QByteArray>
+
 #include <QColor>
 #include <QDialog>
 #include <QList>
@@ -99,5 +101,8 @@ void Retype(QLineEdit* edit, const QString& keys);
 
 // Runs `action` on the popup menu once it is open (call before what opens it).
 void WhenMenuOpen(const std::function<void(QMenu*)>& action);
+
+// An hourly weather CSV of the year 2023 (1 January a Sunday) at one outdoor state.
+QByteArray ConstantCsvYear(const char* temperature, const char* humidity);
 
 }  // namespace zarvik::testing
