@@ -7,11 +7,14 @@
 #include <optional>
 #include <thread>
 
+#include "AnnualDefaults.h"
 #include "BatchRun.h"
+#include "CaseFile.h"
 #include "CommandOutput.h"
 #include "Commands.h"
 #include "Platform.h"
 #include "QtText.h"
+#include "SettingsStore.h"
 
 namespace zarvik {
 namespace {
@@ -196,6 +199,12 @@ int RunBatchCommand(const QStringList& arguments) {
                         .arg(parser.value(weatherMemory), QString::number(kMaxMebibytes)));
     }
     options.weatherMemory = static_cast<std::size_t>(mebibytes) << 20U;
+  }
+  // A case file's whole year fills what the case lacks as `zarvik year --case` does.
+  if (std::any_of(options.inputs.begin(), options.inputs.end(),
+                  [](const std::string& input) { return input.ends_with(kCaseFileSuffix); })) {
+    options.startValues = LoadSettings().StartValues;
+    options.annualDefaults = LoadAnnualDefaults();
   }
 
   Terminal terminal;

@@ -17,6 +17,7 @@
 #include "CsvInput.h"
 #include "Platform.h"
 #include "SafeFile.h"
+#include "YearEvaluation.h"
 
 namespace zarvik::batch {
 namespace {
@@ -93,7 +94,8 @@ class Input {
 class Run {
  public:
   Run(const BatchOptions& options, const BatchReport& report, RowWriter& writer)
-      : report_(report),
+      : options_(options),
+        report_(report),
         writer_(writer),
         climate_(options.weatherMemory),
         jobs_(std::max(1U, options.jobs)),
@@ -102,14 +104,14 @@ class Run {
         failures_(jobs_) {}
 
   // One case file: one row. False when the output could not be written (already reported).
-  bool CaseFile(const Input& input) {
+  bool CaseFile(const Input& input, const CaseReadResult& read) {
     static const InputColumns kNoColumns;
     RowCalculator calculator(kNoColumns);
     if (results_.empty()) results_.resize(1);
-    const CaseReadResult read = LoadCase(input.Name());
     RowResult& row = writer_.WritesText() ? scratch_[0] : results_[0];
     if (read.value) {
       calculator.CalculateCase(*read.value, input.Name(), row);
+      if (row.outcome != RowOutcome::Failed && read.value->annual) CaseYear(*read.value, row);
     } else {
       row = RowResult{};
       row.name = input.Name();
@@ -125,6 +127,31 @@ class Run {
       if (row.outcome == RowOutcome::Failed) failures_[0].push_back(row.message);
     }
     return Write(1, input.Name());
+  }
+
+  // The whole year of a case, the one evaluation the window, the report and `zarvik year --case`
+  // show, by the case's own method.
+  void CaseYear(const Case& value, RowResult& row) const {
+    const YearEvaluation year = EvaluateYear(
+        CaseYearBasis(value, options_.startValues, value.annual.value_or(options_.annualDefaults)),
+        nullptr, kFileNumbers);
+    const AnnualInputs& inputs = year.basis.annual;
+    row.annual[0] = inputs.investment;
+    row.annual[1] = inputs.years;
+    row.annual[2] = inputs.ratePercent;
+    row.annual[3] = inputs.escalationPercent;
+    row.warning = year.Warning();
+    const AnnualFigures* figures = year.Figures();
+    if (figures == nullptr) {
+      row.message = year.Problem();
+      return;
+    }
+    row.annual[4] = figures->savingPerYear;
+    row.annual[5] = figures->npv;
+    row.annual[6] = figures->simplePayback.value;
+    row.annual[7] = figures->discountedPayback.value;
+    row.annual[8] = figures->irrPercent.value;
+    if (year.climate && year.climate->year) row.annual[9] = year.climate->year->humidificationKwh;
   }
 
   // The rows of a table whose header has been read. False when the input could not be read or
@@ -265,6 +292,7 @@ class Run {
     return true;
   }
 
+  const BatchOptions& options_;
   const BatchReport& report_;
   RowWriter& writer_;
   ClimateCache climate_;  // the weather sources every thread reads
@@ -295,6 +323,7 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
     std::unique_ptr<Input> input;
     std::unique_ptr<CsvReader> reader;  // none for a case file
     InputColumns columns;
+    CaseReadResult read;  // a case file, read when opened
   };
   std::vector<Source> sources;
   std::uint64_t bytesTotal = 0;
@@ -307,6 +336,9 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
     std::string error;
     if (!source.input->Open(name, error)) return fail(error);
     if (name != "-" && name.ends_with(kCaseFileSuffix)) {
+      // A case that holds the whole year's inputs gives the whole-year columns.
+      source.read = LoadCase(name);
+      annual = annual || (source.read.value && source.read.value->annual.has_value());
       sources.push_back(std::move(source));
       continue;
     }
@@ -344,7 +376,7 @@ int RunBatch(const BatchOptions& options, const BatchReport& report,
   for (Source& source : sources) {
     const bool written = source.reader ? run.Table(*source.input, *source.reader, source.columns,
                                                    bytesBefore, bytesTotal)
-                                       : run.CaseFile(*source.input);
+                                       : run.CaseFile(*source.input, source.read);
     if (!written) return kBatchUnusable;
     bytesBefore += source.input->Size();
   }

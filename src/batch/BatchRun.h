@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "AnnualInputs.h"
 #include "BatchClimate.h"
 #include "BatchWriters.h"
 #include "Progress.h"
+#include "SettingsStore.h"
 
 namespace zarvik::batch {
 
@@ -22,6 +24,10 @@ struct BatchOptions {
   // The most bytes the run keeps of weather sources and their sorted hours (besides what each
   // thread holds of the source it calculates with).
   std::size_t weatherMemory = kDefaultWeatherMemory;
+  // What a case file's whole year takes for what it lacks: a season's start values and the whole
+  // year's inputs (the settings file's, as `zarvik year --case` takes them).
+  StartValueTable startValues = BuiltInStartValues();
+  AnnualInputs annualDefaults;
 };
 
 struct BatchReport {

@@ -5,6 +5,8 @@
 
 #include "BatchTestSupport.h"
 #include "CaseFile.h"
+#include "SettingsStore.h"
+#include "YearEvaluation.h"
 
 namespace zarvik::batch {
 namespace {
@@ -40,6 +42,30 @@ TEST(PortfolioSources, ACaseFileGivesTheRowItsInputsGiveInATable) {
     }
   }
   EXPECT_NE(fromCase[0].at("Q [kW]"), "");
+}
+
+// A case that holds the whole year's inputs gives the whole-year columns: the one evaluation of
+// its year, by its own method, that the window, the report and `zarvik year --case` give.
+TEST(PortfolioSources, ACaseFileGivesTheYearOfItsOwnMethod) {
+  const ScratchFolder folder;
+  CaseReadResult read = LoadCase(ZARVIK_SOURCE_DIR "/examples/przyklad.zarvik.json");
+  ASSERT_TRUE(read.value && read.value->annual) << read.error;
+  for (const YearMethod method : {YearMethod::Design, YearMethod::Climate}) {
+    Case value = *read.value;
+    value.climate = ClimateInputs{};
+    value.climate->method = method;
+    value.climate->station = "Warszawa";
+    const std::string path = folder.Write("hala.zarvik.json", CaseToJson(value));
+    const auto rows = ReadOutput(folder, RunOn({path}).output);
+    ASSERT_EQ(rows.size(), 1U);
+    const YearEvaluation year = EvaluateYear(
+        CaseYearBasis(value, BuiltInStartValues(), *value.annual), nullptr, kFileNumbers);
+    ASSERT_NE(year.Figures(), nullptr) << year.Problem();
+    EXPECT_EQ(std::stod(rows[0].at("npv [PLN]")), year.Figures()->npv);
+    EXPECT_EQ(std::stod(rows[0].at("saving_per_year [PLN]")), year.Figures()->savingPerYear);
+    EXPECT_EQ(std::stod(rows[0].at("simple_payback_years")), *year.Figures()->simplePayback.value);
+    EXPECT_EQ(rows[0].at("warning"), year.Warning());
+  }
 }
 
 TEST(PortfolioSources, ACaseFileThatDoesNotReadIsAFailedRowAndTheOthersGoOn) {
