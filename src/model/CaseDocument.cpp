@@ -752,12 +752,4 @@ CaseInput TypedInput(int slot, const std::string& unit, double baseValue, int de
   return input;
 }
 
-CaseInput InputOf(const TMetricClass& quantity, std::string text) {
-  CaseInput input;
-  input.value = quantity.BaseValue;
-  input.unit = std::string(quantity.UnitName());
-  input.text = std::move(text);
-  return input;
-}
-
 }  // namespace zarvik

@@ -218,7 +218,4 @@ ClimateInputs NewCaseClimate();
 // the text the edit would show and the value that text reads back as.
 CaseInput TypedInput(int slot, const std::string& unit, double baseValue, int decimals);
 
-// The input of a slot as a quantity shows it: base value, unit name and the edit's text.
-CaseInput InputOf(const TMetricClass& quantity, std::string text);
-
 }  // namespace zarvik

@@ -128,8 +128,6 @@ TAirForm::TAirForm(QWidget& window, CaseDocument& document)
 
 TAirForm::~TAirForm() = default;
 
-AirInputs TAirForm::KeptInputs() const { return document_.Value().moistAir.value_or(AirInputs{}); }
-
 MollierChart& TAirForm::Chart() const { return *ui->chart; }
 
 void TAirForm::OpenWithKeptInputs() {

@@ -102,7 +102,6 @@ class TAirForm : public QDialog {
   void SaveChart();
   void CaseReplaced();
   void ShownCaseChanged();
-  [[nodiscard]] AirInputs KeptInputs() const;
   // The inputs the document keeps for the tool.
   [[nodiscard]] AirInputs Inputs() const;
   [[nodiscard]] AirStateInput StateInputOf(Side side) const;
