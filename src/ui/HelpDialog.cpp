@@ -132,7 +132,7 @@ THelpDialog::THelpDialog(QWidget* parent)
 THelpDialog::~THelpDialog() = default;
 
 QString AboutText() {
-  const QString settings = QFile::decodeName(SettingsFilePath().c_str());
+  const QString settings = ToQString(SettingsFilePath().string());
   const QString settingsState = QFileInfo::exists(settings)
                                     ? QStringLiteral("istnieje")
                                     : QStringLiteral(

@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QWidget>
 
+#include "QtText.h"
 #include "SettingsFileLocation.h"
 
 namespace zarvik {
@@ -17,7 +18,7 @@ namespace {
 constexpr int kShownMilliseconds = 5000;
 
 QString Notice(const QString& what) {
-  const QString file = QDir::toNativeSeparators(QFile::decodeName(SettingsFilePath().c_str()));
+  const QString file = QDir::toNativeSeparators(ToQString(SettingsFilePath().string()));
   return QStringLiteral("Zapisano %1 w pliku %2.").arg(what, file);
 }
 
